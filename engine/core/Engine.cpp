@@ -1,0 +1,810 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/SequenceState.h"
+#include "engine/core/Trace.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+struct Engine::Scheduled {
+    Ref<Component> target;
+    MemberKey key;
+    std::function<void()> fn;
+    double next;
+    float repeat;
+    const char* name;
+    long long frame;
+    bool dead;
+};
+
+struct Engine::DelayedDestroy {
+    Ref<GameObject> object;
+    Ref<Component> component;
+    double due;
+};
+
+Engine::Engine() {
+    if (g_current) Log::Warning("a second engine was created; the newest one is current");
+    g_current = this;
+    Trace::SetClock([this] { return time_; }, [this] { return frameCount_; });
+}
+
+Engine::~Engine() {
+    Shutdown();
+    if (g_current == this) {
+        g_current = nullptr;
+        Trace::SetClock(nullptr, nullptr);
+    }
+}
+
+Engine& Engine::current() {
+    if (!g_current) ThrowMissingReference("Engine");
+    return *g_current;
+}
+
+bool Engine::exists() { return g_current != nullptr; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = obj.get();
+    raw->engine_ = this;
+    raw->engineIndex_ = objects_.size();
+    objects_.push_back(std::move(obj));
+    raw->transform_ = raw->AddComponent<Transform>();
+    if (parent && parent->alive()) {
+        raw->transform_->parent_ = parent;
+        parent->children_.push_back(raw->transform_);
+        raw->layer_ = parent->gameObject().layer();
+    } else {
+        roots_.push_back(raw->transform_);
+    }
+    if (buildDepth_ > 0) {
+        raw->building_ = true;
+        built_.emplace_back(raw);
+    } else {
+        OnActiveChanged(*raw);
+    }
+    return raw;
+}
+
+void Engine::Build(const std::function<void()>& fn) {
+    ++buildDepth_;
+    try {
+        fn();
+    } catch (const MissingReference& e) {
+        Log::Error(std::string("building objects failed: ") + e.what());
+    }
+    if (--buildDepth_ == 0) WakeBuilt();
+}
+
+void Engine::WakeBuilt() {
+    auto built = std::move(built_);
+    built_.clear();
+    for (auto& r : built)
+        if (GameObject* o = r.get()) o->building_ = false;
+    for (auto& r : built)
+        if (GameObject* o = r.get()) OnActiveChanged(*o);
+}
+
+GameObject* Engine::Instantiate(const Template& t, Transform* parent) {
+    if (!t.build) {
+        Log::Error("cannot copy template '" + t.name + "': it has no builder");
+        return nullptr;
+    }
+    GameObject* root = nullptr;
+    Build([&] {
+        root = t.build(*this);
+        if (root && parent) root->transform().SetParent(parent, false);
+    });
+    return root;
+}
+
+GameObject* Engine::Instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent) {
+    if (!t.build) {
+        Log::Error("cannot copy template '" + t.name + "': it has no builder");
+        return nullptr;
+    }
+    GameObject* root = nullptr;
+    Build([&] {
+        root = t.build(*this);
+        if (!root) return;
+        if (parent) root->transform().SetParent(parent, false);
+        root->transform().SetPositionAndRotation(position, rotation);
+    });
+    return root;
+}
+
+void Engine::Destroy(GameObject* obj, float delay) {
+    if (!obj || !obj->alive()) return;
+    if (delay > 0) {
+        delayed_.push_back({Ref<GameObject>(obj), {}, time_ + delay});
+        return;
+    }
+    if (obj->destroyPending_) return;
+    obj->destroyPending_ = true;
+    destroyQueue_.emplace_back(obj);
+}
+
+void Engine::Destroy(Component* c, float delay) {
+    if (!c || !c->alive()) return;
+    if (dynamic_cast<Transform*>(c)) {
+        Log::Error("a Transform cannot be destroyed on its own; destroy its object ('" + c->name() + "')");
+        return;
+    }
+    if (delay > 0) {
+        delayed_.push_back({{}, Ref<Component>(c), time_ + delay});
+        return;
+    }
+    if (c->state_.destroyPending) return;
+    c->state_.destroyPending = true;
+    destroyComponentQueue_.emplace_back(c);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    Transform& root = obj->transform().root();
+    root.gameObject().keepOnLoad_ = true;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && !o->destroyPending_ && o->name() == name) return o.get();
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    int id = Tags::Find(tag);
+    if (id < 0) return nullptr;
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && !o->destroyPending_ && o->tagId() == id) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    int id = Tags::Find(tag);
+    if (id < 0) return out;
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && !o->destroyPending_ && o->tagId() == id) out.push_back(o.get());
+    return out;
+}
+
+// ---------------------------------------------------------------- activation
+
+void Engine::OnActiveChanged(GameObject& obj) {
+    bool parentActive = obj.transform_->parent_ ? obj.transform_->parent_->gameObject().activeInHierarchy_ : true;
+    bool should = obj.activeSelf_ && parentActive && !obj.building_;
+    if (should == obj.activeInHierarchy_) return;
+    if (should)
+        Activate(obj);
+    else
+        Deactivate(obj);
+}
+
+void Engine::OnParentChanged(GameObject& obj) { OnActiveChanged(obj); }
+
+void Engine::Activate(GameObject& obj) {
+    obj.activeInHierarchy_ = true;
+    obj.activated_ = true;
+    // Components may be added while this runs; index, don't iterate.
+    for (size_t i = 0; i < obj.components_.size() && obj.activeInHierarchy_; ++i) {
+        Component* c = obj.components_[i].get();
+        if (c->state_.destroyPending) continue;
+        if (!c->state_.awoken) {
+            c->state_.awoken = true;
+            Guard(c, "Awake", [c] { c->Awake(); });
+        }
+        if (obj.activeInHierarchy_ && c->enabled_) EnableComponent(*c);
+    }
+    if (!obj.activeInHierarchy_) return;
+    std::vector<Transform*> children = obj.transform_->children_;
+    for (Transform* t : children)
+        if (t->alive() && t->parent_ == obj.transform_) OnActiveChanged(t->gameObject());
+}
+
+void Engine::Deactivate(GameObject& obj) {
+    obj.activeInHierarchy_ = false;
+    std::vector<Transform*> children = obj.transform_->children_;
+    for (Transform* t : children)
+        if (t->alive() && t->gameObject().activeInHierarchy_) Deactivate(t->gameObject());
+    for (size_t i = 0; i < obj.components_.size(); ++i) DisableComponent(*obj.components_[i]);
+    StopSequences(obj);
+    if (obj.scheduledCount > 0)
+        for (auto& s : scheduled_)
+            if (!s.dead && s.target && &s.target->gameObject() == &obj) {
+                s.dead = true;
+                --obj.scheduledCount;
+                scheduledDirty_ = true;
+            }
+}
+
+void Engine::OnComponentAttached(Component& c) {
+    GameObject& obj = c.gameObject();
+    if (!obj.activeInHierarchy_) return;
+    c.state_.awoken = true;
+    Guard(&c, "Awake", [&c] { c.Awake(); });
+    if (obj.activeInHierarchy_ && c.enabled_) EnableComponent(c);
+}
+
+void Engine::SetComponentEnabled(Component& c, bool enabled) {
+    c.enabled_ = enabled;
+    GameObject& obj = c.gameObject();
+    if (!obj.activeInHierarchy_ || c.state_.destroyPending) return;
+    if (enabled) {
+        if (!c.state_.awoken) {
+            c.state_.awoken = true;
+            Guard(&c, "Awake", [&c] { c.Awake(); });
+        }
+        if (c.enabled_ && obj.activeInHierarchy_) EnableComponent(c);
+    } else {
+        DisableComponent(c);
+    }
+}
+
+void Engine::EnableComponent(Component& c) {
+    if (c.state_.live) return;
+    c.state_.live = true;
+    Guard(&c, "OnEnable", [&c] { c.OnEnable(); });
+    if (!c.state_.live) return;  // disabled itself
+    if (!c.state_.started && !(c.state_.callbacks & kCbStart)) c.state_.started = true;
+    if (c.state_.started) {
+        AddToLists(c);
+    } else if (!c.state_.pendingStart) {
+        c.state_.pendingStart = true;
+        pendingStart_.emplace_back(&c);
+    }
+}
+
+void Engine::DisableComponent(Component& c) {
+    if (!c.state_.live) return;
+    c.state_.live = false;
+    RemoveFromLists(c);
+    Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
+}
+
+void Engine::AddToLists(Component& c) {
+    static constexpr uint32_t bits[kListCount] = {kCbUpdate, kCbFixedUpdate, kCbLateUpdate};
+    for (int k = 0; k < kListCount; ++k) {
+        if (!(c.state_.callbacks & bits[k]) || c.state_.slot[k] >= 0) continue;
+        c.state_.slot[k] = static_cast<int32_t>(lists_[k].size());
+        lists_[k].push_back(&c);
+    }
+}
+
+void Engine::RemoveFromLists(Component& c) {
+    for (int k = 0; k < kListCount; ++k) {
+        int32_t s = c.state_.slot[k];
+        if (s < 0) continue;
+        lists_[k][s] = nullptr;
+        c.state_.slot[k] = -1;
+        ++listHoles_[k];
+    }
+}
+
+void Engine::CompactLists() {
+    if (iterating_) return;
+    for (int k = 0; k < kListCount; ++k) {
+        if (listHoles_[k] == 0) continue;
+        auto& list = lists_[k];
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            Component* c = list[r];
+            if (!c) continue;
+            c->state_.slot[k] = static_cast<int32_t>(w);
+            list[w++] = c;
+        }
+        list.resize(w);
+        listHoles_[k] = 0;
+    }
+}
+
+template <class Fn>
+void Engine::RunList(ListKind kind, const char* callback, Fn&& call) {
+    ++iterating_;
+    auto& list = lists_[kind];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        try {
+            call(c);
+        } catch (const MissingReference& e) {
+            ReportMissing(c, callback, e.what());
+        }
+    }
+    --iterating_;
+}
+
+void Engine::ReportMissing(const Component* c, const char* callback, const char* what) {
+    std::string who = c ? std::string(c->typeName()) + "." + callback + " on '" + c->name() + "'" : callback;
+    std::string line = "missing reference in " + who + ": " + what;
+    // The same fault repeats every frame; say it once, then count.
+    int& n = missingReported_[line];
+    if (n++ == 0) Log::Error(line);
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::SetFixedDeltaTime(float dt) {
+    if (!(dt > 0.0001f) || !(dt < 10.0f)) {
+        Log::Error("fixed time step out of range: " + std::to_string(dt));
+        return;
+    }
+    fixedDeltaTime_ = dt;
+}
+
+void Engine::SetTimeScale(float scale) {
+    if (!(scale >= 0.0f)) scale = 0.0f;
+    if (scale == timeScale_) return;
+    timeScale_ = scale;
+    Trace::Emit("timescale", JsonObject().Num("value", scale));
+}
+
+void Engine::Step(float realDt) {
+    if (shutDown_) return;
+    if (!(realDt >= 0.0f)) realDt = 0.0f;
+    ++frameCount_;
+    unscaledDeltaTime_ = realDt;
+    unscaledTime_ += realDt;
+    deltaTime_ = std::min(realDt, maximumDeltaTime) * timeScale_;
+    time_ += deltaTime_;
+
+    for (auto& s : subsystems_) s->BeginFrame();
+    RunFixedSteps(deltaTime_);
+    RunStarts();
+    RunList(kUpdateList, "Update", [](Component* c) { c->Update(); });
+    RunScheduled();
+    RunSequences(false);
+    for (auto& s : subsystems_) s->AnimationPass();
+    RunList(kLateList, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+    CompactLists();
+    for (auto& s : subsystems_) s->Render();
+    RunSequences(true);
+    for (auto& s : subsystems_) s->AfterEndOfFrame();
+    for (auto& s : subsystems_) s->Tick();
+    ProcessDestroys();
+    ProcessSceneLoad();
+    CompactLists();
+}
+
+void Engine::RunFixedSteps(float scaledDt) {
+    fixedAccumulator_ += scaledDt;
+    if (fixedAccumulator_ + 1e-9 < fixedDeltaTime_) return;
+    double savedTime = time_;
+    float savedDelta = deltaTime_;
+    inFixedStep_ = true;
+    while (fixedAccumulator_ + 1e-9 >= fixedDeltaTime_) {
+        fixedAccumulator_ -= fixedDeltaTime_;
+        fixedTime_ += fixedDeltaTime_;
+        time_ = fixedTime_;
+        deltaTime_ = fixedDeltaTime_;
+        RunList(kFixedList, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+        for (auto& s : subsystems_) s->FixedStep(fixedDeltaTime_);
+        CompactLists();
+    }
+    inFixedStep_ = false;
+    time_ = savedTime;
+    deltaTime_ = savedDelta;
+}
+
+void Engine::RunStarts() {
+    if (pendingStart_.empty()) return;
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& r : pending) {
+        Component* c = r.get();
+        if (!c) continue;
+        c->state_.pendingStart = false;
+        if (!c->state_.live || c->state_.started) continue;
+        c->state_.started = true;
+        Guard(c, "Start", [c] { c->Start(); });
+        if (c->alive() && c->state_.live) AddToLists(*c);
+    }
+}
+
+// ---------------------------------------------------------------- scheduled calls
+
+void Engine::Schedule(Component& c, const MemberKey& key, std::function<void()> fn, float delay, float repeat,
+                      const char* name) {
+    if (!c.gameObject().activeInHierarchy()) {
+        Log::Warning(std::string("scheduled call ") + (name && *name ? name : "") + " on inactive object '" +
+                     c.name() + "' ignored");
+        return;
+    }
+    if (repeat == 0.0f) {
+        Log::Error(std::string("repeating call ") + name + " needs a rate above zero; it runs once");
+        repeat = -1.0f;
+    }
+    scheduled_.push_back({Ref<Component>(&c), key, std::move(fn), time_ + std::max(0.0f, delay), repeat,
+                          name ? name : "", frameCount_, false});
+    ++c.gameObject().scheduledCount;
+}
+
+void Engine::CancelScheduled(Component& c, const unsigned char* key) {
+    for (auto& s : scheduled_) {
+        if (s.dead || s.target.get() != &c) continue;
+        if (key && std::memcmp(s.key.data(), key, s.key.size()) != 0) continue;
+        s.dead = true;
+        --c.gameObject().scheduledCount;
+        scheduledDirty_ = true;
+    }
+}
+
+bool Engine::IsScheduled(const Component& c, const unsigned char* key) const {
+    for (const auto& s : scheduled_) {
+        if (s.dead || s.target.get() != &c) continue;
+        if (!key || std::memcmp(s.key.data(), key, s.key.size()) == 0) return true;
+    }
+    return false;
+}
+
+void Engine::RunScheduled() {
+    const size_t n = scheduled_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (scheduled_[i].dead) continue;
+        Component* c = scheduled_[i].target.get();
+        if (!c) {
+            scheduled_[i].dead = true;
+            scheduledDirty_ = true;
+            continue;
+        }
+        if (scheduled_[i].frame >= frameCount_ || time_ < scheduled_[i].next) continue;
+        auto fn = scheduled_[i].fn;  // the call may grow the list
+        const char* name = scheduled_[i].name;
+        if (scheduled_[i].repeat > 0) {
+            // Catch up at most one call per frame so a tiny rate cannot stall a frame.
+            scheduled_[i].next = std::max(scheduled_[i].next + scheduled_[i].repeat, time_ - scheduled_[i].repeat);
+        } else {
+            scheduled_[i].dead = true;
+            --c->gameObject().scheduledCount;
+            scheduledDirty_ = true;
+        }
+        Guard(c, *name ? name : "scheduled call", fn);
+    }
+    if (scheduledDirty_) {
+        std::erase_if(scheduled_, [](const Scheduled& s) { return s.dead; });
+        scheduledDirty_ = false;
+    }
+}
+
+// ---------------------------------------------------------------- sequences
+
+SequenceHandle Engine::StartSequence(Component& owner, Sequence sequence) {
+    if (!sequence.valid()) return {};
+    if (!owner.gameObject().activeInHierarchy()) {
+        Log::Warning(std::string("sequence not started: '") + owner.name() + "' is inactive (" + owner.typeName() +
+                     ")");
+        return {};
+    }
+    auto st = std::make_unique<SequenceState>();
+    SequenceState* s = st.get();
+    s->id = nextSequenceId_++;
+    s->owner = Ref<Component>(&owner);
+    s->object = &owner.gameObject();
+    s->root = sequence.release();
+    s->root.promise().state = s;
+    s->current = s->root;
+    sequences_.push_back(std::move(st));
+    sequenceById_[s->id] = s;
+    ++s->object->sequenceCount;
+    SequenceHandle h{s->id};
+    ResumeSequence(*s);
+    return s->finished ? SequenceHandle{} : h;
+}
+
+void Engine::ResumeSequence(SequenceState& s) {
+    s.running = true;
+    s.wait = {};
+    s.current.resume();
+    s.running = false;
+    if (s.failed) {
+        Component* c = s.owner.get();
+        ReportMissing(c, "sequence", s.error.c_str());
+    }
+    if (s.failed || s.stopRequested || s.root.done()) {
+        s.finished = true;
+        sequenceById_.erase(s.id);
+        if (s.object && s.owner) --s.object->sequenceCount;
+        s.object = nullptr;
+        Sequence::Handle root = std::exchange(s.root, {});
+        if (root) root.destroy();
+        sequencesDirty_ = true;
+    } else if (s.wait.kind == WaitKind::EndOfFrame) {
+        s.eofPass = eofPass_;
+    }
+}
+
+void Engine::StopSequence(SequenceHandle handle) {
+    auto it = sequenceById_.find(handle.id);
+    if (it == sequenceById_.end()) return;
+    SequenceState& s = *it->second;
+    if (s.running) {
+        // Stopping itself from inside: end it when it next suspends.
+        s.stopRequested = true;
+        return;
+    }
+    s.finished = true;
+    sequenceById_.erase(it);
+    if (s.object && s.owner) --s.object->sequenceCount;
+    s.object = nullptr;
+    Sequence::Handle root = std::exchange(s.root, {});
+    if (root) root.destroy();
+    sequencesDirty_ = true;
+}
+
+void Engine::StopSequences(GameObject& obj) {
+    if (obj.sequenceCount <= 0) return;
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        SequenceState* s = sequences_[i].get();
+        if (!s->finished && s->object == &obj) StopSequence({s->id});
+    }
+}
+
+void Engine::StopSequences(Component& owner) {
+    if (owner.gameObject().sequenceCount <= 0) return;
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        SequenceState* s = sequences_[i].get();
+        if (!s->finished && s->owner.get() == &owner) StopSequence({s->id});
+    }
+}
+
+size_t Engine::liveSequenceCount() const { return sequenceById_.size(); }
+
+void Engine::RunSequences(bool endOfFrame) {
+    if (endOfFrame) ++eofPass_;
+    const size_t n = sequences_.size();
+    for (size_t i = 0; i < n; ++i) {
+        SequenceState* s = sequences_[i].get();
+        if (s->finished || s->running) continue;
+        if (!s->owner) {
+            StopSequence({s->id});
+            continue;
+        }
+        const Wait& w = s->wait;
+        bool ready = false;
+        if (endOfFrame) {
+            ready = w.kind == WaitKind::EndOfFrame && s->eofPass < eofPass_;
+        } else {
+            switch (w.kind) {
+                case WaitKind::Frames: ready = frameCount_ >= w.frame + w.frames; break;
+                case WaitKind::ScaledSeconds: ready = frameCount_ > w.frame && time_ >= w.until; break;
+                case WaitKind::RealSeconds: ready = frameCount_ > w.frame && unscaledTime_ >= w.until; break;
+                case WaitKind::Until:
+                case WaitKind::While:
+                    if (frameCount_ > w.frame) {
+                        try {
+                            bool v = w.condition ? w.condition() : true;
+                            ready = w.kind == WaitKind::Until ? v : !v;
+                        } catch (const MissingReference& e) {
+                            ReportMissing(s->owner.get(), "sequence condition", e.what());
+                            StopSequence({s->id});
+                            continue;
+                        }
+                    }
+                    break;
+                case WaitKind::None: ready = true; break;
+                case WaitKind::EndOfFrame: break;
+            }
+        }
+        if (ready) ResumeSequence(*s);
+    }
+    if (sequencesDirty_) {
+        std::erase_if(sequences_, [](const std::unique_ptr<SequenceState>& s) { return s->finished; });
+        sequencesDirty_ = false;
+    }
+}
+
+// ---------------------------------------------------------------- destroy
+
+void Engine::ProcessDestroys() {
+    if (!delayed_.empty()) {
+        for (auto& d : delayed_) {
+            if (time_ < d.due) continue;
+            if (GameObject* o = d.object.get()) Destroy(o);
+            if (Component* c = d.component.get()) Destroy(c);
+            d.due = -1;
+        }
+        std::erase_if(delayed_, [](const DelayedDestroy& d) { return d.due < 0 || (!d.object && !d.component); });
+    }
+    // Destroying may queue more (OnDestroy handlers); loop until settled.
+    for (int round = 0; round < 16 && (!destroyComponentQueue_.empty() || !destroyQueue_.empty()); ++round) {
+        auto comps = std::move(destroyComponentQueue_);
+        destroyComponentQueue_.clear();
+        for (auto& r : comps)
+            if (Component* c = r.get()) DestroyComponentNow(*c);
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : objs)
+            if (GameObject* o = r.get()) DestroyNow(*o);
+    }
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    GameObject& obj = c.gameObject();
+    DisableComponent(c);
+    StopSequences(c);
+    CancelScheduled(c, nullptr);
+    if (c.state_.awoken) Guard(&c, "OnDestroy", [&c] { c.OnDestroy(); });
+    c.MarkDead();
+    for (auto it = obj.components_.begin(); it != obj.components_.end(); ++it)
+        if (it->get() == &c) {
+            std::unique_ptr<Component> doomed = std::move(*it);
+            obj.components_.erase(it);
+            break;
+        }
+}
+
+void Engine::DestroyNow(GameObject& obj) {
+    // Gather the subtree, then run callbacks before any memory goes.
+    std::vector<GameObject*> tree;
+    std::vector<Transform*> stack{obj.transform_};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        tree.push_back(&t->gameObject());
+        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+    }
+    for (GameObject* o : tree) o->destroyPending_ = true;
+    if (obj.activeInHierarchy_) Deactivate(obj);
+    for (GameObject* o : tree) {
+        StopSequences(*o);
+        for (auto& c : o->components_) {
+            CancelScheduled(*c, nullptr);
+            if (c->state_.awoken && c->alive()) {
+                Component* raw = c.get();
+                Guard(raw, "OnDestroy", [raw] { raw->OnDestroy(); });
+            }
+        }
+    }
+    for (GameObject* o : tree) {
+        for (auto& c : o->components_) c->MarkDead();
+        o->MarkDead();
+    }
+    // Unlink the subtree's root from its parent; children go with it.
+    Transform* t = obj.transform_;
+    auto& list = t->parent_ ? t->parent_->children_ : roots_;
+    std::erase(list, t);
+    t->parent_ = nullptr;
+    for (GameObject* o : tree) {
+        size_t idx = o->engineIndex_;
+        if (idx < objects_.size() && objects_[idx].get() == o) {
+            std::unique_ptr<GameObject> doomed = std::move(objects_[idx]);
+            if (idx != objects_.size() - 1) {
+                objects_[idx] = std::move(objects_.back());
+                objects_[idx]->engineIndex_ = idx;
+            }
+            objects_.pop_back();
+            doomed->components_.clear();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(std::string name, std::function<void(Engine&)> builder) {
+    for (auto& s : scenes_)
+        if (s.name == name) {
+            s.builder = std::move(builder);
+            return;
+        }
+    scenes_.push_back({std::move(name), std::move(builder)});
+}
+
+bool Engine::HasScene(std::string_view name) const { return SceneIndex(name) >= 0; }
+
+int Engine::SceneIndex(std::string_view name) const {
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Engine::LoadScene(std::string_view name) {
+    int idx = SceneIndex(name);
+    if (idx < 0) {
+        Log::Error("unknown scene '" + std::string(name) + "'");
+        return false;
+    }
+    return LoadScene(idx);
+}
+
+bool Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
+        Log::Error("unknown scene index " + std::to_string(buildIndex));
+        return false;
+    }
+    pendingScene_ = buildIndex;
+    pendingAsync_.reset();
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
+    int idx = SceneIndex(name);
+    if (idx < 0) {
+        Log::Error("unknown scene '" + std::string(name) + "'");
+        return nullptr;
+    }
+    return LoadSceneAsync(idx);
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
+    if (!LoadScene(buildIndex)) return nullptr;
+    pendingAsync_ = std::make_shared<AsyncOperation>();
+    return pendingAsync_;
+}
+
+void Engine::ProcessSceneLoad() {
+    if (pendingScene_ < 0) return;
+    if (pendingAsync_) {
+        // Report progress over a few frames before the switch, as a loader bar expects.
+        if (pendingAsync_->progress < 0.9f - 1e-4f) {
+            pendingAsync_->progress = std::min(0.9f, pendingAsync_->progress + 0.3f);
+            return;
+        }
+        if (!pendingAsync_->allowSceneActivation) return;
+    }
+    int idx = std::exchange(pendingScene_, -1);
+    auto op = std::move(pendingAsync_);
+    pendingAsync_.reset();
+    UnloadScene();
+    activeScene_ = scenes_[idx].name;
+    Trace::Emit("scene", JsonObject().Str("name", activeScene_));
+    Build([&] { scenes_[idx].builder(*this); });
+    if (op) {
+        op->progress = 1.0f;
+        op->isDone = true;
+    }
+}
+
+bool Engine::LoadSceneNow(std::string_view name) {
+    if (!LoadScene(name)) return false;
+    pendingAsync_.reset();
+    ProcessSceneLoad();
+    return true;
+}
+
+void Engine::UnloadScene() {
+    for (auto& s : subsystems_) s->OnSceneUnloading();
+    std::vector<Ref<GameObject>> doomed;
+    for (Transform* t : roots_)
+        if (!t->gameObject().keepOnLoad_) doomed.emplace_back(&t->gameObject());
+    for (auto& r : doomed)
+        if (GameObject* o = r.get()) DestroyNow(*o);
+    destroyQueue_.clear();
+    delayed_.clear();
+    CompactLists();
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c->state_.awoken) Guard(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+        }
+    }
+    shutDown_ = true;
+    for (auto& s : subsystems_) s->OnSceneUnloading();
+    std::vector<Ref<GameObject>> all;
+    for (Transform* t : roots_) all.emplace_back(&t->gameObject());
+    for (auto& r : all)
+        if (GameObject* o = r.get()) DestroyNow(*o);
+    for (auto& s : sequences_)
+        if (s->root) s->root.destroy();
+    sequences_.clear();
+    sequenceById_.clear();
+    scheduled_.clear();
+    for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it) (*it)->Shutdown();
+    subsystemIndex_.clear();
+    subsystems_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,274 @@
+#pragma once
+// The engine: owns the objects of the running scene, steps frames by the
+// frame contract, and hosts the services (physics, drawing, audio, ...).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+// A service plugged into the frame. Each hook runs at its place in Step().
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void BeginFrame() {}             // 1: input sampling, UI pointer events
+    virtual void FixedStep(float /*dt*/) {}  // 2: after every FixedUpdate pass (physics)
+    virtual void AnimationPass() {}          // 5: the animator's IK pass
+    virtual void Render() {}                 // 7: drawing
+    virtual void AfterEndOfFrame() {}        // 7: after end-of-frame sequences (captures)
+    virtual void Tick() {}                   // 7: last, before destroys and loads
+    virtual void OnSceneUnloading() {}       // before the objects of a scene are destroyed
+    virtual void Shutdown() {}
+};
+
+// A builder of an object tree; copying a template builds a fresh tree.
+struct Template {
+    std::string name;
+    std::function<GameObject*(Engine&)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+struct AsyncOperation {
+    float progress = 0.0f;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that is running; there is one at a time.
+    static Engine& current();
+    static bool exists();
+
+    // ----- objects
+    // Creates an object (active, at the origin) under parent or at the root.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Copies a template; the copy gets Awake and OnEnable at once and Start next frame.
+    GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+    // Destroys at the end of the frame, or after `delay` seconds of scaled time.
+    void Destroy(GameObject* obj, float delay = 0.0f);
+    void Destroy(Component* c, float delay = 0.0f);
+    void DontDestroyOnLoad(GameObject* obj);
+
+    GameObject* Find(std::string_view name) const;  // active objects only
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (const auto& o : objects_)
+            if (o->activeInHierarchy())
+                if (T* t = o->GetComponent<T>(); t && t->enabled()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (o->activeInHierarchy())
+                for (T* t : o->GetComponents<T>())
+                    if (t->enabled()) out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    const std::vector<Transform*>& roots() const { return roots_; }
+
+    // Runs `fn` with object activation held back, then wakes what it made:
+    // scene builders and templates fill in fields before Awake runs.
+    void Build(const std::function<void()>& fn);
+
+    // ----- scenes
+    void RegisterScene(std::string name, std::function<void(Engine&)> builder);
+    bool HasScene(std::string_view name) const;
+    int SceneIndex(std::string_view name) const;  // -1 when unknown
+    // Loads at the end of this frame; false (and a log line) for an unknown scene.
+    bool LoadScene(std::string_view name);
+    bool LoadScene(int buildIndex);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    const std::string& activeSceneName() const { return activeScene_; }
+    int activeSceneIndex() const { return SceneIndex(activeScene_); }
+    int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    // Loads a scene at once (start of the run, tests).
+    bool LoadSceneNow(std::string_view name);
+
+    // ----- running
+    // Steps one frame of `realDt` seconds.
+    void Step(float realDt);
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Calls OnApplicationQuit everywhere and tears the scene down.
+    void Shutdown();
+
+    // ----- time
+    double time() const { return time_; }
+    float deltaTime() const { return deltaTime_; }
+    double unscaledTime() const { return unscaledTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double realtimeSinceStartup() const { return unscaledTime_; }
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    void SetFixedDeltaTime(float dt);
+    double fixedTime() const { return fixedTime_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale);
+    long long frameCount() const { return frameCount_; }
+    bool inFixedStep() const { return inFixedStep_; }
+    // Largest scaled step one frame may feed the fixed-step accumulator.
+    float maximumDeltaTime = 0.3333f;
+
+    // ----- services
+    template <class T>
+    T* Get() const {
+        auto it = subsystemIndex_.find(typeid(T));
+        return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T, class... Args>
+    T* Add(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = s.get();
+        subsystemIndex_[typeid(T)] = raw;
+        subsystems_.push_back(std::move(s));
+        return raw;
+    }
+    template <class T>
+    void Set(T* s) {
+        subsystemIndex_[typeid(T)] = s;
+    }
+
+    // ----- sequences and scheduled calls (used through Component)
+    SequenceHandle StartSequence(Component& owner, Sequence sequence);
+    void StopSequence(SequenceHandle handle);
+    void StopSequences(GameObject& obj);
+    void StopSequences(Component& owner);
+    size_t liveSequenceCount() const;
+    void Schedule(Component& c, const MemberKey& key, std::function<void()> fn, float delay, float repeat,
+                  const char* name);
+    void CancelScheduled(Component& c, const unsigned char* key);
+    bool IsScheduled(const Component& c, const unsigned char* key) const;
+
+    // Runs fn as a callback of component c: a missing reference is logged
+    // with the component and callback names and the rest is skipped.
+    template <class F>
+    void Guard(Component* c, const char* callback, F&& fn) {
+        try {
+            fn();
+        } catch (const MissingReference& e) {
+            ReportMissing(c, callback, e.what());
+        }
+    }
+    void ReportMissing(const Component* c, const char* callback, const char* what);
+
+    // ----- called by GameObject/Component
+    void OnComponentAttached(Component& c);
+    void SetComponentEnabled(Component& c, bool enabled);
+    void OnActiveChanged(GameObject& obj);
+    void OnParentChanged(GameObject& obj);
+
+private:
+    friend struct SequenceState;
+    friend class Transform;
+    struct Scheduled;
+    struct DelayedDestroy;
+    enum ListKind { kUpdateList = 0, kFixedList = 1, kLateList = 2, kListCount = 3 };
+
+    void Activate(GameObject& obj);      // becomes active in hierarchy
+    void Deactivate(GameObject& obj);    // stops being active in hierarchy
+    void EnableComponent(Component& c);  // becomes active and enabled
+    void DisableComponent(Component& c);
+    void AddToLists(Component& c);
+    void RemoveFromLists(Component& c);
+    void CompactLists();
+    template <class Fn>
+    void RunList(ListKind kind, const char* callback, Fn&& call);
+
+    void RunFixedSteps(float scaledDt);
+    void RunStarts();
+    void RunScheduled();
+    void RunSequences(bool endOfFrame);
+    void ResumeSequence(SequenceState& s);
+    void ProcessDestroys();
+    void DestroyNow(GameObject& obj);
+    void DestroyComponentNow(Component& c);
+    void ProcessSceneLoad();
+    void UnloadScene();
+    void WakeBuilt();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<Component*> lists_[kListCount];
+    size_t listHoles_[kListCount] = {0, 0, 0};
+    int iterating_ = 0;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
+    std::vector<DelayedDestroy> delayed_;
+    int buildDepth_ = 0;
+    std::vector<Ref<GameObject>> built_;
+
+    std::vector<std::unique_ptr<SequenceState>> sequences_;
+    long long eofPass_ = 0;
+    std::unordered_map<std::string, int> missingReported_;
+    std::unordered_map<uint64_t, SequenceState*> sequenceById_;
+    uint64_t nextSequenceId_ = 1;
+    bool sequencesDirty_ = false;
+    std::vector<Scheduled> scheduled_;
+    bool scheduledDirty_ = false;
+
+    struct SceneEntry {
+        std::string name;
+        std::function<void(Engine&)> builder;
+    };
+    std::vector<SceneEntry> scenes_;
+    std::string activeScene_;
+    int pendingScene_ = -1;
+    std::shared_ptr<AsyncOperation> pendingAsync_;
+
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::unordered_map<std::type_index, Subsystem*> subsystemIndex_;
+
+    double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0;
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+    float fixedDeltaTime_ = 0.02f;
+    float timeScale_ = 1.0f;
+    double fixedAccumulator_ = 0;
+    long long frameCount_ = 0;
+    bool inFixedStep_ = false;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+};
+
+// Time as game code reads it, from the running engine.
+struct Time {
+    static double time() { return Engine::current().time(); }
+    static float deltaTime() { return Engine::current().deltaTime(); }
+    static double unscaledTime() { return Engine::current().unscaledTime(); }
+    static float unscaledDeltaTime() { return Engine::current().unscaledDeltaTime(); }
+    static double realtimeSinceStartup() { return Engine::current().realtimeSinceStartup(); }
+    static float fixedDeltaTime() { return Engine::current().fixedDeltaTime(); }
+    static void SetFixedDeltaTime(float dt) { Engine::current().SetFixedDeltaTime(dt); }
+    static float timeScale() { return Engine::current().timeScale(); }
+    static void SetTimeScale(float s) { Engine::current().SetTimeScale(s); }
+    static long long frameCount() { return Engine::current().frameCount(); }
+};
+
+// Convenience for game code.
+inline GameObject* Instantiate(const Template& t, const Vec3& p, const Quat& r, Transform* parent = nullptr) {
+    return Engine::current().Instantiate(t, p, r, parent);
+}
+inline void Destroy(GameObject* obj, float delay = 0.0f) { Engine::current().Destroy(obj, delay); }
+inline void Destroy(Component* c, float delay = 0.0f) { Engine::current().Destroy(c, delay); }
+
+}  // namespace engine

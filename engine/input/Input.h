@@ -1,0 +1,115 @@
+#pragma once
+// Input as game code reads it: touches, named axes and keys for the current
+// frame. A source (the desktop backend, a replay, a test) feeds one
+// InputFrame per frame; the input service applies it at the start of the
+// frame and works out phases and deltas, so every source behaves alike.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;        // screen pixels, origin bottom-left
+    Vec2 deltaPosition;   // since the previous frame
+    float deltaTime = 0;  // since the previous change of this touch
+    TouchPhase phase = TouchPhase::Began;
+    int tapCount = 1;
+};
+
+// Key codes: printable keys are their lower-case ASCII code.
+enum Key : int {
+    kKeyNone = 0,
+    kKeyBackspace = 8,
+    kKeyTab = 9,
+    kKeyReturn = 13,
+    kKeyEscape = 27,
+    kKeySpace = 32,
+    kKeyLeft = 0x100,
+    kKeyRight,
+    kKeyUp,
+    kKeyDown,
+    kKeyLeftShift,
+    kKeyRightShift,
+    kKeyLeftCtrl,
+    kKeyRightCtrl,
+    kKeyLeftAlt,
+    kKeyRightAlt,
+    kKeyDelete,
+    kKeyF1,
+    kKeyF12 = kKeyF1 + 11,
+};
+
+// One frame of raw input from a source.
+struct InputFrame {
+    struct Finger {
+        int id = 0;
+        Vec2 position;
+        bool lifted = false;     // the finger left the screen this frame
+        bool cancelled = false;  // the system took the touch away
+    };
+    std::vector<Finger> fingers;  // every finger on the screen, plus those lifted this frame
+    std::vector<std::pair<std::string, float>> axes;  // named axes with a value this frame
+    std::vector<int> keysHeld;    // keys held down
+    std::string text;             // text typed this frame (UTF-8)
+    float scroll = 0;             // wheel steps this frame
+    int screenWidth = 0, screenHeight = 0;  // non-zero when the screen was resized
+    bool quit = false;            // the window was closed
+
+    bool empty() const {
+        return fingers.empty() && axes.empty() && keysHeld.empty() && text.empty() && scroll == 0 &&
+               screenWidth == 0 && !quit;
+    }
+};
+
+class Input {
+public:
+    static int touchCount();
+    static const Touch& GetTouch(int index);  // index in [0, touchCount)
+    static const std::vector<Touch>& touches();
+    static bool touchSupported() { return true; }
+
+    // Axis value in [-1, 1] (touch pads may exceed it); 0 for an unknown axis.
+    static float GetAxis(std::string_view name);
+    // Axes that game components drive (the on-screen joystick and touch
+    // pads); a set value wins over the source's until cleared.
+    static void SetVirtualAxis(std::string_view name, float value);
+    static void ClearVirtualAxis(std::string_view name);
+
+    static bool GetKey(int key);
+    static bool GetKeyDown(int key);
+    static bool GetKeyUp(int key);
+    static const std::string& inputString();  // text typed this frame
+    static float scrollDelta();
+    static bool quitRequested();
+
+    // Sources: the frame to apply at the start of the next frame. Feeding
+    // twice in one frame keeps the last one, except that lifted fingers and
+    // typed text accumulate.
+    static void Feed(const InputFrame& frame);
+    // The frame that was applied this frame (what a recorder writes).
+    static const InputFrame& applied();
+    // Clears all state (tests, scene restarts).
+    static void Reset();
+
+    // Called by the input service at the start of each frame.
+    static void ApplyPending(float unscaledDeltaTime);
+};
+
+// The service that applies fed input at the start of every frame. Add it
+// before the services that read input (the user interface).
+class InputSystem : public Subsystem {
+public:
+    static InputSystem& Of(Engine& engine);
+    void BeginFrame() override;
+};
+
+}  // namespace engine

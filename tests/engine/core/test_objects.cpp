@@ -1,0 +1,238 @@
+// Objects, components, lifecycle, destroy and handles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+struct Recorder : Component {
+    std::string id = "r";
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Note(const char* what) {
+        if (g_calls) g_calls->push_back(id + "." + what);
+    }
+};
+
+struct UpdateCounter : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        g_calls = &calls;
+    }
+    void TearDown() override {
+        g_calls = nullptr;
+        Log::SetEcho(true);
+    }
+    std::vector<std::string> calls;
+    Engine e;
+};
+
+}  // namespace
+
+TEST_F(CoreTest, LifecycleOrderAcrossFrames) {
+    GameObject* o = e.CreateObject("o");
+    o->AddComponent<Recorder>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    calls.clear();
+    e.Step(0.02f);  // one fixed step fits, but FixedUpdate waits for Start
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate"}));
+    calls.clear();
+    e.Step(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+    calls.clear();
+    e.Destroy(o);
+    EXPECT_TRUE(calls.empty()) << "destroy waits for the end of the frame";
+    e.Step(0.0f);
+    EXPECT_EQ(calls.back(), "r.OnDestroy");
+    EXPECT_EQ(calls[calls.size() - 2], "r.OnDisable");
+}
+
+TEST_F(CoreTest, InactiveObjectWakesOnFirstActivationAndChildrenFollowParent) {
+    GameObject* parent = e.CreateObject("p");
+    GameObject* child = e.CreateObject("c", &parent->transform());
+    parent->SetActive(false);
+    auto* r = child->AddComponent<Recorder>();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    calls.clear();
+    r->SetEnabled(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.OnDisable"}));
+    calls.clear();
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_TRUE(calls.empty()) << "a disabled component stays quiet through activation";
+}
+
+TEST_F(CoreTest, BuildHoldsAwakeUntilFieldsAreSet) {
+    Recorder* seen = nullptr;
+    e.Build([&] {
+        GameObject* o = e.CreateObject("built");
+        seen = o->AddComponent<Recorder>();
+        seen->id = "filled";
+        EXPECT_TRUE(calls.empty());
+    });
+    EXPECT_EQ(calls, (std::vector<std::string>{"filled.Awake", "filled.OnEnable"}));
+}
+
+TEST_F(CoreTest, TemplatesBuildFreshCopiesAtAPose) {
+    Template t{"thing", [](Engine& en) {
+                   GameObject* root = en.CreateObject("thing");
+                   en.CreateObject("part", &root->transform());
+                   root->AddComponent<Recorder>()->id = "copy";
+                   return root;
+               }};
+    GameObject* parent = e.CreateObject("holder");
+    parent->transform().SetPosition({10, 0, 0});
+    GameObject* a = e.Instantiate(t, {1, 2, 3}, Quat::Euler(0, 90, 0), &parent->transform());
+    GameObject* b = e.Instantiate(t, {0, 0, 0}, Quat::identity());
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->transform().parent(), &parent->transform());
+    EXPECT_NEAR(a->transform().position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(a->transform().localPosition().x, -9.0f, 1e-5f);
+    EXPECT_NE(a->transform().Find("part"), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"copy.Awake", "copy.OnEnable", "copy.Awake", "copy.OnEnable"}));
+    calls.clear();
+    e.Step(0.01f);
+    EXPECT_EQ(calls[0], "copy.Start");
+    EXPECT_EQ(e.Instantiate(Template{}, {}, {}), nullptr);
+}
+
+TEST_F(CoreTest, HandlesGoNullWhenTheTargetIsDestroyed) {
+    GameObject* o = e.CreateObject("o");
+    auto* c = o->AddComponent<UpdateCounter>();
+    Ref<GameObject> ro(o);
+    Ref<UpdateCounter> rc(c);
+    Ref<Component> base = rc;
+    e.Destroy(o);
+    EXPECT_TRUE(ro) << "still there until the end of the frame";
+    e.Step(0.01f);
+    EXPECT_FALSE(ro);
+    EXPECT_TRUE(rc == nullptr);
+    EXPECT_TRUE(base == nullptr);
+    EXPECT_THROW((void)rc->updates, MissingReference);
+}
+
+TEST_F(CoreTest, DelayedDestroyWaitsScaledTime) {
+    GameObject* o = e.CreateObject("o");
+    Ref<GameObject> r(o);
+    e.Destroy(o, 0.5f);
+    for (int i = 0; i < 4; ++i) e.Step(0.1f);
+    EXPECT_TRUE(r);
+    e.SetTimeScale(0.0f);
+    for (int i = 0; i < 10; ++i) e.Step(0.1f);
+    EXPECT_TRUE(r) << "paused time does not count";
+    e.SetTimeScale(1.0f);
+    e.Step(0.1f);
+    e.Step(0.1f);
+    EXPECT_FALSE(r);
+}
+
+TEST_F(CoreTest, DestroyingAComponentLeavesTheObject) {
+    GameObject* o = e.CreateObject("o");
+    auto* c = o->AddComponent<UpdateCounter>();
+    e.Step(0.01f);
+    e.Destroy(c);
+    EXPECT_EQ(o->GetComponent<UpdateCounter>(), nullptr) << "pending destroy is not found";
+    e.Step(0.01f);
+    EXPECT_TRUE(o->alive());
+    EXPECT_EQ(o->components().size(), 1u);
+    e.Destroy(&o->transform());  // refused, logged
+    e.Step(0.01f);
+    EXPECT_TRUE(o->alive());
+}
+
+TEST_F(CoreTest, ComponentLookupInChildrenAndParents) {
+    GameObject* root = e.CreateObject("root");
+    GameObject* mid = e.CreateObject("mid", &root->transform());
+    GameObject* leaf = e.CreateObject("leaf", &mid->transform());
+    auto* c = leaf->AddComponent<UpdateCounter>();
+    EXPECT_EQ(root->GetComponentInChildren<UpdateCounter>(), c);
+    EXPECT_EQ(leaf->GetComponentInParent<Transform>(), &leaf->transform());
+    EXPECT_EQ(root->GetComponentsInChildren<Transform>().size(), 3u);
+    mid->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<UpdateCounter>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<UpdateCounter>(true), c);
+    EXPECT_EQ(e.FindObjectsOfType<UpdateCounter>().size(), 0u);
+    mid->SetActive(true);
+    EXPECT_EQ(e.FindObjectOfType<UpdateCounter>(), c);
+    EXPECT_EQ(e.Find("leaf"), leaf);
+    EXPECT_EQ(root->transform().Find("mid/leaf"), &leaf->transform());
+}
+
+TEST_F(CoreTest, TagsMustBeRegistered) {
+    GameObject* o = e.CreateObject("o");
+    o->SetTag("NoSuchTagAnywhere");
+    EXPECT_EQ(o->tag(), "Untagged");
+    Tags::Register("Pickable");
+    o->SetTag("Pickable");
+    EXPECT_TRUE(o->CompareTag("Pickable"));
+    EXPECT_EQ(e.FindWithTag("Pickable"), o);
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_EQ(LayerMask::GetMask({"Default", "UI"}), (1u << 0) | (1u << 5));
+}
+
+TEST_F(CoreTest, MissingReferenceSkipsTheCallbackAndTheGameGoesOn) {
+    struct Broken : Component {
+        Ref<UpdateCounter> target;
+        int reached = 0, after = 0;
+        void Update() override {
+            ++reached;
+            target->updates++;
+            ++after;
+        }
+    };
+    std::vector<std::string> lines;
+    int sink = Log::AddSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
+    GameObject* o = e.CreateObject("broken");
+    auto* b = o->AddComponent<Broken>();
+    auto* ok = e.CreateObject("fine")->AddComponent<UpdateCounter>();
+    e.Step(0.01f);
+    e.Step(0.01f);
+    Log::RemoveSink(sink);
+    EXPECT_EQ(b->reached, 2);
+    EXPECT_EQ(b->after, 0);
+    EXPECT_EQ(ok->updates, 2);
+    ASSERT_EQ(lines.size(), 1u) << "reported once, not every frame";
+    EXPECT_NE(lines[0].find("Broken.Update"), std::string::npos);
+    EXPECT_NE(lines[0].find("broken"), std::string::npos);
+}
+
+TEST_F(CoreTest, ObjectsCreatedDuringUpdateStartNextFrame) {
+    struct Spawner : Component {
+        int spawned = 0;
+        void Update() override {
+            if (spawned++ == 0) gameObject().engine().CreateObject("late")->AddComponent<UpdateCounter>();
+        }
+    };
+    e.CreateObject("s")->AddComponent<Spawner>();
+    e.Step(0.01f);
+    auto* late = e.FindObjectOfType<UpdateCounter>();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->updates, 0);
+    e.Step(0.01f);
+    EXPECT_EQ(late->updates, 1);
+}

@@ -1,0 +1,163 @@
+// Transforms, math conventions, scenes, random and the trace.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Trace.h"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class SpaceTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetEcho(false); }
+    void TearDown() override { Log::SetEcho(true); }
+    Engine e;
+};
+}  // namespace
+
+TEST_F(SpaceTest, EulerConvention) {
+    // Pitching down reads as a positive x angle; up reads near 360.
+    struct Case {
+        Vec3 forward;
+        float x, y;
+    } cases[] = {
+        {{0, -std::sin(60 * kDeg2Rad), std::cos(60 * kDeg2Rad)}, 60, 0},
+        {{0, std::sin(10 * kDeg2Rad), std::cos(10 * kDeg2Rad)}, 350, 0},
+        {{1, 0, 0}, 0, 90},
+        {{0, 0, -1}, 0, 180},
+    };
+    for (const Case& c : cases) {
+        Vec3 eul = Quat::LookRotation(c.forward).eulerAngles();
+        EXPECT_NEAR(eul.x, c.x, 1e-2f);
+        EXPECT_NEAR(eul.y, c.y, 1e-2f);
+        ExpectNear(Quat::Euler(c.x, c.y, 0) * Vec3::forward(), c.forward.normalized());
+    }
+    // z first, then x, then y.
+    Quat q = Quat::Euler(30, 40, 50);
+    Quat manual = Quat::AngleAxis(40, Vec3::up()) * Quat::AngleAxis(30, Vec3::right()) * Quat::AngleAxis(50, Vec3::forward());
+    ExpectNear(q * Vec3{1, 2, 3}, manual * Vec3{1, 2, 3});
+    ExpectNear(Quat::Euler(q.eulerAngles()) * Vec3{1, 2, 3}, q * Vec3{1, 2, 3});
+}
+
+TEST_F(SpaceTest, ParentingKeepsOrMovesTheWorldPose) {
+    GameObject* p = e.CreateObject("p");
+    p->transform().SetPosition({1, 2, 3});
+    p->transform().SetRotation(Quat::Euler(0, 90, 0));
+    p->transform().SetLocalScale({2, 2, 2});
+    GameObject* c = e.CreateObject("c");
+    c->transform().SetPosition({5, 0, 0});
+    c->transform().SetParent(&p->transform(), true);
+    ExpectNear(c->transform().position(), {5, 0, 0});
+    ExpectNear(p->transform().TransformPoint(c->transform().localPosition()), {5, 0, 0});
+    ExpectNear(p->transform().InverseTransformPoint({5, 0, 0}), c->transform().localPosition());
+
+    GameObject* d = e.CreateObject("d");
+    d->transform().SetLocalPosition({0, 0, 1});
+    d->transform().SetParent(&p->transform(), false);
+    ExpectNear(d->transform().position(), {1 + 2, 2, 3});  // forward of a 90-degree yaw is +x
+    ExpectNear(d->transform().forward(), {1, 0, 0});
+    p->transform().SetPosition({0, 0, 0});
+    ExpectNear(d->transform().position(), {2, 0, 0});
+
+    EXPECT_EQ(d->transform().GetSiblingIndex(), 1);
+    d->transform().SetAsFirstSibling();
+    EXPECT_EQ(p->transform().GetChild(0), &d->transform());
+    p->transform().SetParent(&d->transform());  // a cycle is refused
+    EXPECT_EQ(p->transform().parent(), nullptr);
+}
+
+TEST_F(SpaceTest, MovingTowardsAndLookingAt) {
+    ExpectNear(Vec3::MoveTowards({0, 0, 0}, {10, 0, 0}, 3), {3, 0, 0});
+    ExpectNear(Vec3::MoveTowards({0, 0, 0}, {1, 0, 0}, 3), {1, 0, 0});
+    Quat a = Quat::identity(), b = Quat::Euler(0, 90, 0);
+    EXPECT_NEAR(Quat::Angle(a, Quat::RotateTowards(a, b, 30)), 30, 1e-2f);
+    EXPECT_NEAR(Quat::Angle(a, Quat::RotateTowards(a, b, 300)), 90, 1e-2f);
+    GameObject* o = e.CreateObject("o");
+    o->transform().LookAt(Vec3{0, -1, 1});
+    EXPECT_NEAR(o->transform().eulerAngles().x, 45, 1e-2f);
+}
+
+TEST_F(SpaceTest, ScenesLoadAtTheEndOfTheFrame) {
+    int built = 0;
+    e.RegisterScene("A", [&](Engine& en) {
+        ++built;
+        en.CreateObject("a-thing");
+    });
+    e.RegisterScene("B", [&](Engine& en) { en.CreateObject("b-thing"); });
+    ASSERT_TRUE(e.LoadSceneNow("A"));
+    GameObject* keeper = e.CreateObject("keeper");
+    e.DontDestroyOnLoad(keeper);
+    Ref<GameObject> a(e.Find("a-thing"));
+    EXPECT_EQ(e.activeSceneName(), "A");
+    EXPECT_EQ(e.activeSceneIndex(), 0);
+
+    EXPECT_FALSE(e.LoadScene("Nowhere"));
+    ASSERT_TRUE(e.LoadScene(1));
+    EXPECT_TRUE(a) << "not before the end of the frame";
+    e.Step(0.01f);
+    EXPECT_FALSE(a);
+    EXPECT_NE(e.Find("b-thing"), nullptr);
+    EXPECT_NE(e.Find("keeper"), nullptr);
+    EXPECT_EQ(e.activeSceneName(), "B");
+
+    auto op = e.LoadSceneAsync("A");
+    ASSERT_TRUE(op);
+    std::vector<float> progress;
+    for (int i = 0; i < 10 && !op->isDone; ++i) {
+        e.Step(0.01f);
+        progress.push_back(op->progress);
+    }
+    EXPECT_TRUE(op->isDone);
+    EXPECT_GE(progress.size(), 3u) << "progress is seen over several frames";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 1.0f);
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(e.LoadSceneAsync("Nowhere"), nullptr);
+}
+
+TEST_F(SpaceTest, RandomIsSeededAndInRange) {
+    Random::Seed(42);
+    std::vector<int> first;
+    for (int i = 0; i < 20; ++i) first.push_back(Random::Range(0, 3));
+    Random::Seed(42);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::Range(0, 3), first[i]);
+    bool sawTop = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = Random::Range(2, 5);
+        EXPECT_TRUE(v >= 2 && v < 5);
+        float f = Random::Range(-1.0f, 1.0f);
+        EXPECT_TRUE(f >= -1.0f && f <= 1.0f);
+        sawTop |= v == 4;
+    }
+    EXPECT_TRUE(sawTop);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    Color c = Random::ColorHSV(0, 0, 1, 1, 1, 1);
+    EXPECT_NEAR(c.r, 1, 1e-5f);
+    EXPECT_NEAR(c.g, 0, 1e-5f);
+}
+
+TEST_F(SpaceTest, TraceStampsTimeAndFrame) {
+    Trace::SetCapture(true);
+    Trace::ClearCaptured();
+    e.RegisterScene("S", [](Engine&) {});
+    e.Step(0.25f);
+    e.LoadScene("S");
+    e.Step(0.25f);
+    Log::Warning("a \"quoted\" line");
+    Trace::SetCapture(false);
+    const auto& lines = Trace::captured();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], R"({"t":0.5,"frame":2,"kind":"scene","name":"S"})");
+    EXPECT_EQ(lines[1], R"({"t":0.5,"frame":2,"kind":"log","level":"warning","text":"a \"quoted\" line"})");
+    Trace::ClearCaptured();
+}
