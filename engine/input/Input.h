@@ -59,7 +59,7 @@ struct InputFrame {
     std::vector<Finger> fingers;  // every finger on the screen, plus those lifted this frame
     std::vector<std::pair<std::string, float>> axes;  // named axes with a value this frame
     std::vector<int> keysHeld;    // keys held down
-    std::string text;             // text typed this frame (UTF-8)
+    std::string text;             // text typed this frame (UTF-8, printable; editing keys come as keys)
     float scroll = 0;             // wheel steps this frame
     int screenWidth = 0, screenHeight = 0;  // non-zero when the screen was resized
     bool quit = false;            // the window was closed
@@ -93,7 +93,10 @@ public:
 
     // Sources: the frame to apply at the start of the next frame. Feeding
     // twice in one frame keeps the last one, except that lifted fingers and
-    // typed text accumulate.
+    // typed text accumulate. A frame with nothing fed keeps the fingers,
+    // keys and axes that were held, so a held finger turns Stationary.
+    // A finger that appears lifted without having been seen down (a tap
+    // shorter than a frame) begins this frame and ends the next.
     static void Feed(const InputFrame& frame);
     // The frame that was applied this frame (what a recorder writes).
     static const InputFrame& applied();
@@ -108,8 +111,13 @@ public:
 // before the services that read input (the user interface).
 class InputSystem : public Subsystem {
 public:
+    explicit InputSystem(Engine& engine);
+    ~InputSystem() override;
     static InputSystem& Of(Engine& engine);
     void BeginFrame() override;
+
+private:
+    Engine& engine_;
 };
 
 }  // namespace engine

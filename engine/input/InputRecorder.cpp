@@ -1,0 +1,120 @@
+#include "engine/input/InputRecorder.h"
+
+#include <charconv>
+#include <cerrno>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+void AppendFloat(std::string& out, float v) {
+    if (!std::isfinite(v)) v = 0.0f;
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void AppendInt(std::string& out, long long v) { out += std::to_string(v); }
+
+void AppendEscaped(std::string& out, std::string_view s) {
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : s) {
+        if (c < '!' || c > '~' || c == '%' || c == ',' || c == '=') {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
+}  // namespace
+
+InputRecorder::~InputRecorder() { Close(); }
+
+bool InputRecorder::Open(const std::string& path) {
+    Close();
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) {
+        Log::Error("input recording: cannot write " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    path_ = path;
+    frames_ = 0;
+    if (std::fprintf(file_, "salon-input %d\n", kInputRecordVersion) < 0) {
+        Log::Error("input recording: cannot write " + path);
+        Close();
+        return false;
+    }
+    return true;
+}
+
+std::string InputRecorder::FormatFrame(const InputFrame& f, float dt) {
+    std::string line;
+    line.reserve(32 + f.fingers.size() * 24);
+    AppendFloat(line, dt);
+    for (const auto& finger : f.fingers) {
+        line += " t=";
+        AppendInt(line, finger.id);
+        line += ',';
+        AppendFloat(line, finger.position.x);
+        line += ',';
+        AppendFloat(line, finger.position.y);
+        if (finger.cancelled)
+            line += ",c";
+        else if (finger.lifted)
+            line += ",l";
+    }
+    for (const auto& [name, value] : f.axes) {
+        line += " a=";
+        AppendEscaped(line, name);
+        line += ',';
+        AppendFloat(line, value);
+    }
+    if (!f.keysHeld.empty()) {
+        line += " k=";
+        for (size_t i = 0; i < f.keysHeld.size(); ++i) {
+            if (i) line += ',';
+            AppendInt(line, f.keysHeld[i]);
+        }
+    }
+    if (!f.text.empty()) {
+        line += " x=";
+        AppendEscaped(line, f.text);
+    }
+    if (f.scroll != 0) {
+        line += " w=";
+        AppendFloat(line, f.scroll);
+    }
+    if (f.screenWidth > 0 && f.screenHeight > 0) {
+        line += " r=";
+        AppendInt(line, f.screenWidth);
+        line += ',';
+        AppendInt(line, f.screenHeight);
+    }
+    if (f.quit) line += " q";
+    return line;
+}
+
+void InputRecorder::Write(const InputFrame& frame, float dt) {
+    if (!file_) return;
+    std::string line = FormatFrame(frame, dt);
+    line += '\n';
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) {
+        Log::Error("input recording: write to " + path_ + " failed; recording stopped");
+        Close();
+        return;
+    }
+    ++frames_;
+}
+
+void InputRecorder::Close() {
+    if (!file_) return;
+    if (std::fclose(file_) != 0) Log::Error("input recording: closing " + path_ + " failed");
+    file_ = nullptr;
+}
+
+}  // namespace engine
