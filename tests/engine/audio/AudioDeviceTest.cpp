@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            had_ = true;
+            old_ = old;
+        }
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+struct LogCapture {
+    std::vector<std::string> lines;
+    int id = Log::AddSink([this](LogLevel, std::string_view m) { lines.emplace_back(m); });
+    ~LogCapture() { Log::RemoveSink(id); }
+    int Count(std::string_view text) const {
+        int n = 0;
+        for (const auto& l : lines) n += l.find(text) != std::string::npos;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(AudioDevice, NoDeviceFallsBackToSilenceWithOneLogLine) {
+    ScopedEnv env("SDL_AUDIODRIVER", "no_such_audio_driver");
+    LogCapture log;
+    Engine engine;
+    auto* src = engine.CreateObject("Radio")->AddComponent<AudioSource>();
+    src->playOnAwake = false;
+    src->clip = AudioClip::Silence("music", 0.5f);
+    src->loop = true;
+    src->Play();
+    src->PlayOneShot(AudioClip::Silence("click", 0.1f));
+    for (int i = 0; i < 3; ++i) engine.Step(0.1f);
+    EXPECT_STREQ(AudioSystem::Of(engine).mixerName(), "null");
+    EXPECT_EQ(log.Count("no sound device"), 1);
+    // Game logic sees the same clock as with a device.
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_NEAR(src->time(), 0.3f, 1e-5f);
+}
+
+TEST(AudioDevice, RealMixerPlaysOnTheAudioThread) {
+    ScopedEnv env("SDL_AUDIODRIVER", "dummy");
+    AudioListener::SetVolume(1.0f);
+    Engine engine;
+    ASSERT_STREQ(AudioSystem::Of(engine).mixerName(), "sdl");
+    auto* obj = engine.CreateObject("Band");
+    auto* src = obj->AddComponent<AudioSource>();
+    src->playOnAwake = false;
+    src->clip = AudioClip::Tone("tune", 440.0f, 0.3f);
+    src->loop = true;
+    src->Play();
+    for (int i = 0; i < 10; ++i) {
+        src->PlayOneShot(AudioClip::Tone("tick", 2000.0f, 0.02f, Waveform::Square));
+        src->volume = 0.1f * static_cast<float>(i);
+        engine.Step(0.016f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(src->isPlaying());
+    // Destroying the source mid-play, and then the engine, leaves nothing behind.
+    engine.Destroy(obj);
+    engine.Step(0.016f);
+    EXPECT_EQ(AudioSystem::Of(engine).voiceCount(), 0u);
+}

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
+
+using namespace engine;
+
+namespace {
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AudioListener::SetVolume(1.0f);
+        AudioListener::SetPause(false);
+        AudioSystem::Of(engine).UseNullMixer();
+        obj = engine.CreateObject("Speaker");
+        source = obj->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->clip = AudioClip::Silence("second", 1.0f);
+    }
+    void TearDown() override { AudioListener::SetPause(false); }
+    void Steps(int n, float dt = 0.25f) {
+        for (int i = 0; i < n; ++i) engine.Step(dt);
+    }
+    NullMixer& null() { return *AudioSystem::Of(engine).nullMixer(); }
+
+    Engine engine;
+    GameObject* obj = nullptr;
+    AudioSource* source = nullptr;
+};
+
+TEST_F(AudioSourceTest, ClipPlaysToItsEndAndStops) {
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    Steps(3);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->time(), 0.75f);
+    Steps(1);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(source->time(), 0.0f);
+    EXPECT_EQ(null().liveVoices(), 0u);
+}
+
+TEST_F(AudioSourceTest, LoopKeepsPlayingAndWraps) {
+    source->loop = true;
+    source->Play();
+    Steps(5, 0.3f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.5f, 1e-4f);
+    // Turning the loop off lets it run out at the end of the pass.
+    source->loop = false;
+    Steps(2, 0.3f);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, PauseHoldsTimeAndUnPauseGoesOn) {
+    source->Play();
+    Steps(2);
+    source->Pause();
+    EXPECT_FALSE(source->isPlaying());
+    Steps(8);
+    EXPECT_FLOAT_EQ(source->time(), 0.5f);
+    source->UnPause();
+    EXPECT_TRUE(source->isPlaying());
+    Steps(1);
+    EXPECT_FLOAT_EQ(source->time(), 0.75f);
+}
+
+TEST_F(AudioSourceTest, MuteAndTimeScaleDoNotStopTheClock) {
+    source->mute = true;
+    engine.SetTimeScale(0.0f);
+    source->Play();
+    Steps(2);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->time(), 0.5f);
+}
+
+TEST_F(AudioSourceTest, ListenerPauseStopsEveryClockAndVolumeClamps) {
+    source->Play();
+    AudioListener::SetPause(true);
+    Steps(4);
+    EXPECT_EQ(source->time(), 0.0f);
+    AudioListener::SetPause(false);
+    Steps(1);
+    EXPECT_FLOAT_EQ(source->time(), 0.25f);
+
+    AudioListener::SetVolume(3.0f);
+    EXPECT_EQ(AudioListener::volume(), 1.0f);
+    AudioListener::SetVolume(-1.0f);
+    EXPECT_EQ(AudioListener::volume(), 0.0f);
+    AudioListener::SetVolume(1.0f);
+}
+
+TEST_F(AudioSourceTest, OneShotsLayerOverTheClipAndStopWithIt) {
+    auto click = AudioClip::Silence("click", 0.4f);
+    source->loop = true;
+    source->Play();
+    source->PlayOneShot(click);
+    source->PlayOneShot(click, 0.5f);
+    EXPECT_EQ(AudioSystem::Of(engine).voiceCount(), 3u);
+    Steps(2);  // the one-shots end, the clip goes on
+    EXPECT_EQ(AudioSystem::Of(engine).voiceCount(), 1u);
+    EXPECT_TRUE(source->isPlaying());
+
+    source->PlayOneShot(click);
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(null().liveVoices(), 0u);
+
+    // A one-shot on a paused source is heard: the jingle after pausing everything.
+    source->Play();
+    source->Pause();
+    source->PlayOneShot(click);
+    EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, PlayRestartsAndSourcesFallSilentWhenGone) {
+    source->loop = true;
+    source->Play();
+    Steps(2);
+    source->Play();
+    EXPECT_EQ(source->time(), 0.0f);
+    EXPECT_EQ(null().liveVoices(), 1u);
+
+    // Deactivating stops; activating again plays on awake.
+    source->playOnAwake = true;
+    obj->SetActive(false);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(null().liveVoices(), 0u);
+    obj->SetActive(true);
+    EXPECT_TRUE(source->isPlaying());
+
+    // Playing on an inactive object does nothing.
+    obj->SetActive(false);
+    source->Play();
+    EXPECT_FALSE(source->isPlaying());
+    obj->SetActive(true);
+
+    engine.Destroy(obj);
+    Steps(2);
+    EXPECT_EQ(AudioSystem::Of(engine).voiceCount(), 0u);
+    EXPECT_EQ(null().liveVoices(), 0u);
+}
+
+TEST_F(AudioSourceTest, EveryPlayWritesASoundTraceLine) {
+    Trace::SetCapture(true);
+    Trace::ClearCaptured();
+    source->loop = true;
+    source->Play();
+    source->PlayOneShot(AudioClip::Silence("bell", 0.1f));
+    source->clip = nullptr;
+    source->Play();  // no clip: nothing plays, nothing is traced
+    std::vector<std::string> sounds;
+    for (const std::string& line : Trace::captured())
+        if (line.find("\"kind\":\"sound\"") != std::string::npos) sounds.push_back(line);
+    Trace::SetCapture(false);
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_NE(sounds[0].find("\"clip\":\"second\",\"source\":\"Speaker\",\"loop\":true"), std::string::npos)
+        << sounds[0];
+    EXPECT_NE(sounds[1].find("\"clip\":\"bell\",\"source\":\"Speaker\",\"loop\":false"), std::string::npos)
+        << sounds[1];
+}
+
+}  // namespace
