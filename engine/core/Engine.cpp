@@ -698,6 +698,11 @@ void Engine::RegisterScene(std::string name, std::function<void(Engine&)> builde
     scenes_.push_back({std::move(name), std::move(builder)});
 }
 
+std::string Engine::SceneName(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) return {};
+    return scenes_[buildIndex].name;
+}
+
 bool Engine::HasScene(std::string_view name) const { return SceneIndex(name) >= 0; }
 
 int Engine::SceneIndex(std::string_view name) const {

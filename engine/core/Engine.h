@@ -102,6 +102,8 @@ public:
     const std::string& activeSceneName() const { return activeScene_; }
     int activeSceneIndex() const { return SceneIndex(activeScene_); }
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    // Name of the scene at a build index (empty when out of range).
+    std::string SceneName(int buildIndex) const;
     // Loads a scene at once (start of the run, tests).
     bool LoadSceneNow(std::string_view name);
 

@@ -1,0 +1,164 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputReplayer.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Prefs.h"
+#include "engine/storage/PrefsService.h"
+
+#if SALON_HAVE_BACKEND
+#include "engine/backend/Backend.h"
+#endif
+#if SALON_HAVE_UI
+#include "engine/ui/UISystem.h"
+#endif
+#if SALON_HAVE_AUDIO
+#include "engine/audio/AudioSystem.h"
+#endif
+#if SALON_HAVE_ANIM
+#include "engine/anim/AnimatorSystem.h"
+#endif
+
+namespace salon {
+
+namespace {
+
+uint64_t ClockSeed() {
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) & 0x7fffffffffffull;
+}
+
+}  // namespace
+
+int RunApp(const Options& opt) {
+    using namespace engine;
+
+    const std::string dataDir = opt.dataDir.empty() ? DataFolder::DefaultPath() : opt.dataDir;
+    if (dataDir.empty() || !DataFolder::Init(dataDir)) {
+        std::fprintf(stderr, "salon: cannot use the data folder '%s'\n", dataDir.c_str());
+        return 1;
+    }
+    if (!opt.trace.empty() && !Trace::Open(opt.trace)) {
+        std::fprintf(stderr, "salon: cannot write the trace file '%s'\n", opt.trace.c_str());
+        return 1;
+    }
+
+    const uint64_t seed = opt.seed ? *opt.seed : ClockSeed();
+    Random::Seed(seed);
+    Log::Info("salon: seed " + std::to_string(seed) + ", data folder " + DataFolder::path());
+
+    Prefs::Open(DataFolder::Resolve("prefs.db"));
+
+    InputRecorder recorder;
+    InputReplayer replayer;
+    if (!opt.record.empty() && !recorder.Open(opt.record)) {
+        std::fprintf(stderr, "salon: cannot write the input record '%s'\n", opt.record.c_str());
+        return 1;
+    }
+    if (!opt.replay.empty() && !replayer.Open(opt.replay)) {
+        std::fprintf(stderr, "salon: cannot replay '%s': %s\n", opt.replay.c_str(), replayer.error().c_str());
+        return 1;
+    }
+
+    int exitCode = 0;
+    {
+        Engine engine;
+        engine.Add<PrefsService>(engine);
+
+#if SALON_HAVE_BACKEND
+        BackendSettings display;
+        display.headless = opt.headless;
+        display.noRender = opt.noRender;
+        display.acceptInput = opt.replay.empty();
+        Backend& backend = Backend::Create(engine, display);
+#else
+        if (!opt.headless) Log::Info("salon: this build has no window; running headless");
+#endif
+        InputSystem::Of(engine);
+#if SALON_HAVE_UI
+        UISystem& ui = UISystem::Of(engine);
+#if SALON_HAVE_BACKEND
+        backend.SetUiBuilder([&ui](DrawList2D& list) { ui.BuildDrawList(list); });
+#endif
+#endif
+#if SALON_HAVE_AUDIO
+        AudioSystem& audio = AudioSystem::Of(engine);
+        if (opt.headless) audio.UseNullMixer();
+#endif
+#if SALON_HAVE_ANIM
+        AnimatorSystem::Of(engine);
+#endif
+
+        LaunchSettings launch;
+        launch.level = opt.level;
+        launch.autoplay = opt.autoplay;
+        RegisterScenes(engine, launch);
+
+        std::string scene = opt.scene.empty() ? StartScene(engine) : opt.scene;
+        if (!opt.scene.empty() && !engine.HasScene(opt.scene)) {
+            std::fprintf(stderr, "salon: unknown scene '%s'\n", opt.scene.c_str());
+            exitCode = 2;
+        } else if (!scene.empty()) {
+            engine.LoadSceneNow(scene);
+        } else {
+            Log::Warning("salon: this build holds no scenes yet; the world is empty");
+        }
+
+        using Clock = std::chrono::steady_clock;
+        const auto frameBudget = std::chrono::duration<double>(1.0 / 60.0);
+        auto last = Clock::now();
+        double elapsed = 0;
+        while (exitCode == 0) {
+            if (opt.quitAfter >= 0 && elapsed >= opt.quitAfter - 1e-9) break;
+            float dt = opt.fixedDt;
+            if (!opt.replay.empty()) {
+                if (!replayer.Next()) {
+                    if (!replayer.error().empty()) Log::Error("salon: replay stopped: " + replayer.error());
+                    break;
+                }
+                if (dt <= 0) dt = replayer.dt();
+            }
+            if (dt <= 0) {
+                // Real frame time; without a display to pace us, pace ourselves.
+                auto now = Clock::now();
+                std::chrono::duration<double> spent = now - last;
+                if (opt.headless && spent < frameBudget) {
+                    std::this_thread::sleep_for(frameBudget - spent);
+                    now = Clock::now();
+                    spent = now - last;
+                }
+                last = now;
+                dt = static_cast<float>(std::min(spent.count(), 0.25));
+            }
+            engine.Step(dt);
+            elapsed += dt;
+            if (recorder.isOpen()) recorder.Write(Input::applied(), dt);
+            if (engine.quitRequested() || Input::quitRequested()) break;
+        }
+
+#if SALON_HAVE_BACKEND
+        if (!opt.screenshot.empty() && !backend.SaveLastFrame(opt.screenshot)) {
+            std::fprintf(stderr, "salon: cannot write the screenshot '%s'\n", opt.screenshot.c_str());
+            exitCode = exitCode ? exitCode : 1;
+        }
+#else
+        if (!opt.screenshot.empty()) Log::Warning("salon: this build draws nothing; no screenshot written");
+#endif
+        engine.Shutdown();
+    }
+    recorder.Close();
+    Prefs::Close();
+    Trace::Close();
+    return exitCode;
+}
+
+}  // namespace salon

@@ -1,0 +1,37 @@
+#pragma once
+// The salon command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace salon {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool noRender = false;
+    std::string dataDir;            // empty: the default data folder
+    std::optional<uint64_t> seed;   // empty: seeded from the clock
+    float fixedDt = 0.0f;           // 0: real frame time
+    std::string scene;              // empty: the first scene
+    int level = 0;                  // 0: the stored level
+    double quitAfter = -1.0;        // < 0: run until closed
+    std::string trace;
+    std::string record;
+    std::string replay;
+    std::string screenshot;
+    std::string autoplay;           // empty: off
+};
+
+struct ParseResult {
+    Options options;
+    bool ok = true;
+    std::string error;  // one line, when !ok
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace salon

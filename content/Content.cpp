@@ -1,0 +1,17 @@
+#include "content/Content.h"
+
+#include "engine/core/Engine.h"
+
+namespace salon {
+
+void RegisterScenes(engine::Engine& /*engine*/, const LaunchSettings& /*launch*/) {
+    // Scenes register here as they are authored.
+}
+
+std::string StartScene(const engine::Engine& engine) {
+    // Until the menus exist the game opens straight into play.
+    if (engine.HasScene("GamePlay")) return "GamePlay";
+    return engine.SceneName(0);
+}
+
+}  // namespace salon

@@ -1,0 +1,103 @@
+// The command line and whole runs of the salon binary.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "app/Options.h"
+
+using salon::ParseOptions;
+
+namespace {
+
+std::string TempDir() {
+    std::string tmpl = ::testing::TempDir() + "salon-app-XXXXXX";
+    char* d = mkdtemp(tmpl.data());
+    return d ? std::string(d) : std::string();
+}
+
+// Runs the binary through the shell with output captured; returns the exit code.
+int RunSalon(const std::string& args, std::string* err = nullptr) {
+    std::string errFile = TempDir() + "/stderr";
+    std::string cmd = std::string(SALON_BINARY) + " " + args + " >/dev/null 2>" + errFile;
+    int status = std::system(cmd.c_str());
+    if (err) {
+        std::ifstream in(errFile);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        *err = ss.str();
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+TEST(Options, AcceptsEveryOptionInBothSpellings) {
+    auto r = ParseOptions({"--headless", "--data-dir", "/tmp/x", "--seed=7", "--fixed-dt", "0.02", "--scene",
+                           "GamePlay", "--level=3", "--quit-after", "12.5", "--trace", "t.jsonl", "--record=r.txt",
+                           "--screenshot", "s.png", "--autoplay=idle"});
+    ASSERT_TRUE(r.ok) << r.error;
+    const auto& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.seed.value_or(0), 7u);
+    EXPECT_FLOAT_EQ(o.fixedDt, 0.02f);
+    EXPECT_EQ(o.scene, "GamePlay");
+    EXPECT_EQ(o.level, 3);
+    EXPECT_DOUBLE_EQ(o.quitAfter, 12.5);
+    EXPECT_EQ(o.trace, "t.jsonl");
+    EXPECT_EQ(o.record, "r.txt");
+    EXPECT_EQ(o.screenshot, "s.png");
+    EXPECT_EQ(o.autoplay, "idle");
+    EXPECT_EQ(ParseOptions({"--autoplay"}).options.autoplay, "good");
+    EXPECT_TRUE(ParseOptions({"--no-render"}).options.headless);
+}
+
+TEST(Options, RejectsBadInputWithOneLine) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--nope"},           {"--seed", "-1"},       {"--seed", "12x"},   {"--fixed-dt", "0"},
+        {"--fixed-dt", "nan"}, {"--level", "0"},       {"--level", "11"},   {"--quit-after", "-2"},
+        {"--data-dir"},        {"--trace", ""},        {"--headless=yes"},  {"--autoplay=fast"},
+        {"--record", "a", "--replay", "a"},
+    };
+    for (const auto& args : bad) {
+        auto r = ParseOptions(args);
+        EXPECT_FALSE(r.ok) << args[0];
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(Binary, ExitCodesAndMessages) {
+    std::string err;
+    EXPECT_EQ(RunSalon("--help"), 0);
+    EXPECT_EQ(RunSalon("--frobnicate", &err), 2);
+    EXPECT_EQ(err, "salon: unknown option '--frobnicate' (see --help)\n");
+    std::string dir = TempDir();
+    EXPECT_EQ(RunSalon("--headless --data-dir " + dir + " --scene NoSuchScene --quit-after 0", &err), 2);
+    EXPECT_NE(err.find("unknown scene 'NoSuchScene'"), std::string::npos);
+    EXPECT_EQ(RunSalon("--headless --data-dir /proc/no-such-place --quit-after 0", &err), 1);
+    EXPECT_NE(err.find("cannot use the data folder"), std::string::npos);
+}
+
+TEST(Binary, ARecordedRunReplaysToTheSameTrace) {
+    std::string dir = TempDir();
+    std::string common = " --no-render --seed 5 --data-dir " + dir;
+    ASSERT_EQ(RunSalon(common + " --fixed-dt 0.02 --quit-after 2 --record " + dir + "/in.txt --trace " + dir + "/a.jsonl"), 0);
+    ASSERT_EQ(RunSalon(common + " --fixed-dt 0.02 --replay " + dir + "/in.txt --trace " + dir + "/b.jsonl"), 0);
+    std::string a = ReadFile(dir + "/a.jsonl"), b = ReadFile(dir + "/b.jsonl");
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(RunSalon(common + " --replay " + dir + "/missing.txt"), 1);
+}
