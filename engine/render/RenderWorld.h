@@ -1,0 +1,63 @@
+#pragma once
+// The drawable part of the running scene: every active and enabled renderer,
+// camera, light, particle system and mirror registers itself here when it is
+// enabled and leaves when it is disabled or destroyed, so the drawing backend
+// walks short lists instead of the whole object tree each frame.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class BaseRenderer;
+class Camera;
+class Light;
+class ParticleSystem;
+class MirrorScript;
+
+class RenderWorld : public Subsystem {
+public:
+    // The engine's render world, added on first use.
+    static RenderWorld& Of(Engine& engine);
+    // The engine's render world when it has one (never adds).
+    static RenderWorld* Find(Engine& engine) { return engine.Get<RenderWorld>(); }
+
+    Color ambientLight{0.35f, 0.35f, 0.38f, 1.0f};
+
+    const std::vector<BaseRenderer*>& renderers() const { return renderers_; }
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+    const std::vector<MirrorScript*>& mirrors() const { return mirrors_; }
+
+    // Registration; each object keeps its own slot so leaving is O(1).
+    void Add(BaseRenderer& r);
+    void Remove(BaseRenderer& r);
+    void Add(Camera& c);
+    void Remove(Camera& c);
+    void Add(Light& l);
+    void Remove(Light& l);
+    void Add(ParticleSystem& p);
+    void Remove(ParticleSystem& p);
+    void Add(MirrorScript& m);
+    void Remove(MirrorScript& m);
+
+    // A fresh id for a renderer; ids are never reused, so cached draw data
+    // keyed by them cannot be confused with a newer renderer.
+    uint64_t NextDrawId() { return ++lastDrawId_; }
+
+    void Shutdown() override;
+
+private:
+    std::vector<BaseRenderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<MirrorScript*> mirrors_;
+    uint64_t lastDrawId_ = 0;
+};
+
+}  // namespace engine
