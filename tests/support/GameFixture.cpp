@@ -1,0 +1,149 @@
+#include "tests/support/GameFixture.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Trace.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
+
+#if SALON_TEST_HAS_AUDIO
+#include "engine/audio/AudioSystem.h"
+#endif
+#if SALON_TEST_HAS_ANIM
+#include "engine/anim/AnimatorSystem.h"
+#endif
+
+namespace salon::testing {
+
+using namespace engine;
+
+GameFixture::GameFixture() {
+    Log::SetEcho(false);
+    sink_ = Log::AddSink([this](LogLevel, std::string_view m) { log_.emplace_back(m); });
+    Random::Seed(1);
+    // Every test starts from an empty store that never touches the disk.
+    Prefs::UseMemoryOnly();
+    Prefs::DeleteAll();
+    Trace::ClearCaptured();
+    Trace::SetCapture(true);
+    Input::Reset();
+    InputSystem::Of(engine);
+    UISystem::Of(engine);
+#if SALON_TEST_HAS_AUDIO
+    AudioSystem::Of(engine).UseNullMixer();
+#endif
+#if SALON_TEST_HAS_ANIM
+    AnimatorSystem::Of(engine);
+#endif
+}
+
+GameFixture::~GameFixture() {
+    engine.Shutdown();
+    Trace::SetCapture(false);
+    Trace::ClearCaptured();
+    Log::RemoveSink(sink_);
+    Log::SetEcho(true);
+    Input::Reset();
+}
+
+void GameFixture::Feed() {
+    InputFrame f;
+    f.fingers = fingers_;
+    f.axes = axes_;
+    f.keysHeld = keys_;
+    f.text = std::move(text_);
+    text_.clear();
+    Input::Feed(f);
+    // Lifted fingers are gone after the frame that reports them.
+    std::erase_if(fingers_, [](const InputFrame::Finger& g) { return g.lifted || g.cancelled; });
+}
+
+void GameFixture::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        Feed();
+        engine.Step(frameTime);
+    }
+}
+
+void GameFixture::StepSeconds(float seconds) {
+    int frames = static_cast<int>(seconds / frameTime + 0.5f);
+    Step(std::max(frames, 1));
+}
+
+bool GameFixture::StepUntil(const std::function<bool()>& condition, float maxSeconds) {
+    for (float t = 0; t <= maxSeconds; t += frameTime) {
+        if (condition()) return true;
+        Step();
+    }
+    return condition();
+}
+
+void GameFixture::TouchDown(int finger, Vec2 position) {
+    for (auto& g : fingers_)
+        if (g.id == finger && !g.lifted) {
+            g.position = position;
+            return;
+        }
+    fingers_.push_back({finger, position, false, false});
+}
+
+void GameFixture::TouchUp(int finger) {
+    for (auto& g : fingers_)
+        if (g.id == finger) g.lifted = true;
+}
+
+void GameFixture::Tap(Vec2 position, int finger) {
+    TouchDown(finger, position);
+    Step();
+    TouchUp(finger);
+    Step();
+}
+
+void GameFixture::Drag(Vec2 from, Vec2 to, int frames, int finger) {
+    frames = std::max(frames, 1);
+    TouchDown(finger, from);
+    Step();
+    for (int i = 1; i <= frames; ++i) {
+        TouchMove(finger, Vec2::Lerp(from, to, static_cast<float>(i) / frames));
+        Step();
+    }
+    TouchUp(finger);
+    Step();
+}
+
+void GameFixture::SetAxis(std::string_view name, float value) {
+    for (auto& a : axes_)
+        if (a.first == name) {
+            a.second = value;
+            return;
+        }
+    axes_.emplace_back(std::string(name), value);
+}
+
+void GameFixture::HoldKey(int key, bool held) {
+    std::erase(keys_, key);
+    if (held) keys_.push_back(key);
+}
+
+void GameFixture::Type(std::string_view text) { text_ += text; }
+
+bool GameFixture::Press(Button& button) { return UISystem::Of(engine).Click(button); }
+
+std::vector<std::string> GameFixture::Traced(std::string_view kind) const {
+    std::string needle = "\"kind\":\"" + std::string(kind) + "\"";
+    std::vector<std::string> out;
+    for (const auto& line : Trace::captured())
+        if (line.find(needle) != std::string::npos) out.push_back(line);
+    return out;
+}
+
+bool GameFixture::TracedWith(std::string_view kind, std::string_view fragment) const {
+    for (const auto& line : Traced(kind))
+        if (line.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace salon::testing
