@@ -1,0 +1,246 @@
+// Bullet shapes for the colliders, and exact ray tests against them.
+
+#include <BulletCollision/CollisionShapes/btShapeHull.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/render/Mesh.h"
+
+namespace engine::detail {
+
+namespace {
+
+constexpr float kMinExtent = 1e-5f;
+// Bullet keeps a collision margin inside boxes; small pieces need a small one
+// or their corners round off.
+constexpr float kBoxMarginMax = 0.04f;
+constexpr float kHullMargin = 0.001f;
+constexpr int kHullReduceAbove = 64;
+
+Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+float MaxComponent(const Vec3& v) { return std::max(v.x, std::max(v.y, v.z)); }
+
+std::unique_ptr<btCollisionShape> BuildHull(const std::vector<btVector3>& points) {
+    auto hull = std::make_unique<btConvexHullShape>(&points[0].x(), static_cast<int>(points.size()), sizeof(btVector3));
+    hull->setMargin(kHullMargin);
+    if (static_cast<int>(points.size()) > kHullReduceAbove) {
+        // Many-point hulls make every contact and ray test slow; keep the outline.
+        btShapeHull reducer(hull.get());
+        if (reducer.buildHull(kHullMargin) && reducer.numVertices() >= 4) {
+            auto reduced = std::make_unique<btConvexHullShape>(&reducer.getVertexPointer()[0].x(),
+                                                               reducer.numVertices(), sizeof(btVector3));
+            reduced->setMargin(kHullMargin);
+            return reduced;
+        }
+    }
+    hull->optimizeConvexHull();
+    return hull;
+}
+
+void BuildMesh(ColliderEntry& e, const Vec3& scale) {
+    const Mesh* mesh = e.desc.mesh.get();
+    const char* who = e.owner ? e.owner->name().c_str() : "?";
+    if (!mesh || mesh->vertices.empty() || mesh->indexCount() < 3) {
+        Log::Warning(std::string("mesh collider on '") + who + "' has no triangles; it collides with nothing");
+        return;
+    }
+    bool convex = e.desc.convex;
+    if (!convex && e.role == Role::Dynamic) {
+        Log::WarningOnce(std::string("mesh collider on '") + who +
+                         "' moves with a dynamic body; its convex hull is used instead of its triangles");
+        convex = true;
+    }
+    const size_t nv = mesh->vertices.size();
+    if (convex) {
+        std::vector<btVector3> points;
+        points.reserve(nv);
+        for (const Vec3& v : mesh->vertices) points.push_back(ToBt(Vec3::Scale(v, scale)));
+        e.shape = BuildHull(points);
+        return;
+    }
+    // A mirroring scale turns the winding over; keep front faces in front.
+    const bool mirrored = scale.x * scale.y * scale.z < 0.0f;
+    auto tris = std::make_unique<btTriangleMesh>(true, false);
+    size_t bad = 0;
+    for (const auto& sub : mesh->subMeshes) {
+        for (size_t i = 0; i + 2 < sub.size(); i += 3) {
+            uint32_t a = sub[i], b = sub[i + 1], c = sub[i + 2];
+            if (a >= nv || b >= nv || c >= nv) {
+                ++bad;
+                continue;
+            }
+            if (mirrored) std::swap(b, c);
+            tris->addTriangle(ToBt(Vec3::Scale(mesh->vertices[a], scale)), ToBt(Vec3::Scale(mesh->vertices[b], scale)),
+                              ToBt(Vec3::Scale(mesh->vertices[c], scale)), false);
+        }
+    }
+    if (bad)
+        Log::Error(std::string("mesh collider on '") + who + "': " + std::to_string(bad) +
+                   " triangles index past the vertex list and were left out");
+    if (tris->getNumTriangles() == 0) return;
+    auto shape = std::make_unique<btBvhTriangleMeshShape>(tris.get(), true, true);
+    shape->setMargin(kHullMargin);
+    e.triangles = std::move(tris);
+    e.shape = std::move(shape);
+}
+
+}  // namespace
+
+void BuildShape(ColliderEntry& e, const Vec3& lossyScale) {
+    e.shape.reset();
+    e.triangles.reset();
+    e.scale = lossyScale;
+    e.meshVersion = e.desc.mesh ? e.desc.mesh->version() : 0;
+    const Vec3 s = Abs(lossyScale);
+    switch (e.desc.kind) {
+        case ColliderShape::Kind::Box: {
+            Vec3 h = Vec3::Scale(Abs(e.desc.size), s) * 0.5f;
+            h = Vec3::Max(h, Vec3{kMinExtent, kMinExtent, kMinExtent});
+            e.halfExtents = h;
+            auto box = std::make_unique<btBoxShape>(ToBt(h));
+            box->setMargin(std::min(kBoxMarginMax, 0.2f * std::min(h.x, std::min(h.y, h.z))));
+            e.shape = std::move(box);
+            break;
+        }
+        case ColliderShape::Kind::Sphere: {
+            e.radius = std::max(kMinExtent, std::fabs(e.desc.radius) * MaxComponent(s));
+            e.shape = std::make_unique<btSphereShape>(e.radius);
+            break;
+        }
+        case ColliderShape::Kind::Capsule: {
+            int axis = std::clamp(e.desc.direction, 0, 2);
+            float along = s[axis];
+            float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            e.axis = axis;
+            e.radius = std::max(kMinExtent, std::fabs(e.desc.radius) * across);
+            float total = std::max(std::fabs(e.desc.height) * along, 2.0f * e.radius);
+            e.halfSegment = 0.5f * (total - 2.0f * e.radius);
+            float seg = 2.0f * e.halfSegment;
+            if (axis == 0)
+                e.shape = std::make_unique<btCapsuleShapeX>(e.radius, seg);
+            else if (axis == 1)
+                e.shape = std::make_unique<btCapsuleShape>(e.radius, seg);
+            else
+                e.shape = std::make_unique<btCapsuleShapeZ>(e.radius, seg);
+            break;
+        }
+        case ColliderShape::Kind::Mesh: BuildMesh(e, lossyScale); break;
+    }
+}
+
+namespace {
+
+bool RayBox(const Vec3& o, const Vec3& d, const Vec3& h, float maxDistance, float& t, Vec3& n) {
+    float tNear = -INFINITY, tFar = INFINITY;
+    int nearAxis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < -h[i] || o[i] > h[i]) return false;
+            continue;
+        }
+        float inv = 1.0f / d[i];
+        float t1 = (-h[i] - o[i]) * inv, t2 = (h[i] - o[i]) * inv;
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > tNear) {
+            tNear = t1;
+            nearAxis = i;
+        }
+        tFar = std::min(tFar, t2);
+        if (tNear > tFar) return false;
+    }
+    // Starting inside (or the box behind the origin) is no hit.
+    if (nearAxis < 0 || tNear < 0.0f || tNear > maxDistance) return false;
+    t = tNear;
+    n = Vec3{};
+    n[nearAxis] = d[nearAxis] > 0 ? -1.0f : 1.0f;
+    return true;
+}
+
+bool RaySphere(const Vec3& o, const Vec3& d, float r, float maxDistance, float& t) {
+    float b = Vec3::Dot(o, d);
+    float c = o.sqrMagnitude() - r * r;
+    if (c < 0.0f) return false;  // inside
+    float disc = b * b - c;
+    if (disc < 0.0f) return false;
+    float hit = -b - std::sqrt(disc);
+    if (hit < 0.0f || hit > maxDistance) return false;
+    t = hit;
+    return true;
+}
+
+// Capsule along local axis with cap centres at +-hs on it.
+bool RayCapsule(const Vec3& o, const Vec3& d, int axis, float hs, float r, float maxDistance, float& t, Vec3& n) {
+    Vec3 a{}, b{};
+    a[axis] = -hs;
+    b[axis] = hs;
+    auto closestOnSegment = [&](const Vec3& p) {
+        Vec3 q{};
+        q[axis] = Clamp(p[axis], -hs, hs);
+        return q;
+    };
+    if ((o - closestOnSegment(o)).sqrMagnitude() < r * r) return false;  // inside
+    float best = INFINITY;
+    // The side: a cylinder about the axis.
+    int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    float qa = d[u] * d[u] + d[v] * d[v];
+    if (qa > 1e-12f) {
+        float qb = o[u] * d[u] + o[v] * d[v];
+        float qc = o[u] * o[u] + o[v] * o[v] - r * r;
+        float disc = qb * qb - qa * qc;
+        if (disc >= 0.0f) {
+            float hit = (-qb - std::sqrt(disc)) / qa;
+            float along = o[axis] + d[axis] * hit;
+            if (hit >= 0.0f && along >= -hs && along <= hs) best = hit;
+        }
+    }
+    for (const Vec3& cap : {a, b}) {
+        float hit;
+        if (RaySphere(o - cap, d, r, INFINITY, hit) && hit < best) best = hit;
+    }
+    if (!(best <= maxDistance)) return false;
+    t = best;
+    Vec3 p = o + d * t;
+    n = (p - closestOnSegment(p)).normalized();
+    return true;
+}
+
+}  // namespace
+
+bool RayTestEntry(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, float maxDistance, float& t,
+                  Vec3& normal) {
+    if (!e.shape) return false;
+    if (e.desc.kind == ColliderShape::Kind::Mesh) {
+        btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+        btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+        btCollisionWorld::rayTestSingle(fromT, toT, e.query.get(), e.shape.get(), e.query->getWorldTransform(), cb);
+        // A hit at the very start means the ray began inside a hull.
+        if (!cb.hasHit() || cb.m_closestHitFraction <= 0.0f) return false;
+        t = cb.m_closestHitFraction * maxDistance;
+        normal = FromBt(cb.m_hitNormalWorld.normalized());
+        return true;
+    }
+    const Quat inv = Quat::Inverse(e.rotation);
+    const Vec3 o = inv * (origin - e.position);
+    const Vec3 d = inv * dir;
+    Vec3 n{};
+    bool hit = false;
+    switch (e.desc.kind) {
+        case ColliderShape::Kind::Box: hit = RayBox(o, d, e.halfExtents, maxDistance, t, n); break;
+        case ColliderShape::Kind::Sphere:
+            hit = RaySphere(o, d, e.radius, maxDistance, t);
+            if (hit) n = (o + d * t).normalized();
+            break;
+        case ColliderShape::Kind::Capsule: hit = RayCapsule(o, d, e.axis, e.halfSegment, e.radius, maxDistance, t, n); break;
+        case ColliderShape::Kind::Mesh: break;
+    }
+    if (hit) normal = e.rotation * n;
+    return hit;
+}
+
+}  // namespace engine::detail

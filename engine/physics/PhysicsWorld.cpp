@@ -1,0 +1,850 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+using namespace detail;
+
+namespace {
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+}
+
+int GroupOf(const ColliderEntry& e) {
+    const bool body = e.role != Role::Static;
+    if (e.trigger) return body ? kGroupBodyTrigger : kGroupStaticTrigger;
+    return body ? kGroupBodySolid : kGroupStaticSolid;
+}
+
+int MaskOf(int group) {
+    switch (group) {
+        case kGroupStaticSolid: return kGroupBodyTrigger;
+        case kGroupStaticTrigger: return kGroupBodySolid | kGroupBodyTrigger;
+        case kGroupBodySolid: return kGroupStaticTrigger | kGroupBodyTrigger;
+        default: return kGroupStaticSolid | kGroupStaticTrigger | kGroupBodySolid | kGroupBodyTrigger;
+    }
+}
+
+btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
+}
+
+bool SameScale(const Vec3& a, const Vec3& b) {
+    return std::fabs(a.x - b.x) <= 1e-6f * (1 + std::fabs(a.x)) && std::fabs(a.y - b.y) <= 1e-6f * (1 + std::fabs(a.y)) &&
+           std::fabs(a.z - b.z) <= 1e-6f * (1 + std::fabs(a.z));
+}
+
+constexpr float kMaxRayDistance = 1e6f;
+
+const char* CallbackName(TriggerKind k) {
+    switch (k) {
+        case TriggerKind::Enter: return "OnTriggerEnter";
+        case TriggerKind::Stay: return "OnTriggerStay";
+        case TriggerKind::Exit: return "OnTriggerExit";
+    }
+    return "OnTrigger";
+}
+
+}  // namespace
+
+bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    const ColliderEntry* a = EntryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const ColliderEntry* b = EntryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    // Colliders of one body never report each other.
+    return !(a->body && a->body == b->body);
+}
+
+// ---------------------------------------------------------------- the private side
+
+PhysicsWorld::Impl::Impl() {
+    queryConfig = std::make_unique<btDefaultCollisionConfiguration>();
+    queryDispatcher = std::make_unique<btCollisionDispatcher>(queryConfig.get());
+    queryBroadphase = std::make_unique<btDbvtBroadphase>();
+    queryBroadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+    query = std::make_unique<QueryWorld>(queryDispatcher.get(), queryBroadphase.get(), queryConfig.get());
+
+    dynConfig = std::make_unique<btDefaultCollisionConfiguration>();
+    dynDispatcher = std::make_unique<btCollisionDispatcher>(dynConfig.get());
+    dynBroadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dynDispatcher.get(), dynBroadphase.get(), solver.get(),
+                                                         dynConfig.get());
+    dynamics->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::Impl::~Impl() { Clear(); }
+
+void PhysicsWorld::Impl::Clear() {
+    for (auto& s : slots) {
+        ColliderEntry* e = s.entry;
+        RemoveObjects(*e);
+        if (e->owner) {
+            e->owner->entry_ = nullptr;
+            e->owner->world_ = nullptr;
+        }
+        delete e;
+    }
+    slots.clear();
+    meshEntries.clear();
+    for (auto& b : bodies) {
+        DropBody(*b);
+        if (b->owner) {
+            b->owner->entry_ = nullptr;
+            b->owner->world_ = nullptr;
+        }
+    }
+    bodies.clear();
+    bodyByObject.clear();
+    pairs.clear();
+}
+
+BodyEntry* PhysicsWorld::Impl::ResolveBody(const Transform* t) const {
+    if (bodyByObject.empty()) return nullptr;
+    for (; t; t = t->parent()) {
+        auto it = bodyByObject.find(&t->gameObject());
+        if (it != bodyByObject.end()) return it->second;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::ComputePose(ColliderEntry& e) const {
+    e.position = e.transform->TransformPoint(e.owner->center());
+    e.rotation = e.transform->rotation();
+}
+
+void PhysicsWorld::Impl::Build(ColliderEntry& e) {
+    e.role = !e.body ? Role::Static : (e.body->kinematic ? Role::Kinematic : Role::Dynamic);
+    e.trigger = e.owner->isTrigger();
+    e.desc = e.owner->shape();
+    ComputePose(e);
+    BuildShape(e, e.transform->lossyScale());
+    AddObjects(e);
+}
+
+void PhysicsWorld::Impl::Rebuild(ColliderEntry& e) {
+    RemoveObjects(e);
+    Build(e);
+}
+
+void PhysicsWorld::Impl::AddObjects(ColliderEntry& e) {
+    if (!e.shape) return;
+    const btTransform pose = Pose(e.position, e.rotation);
+    const bool isStatic = e.role == Role::Static;
+    e.query = std::make_unique<btCollisionObject>();
+    e.query->setCollisionShape(e.shape.get());
+    e.query->setUserPointer(&e);
+    e.query->setWorldTransform(pose);
+    e.query->setCollisionFlags(isStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT);
+    const int group = GroupOf(e);
+    query->addCollisionObject(e.query.get(), group, MaskOf(group));
+    if (e.trigger) return;
+    if (e.role == Role::Dynamic) {
+        InvalidateBody(*e.body);
+        return;
+    }
+    // Solid static and kinematic colliders are what dynamic bodies land on.
+    e.solid = std::make_unique<btCollisionObject>();
+    e.solid->setCollisionShape(e.shape.get());
+    e.solid->setUserPointer(&e);
+    e.solid->setWorldTransform(pose);
+    if (isStatic) {
+        e.solid->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        dynamics->addCollisionObject(e.solid.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    } else {
+        e.solid->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        e.solid->forceActivationState(DISABLE_DEACTIVATION);
+        dynamics->addCollisionObject(
+            e.solid.get(), btBroadphaseProxy::KinematicFilter,
+            btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
+    }
+}
+
+void PhysicsWorld::Impl::RemoveObjects(ColliderEntry& e) {
+    // A compound must let go of a shape before the shape goes.
+    if (e.role == Role::Dynamic && e.body && !e.trigger) InvalidateBody(*e.body);
+    e.childIndex = -1;
+    if (e.query) {
+        query->removeCollisionObject(e.query.get());
+        e.query.reset();
+    }
+    if (e.solid) {
+        dynamics->removeCollisionObject(e.solid.get());
+        e.solid.reset();
+    }
+    e.shape.reset();
+    e.triangles.reset();
+}
+
+void PhysicsWorld::Impl::Rebind(ColliderEntry& e, BodyEntry* body) {
+    RemoveObjects(e);
+    if (e.body) std::erase(e.body->colliders, &e);
+    e.body = body;
+    if (body) body->colliders.push_back(&e);
+    Build(e);
+}
+
+void PhysicsWorld::Impl::Place(ColliderEntry& e, bool movedWithBody) {
+    if (!SameScale(e.transform->lossyScale(), e.scale)) {
+        Rebuild(e);
+        return;
+    }
+    ComputePose(e);
+    const btTransform pose = Pose(e.position, e.rotation);
+    if (e.query) {
+        e.query->setWorldTransform(pose);
+        btVector3 lo, hi;
+        e.shape->getAabb(pose, lo, hi);
+        queryBroadphase->setAabb(e.query->getBroadphaseHandle(), lo, hi, queryDispatcher.get());
+    }
+    if (e.solid) {
+        e.solid->setWorldTransform(pose);
+        dynamics->updateSingleAabb(e.solid.get());
+    }
+    if (!movedWithBody && e.role == Role::Dynamic && !e.trigger && e.body && e.body->body && e.childIndex >= 0) {
+        // Moved against its body: shift the part within the body.
+        BodyEntry& b = *e.body;
+        const btTransform local = Pose(b.transform->position(), b.transform->rotation()).inverse() * pose;
+        if (!b.compound) {
+            if (!SamePose(local, b.offset)) InvalidateBody(b);
+            return;
+        }
+        if (SamePose(local, b.compound->getChildTransform(e.childIndex))) return;
+        b.compound->updateChildTransform(e.childIndex, local, true);
+        b.body->activate(true);
+    }
+}
+
+void PhysicsWorld::Impl::InvalidateBody(BodyEntry& b) {
+    b.dirty = true;
+    if (!b.body) return;
+    b.savedVelocity = FromBt(b.body->getLinearVelocity());
+    b.savedAngular = FromBt(b.body->getAngularVelocity());
+    dynamics->removeRigidBody(b.body.get());
+    b.body.reset();
+    b.compound.reset();
+    --dynamicBodies;
+}
+
+void PhysicsWorld::Impl::DropBody(BodyEntry& b) {
+    InvalidateBody(b);
+    b.dirty = false;
+}
+
+void PhysicsWorld::Impl::EnsureBuilt(BodyEntry& b) {
+    if (!b.dirty) return;
+    b.dirty = false;
+    if (b.kinematic || !b.owner) return;
+    const Rigidbody& rb = *b.owner;
+    const btTransform bodyPose = Pose(b.transform->position(), b.transform->rotation());
+    const btTransform toLocal = bodyPose.inverse();
+    std::vector<ColliderEntry*> parts;
+    for (ColliderEntry* e : b.colliders)
+        if (!e->trigger && e->shape && e->role == Role::Dynamic) parts.push_back(e);
+    btCollisionShape* shape = nullptr;
+    b.offset = btTransform::getIdentity();
+    if (parts.size() == 1) {
+        // One part: the body is that shape, framed at it. This keeps the
+        // centre of mass at the part and lets continuous detection work
+        // (Bullet sweeps only convex bodies).
+        parts[0]->childIndex = 0;
+        b.offset = toLocal * Pose(parts[0]->position, parts[0]->rotation);
+        shape = parts[0]->shape.get();
+    } else if (parts.size() > 1) {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+        for (ColliderEntry* e : parts) {
+            e->childIndex = b.compound->getNumChildShapes();
+            b.compound->addChildShape(toLocal * Pose(e->position, e->rotation), e->shape.get());
+        }
+        shape = b.compound.get();
+    }
+    const bool empty = parts.empty();
+    if (empty) {
+        // A body with no solid parts still falls; it just touches nothing.
+        if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.01f);
+        shape = b.placeholder.get();
+    }
+    float mass = rb.mass();
+    if (!(mass > 0.0f) || !std::isfinite(mass)) {
+        Log::WarningOnce("Rigidbody on '" + rb.name() + "' has mass " + std::to_string(mass) + "; 1 is used");
+        mass = 1.0f;
+    }
+    btVector3 inertia(0, 0, 0);
+    shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = bodyPose * b.offset;
+    info.m_linearDamping = Clamp01(rb.drag());
+    info.m_angularDamping = Clamp01(rb.angularDrag());
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(nullptr);
+    b.body->setLinearVelocity(ToBt(b.savedVelocity));
+    b.body->setAngularVelocity(ToBt(b.savedAngular));
+    if (!rb.useGravity()) {
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.body->setGravity(btVector3(0, 0, 0));
+    }
+    if (rb.collisionDetectionMode() != CollisionDetectionMode::Discrete) {
+        btVector3 lo, hi;
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 ext = (hi - lo) * 0.5f;
+        float smallest = std::max(1e-3f, std::min(ext.x(), std::min(ext.y(), ext.z())));
+        b.body->setCcdMotionThreshold(smallest * 0.5f);
+        b.body->setCcdSweptSphereRadius(smallest * 0.4f);
+    }
+    if (empty)
+        dynamics->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, 0);
+    else
+        dynamics->addRigidBody(b.body.get());
+    b.version = b.transform->worldVersion();
+    ++dynamicBodies;
+}
+
+void PhysicsWorld::Impl::Teleport(BodyEntry& b) {
+    const btTransform pose = Pose(b.transform->position(), b.transform->rotation()) * b.offset;
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.body->activate(true);
+    dynamics->updateSingleAabb(b.body.get());
+    b.version = b.transform->worldVersion();
+}
+
+void PhysicsWorld::Impl::Sync() {
+    for (auto& bp : bodies) {
+        BodyEntry& b = *bp;
+        if (b.kinematic) continue;
+        EnsureBuilt(b);
+        if (b.body && b.transform->worldVersion() != b.version) Teleport(b);
+    }
+    for (ColliderEntry* e : meshEntries) {
+        const Mesh* m = e->desc.mesh.get();
+        if (m && m->version() != e->meshVersion) Rebuild(*e);
+    }
+    // Indexing: a rebind may rebuild an entry but never adds or removes slots.
+    for (size_t i = 0; i < slots.size(); ++i) {
+        Slot& s = slots[i];
+        const uint64_t v = s.transform->worldVersion();
+        if (v == s.version) continue;
+        s.version = v;
+        ColliderEntry& e = *s.entry;
+        BodyEntry* body = ResolveBody(e.transform);
+        if (body != e.body)
+            Rebind(e, body);
+        else
+            Place(e, false);
+    }
+    for (auto& bp : bodies) EnsureBuilt(*bp);
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    for (auto& bp : bodies) {
+        BodyEntry& b = *bp;
+        if (!b.body || !b.body->isActive()) continue;
+        const btTransform tr = b.body->getWorldTransform() * b.offset.inverse();
+        b.transform->SetPositionAndRotation(FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
+        b.version = b.transform->worldVersion();
+        for (ColliderEntry* e : b.colliders) {
+            Place(*e, true);
+            slots[e->slot].version = e->transform->worldVersion();
+        }
+    }
+}
+
+void PhysicsWorld::Impl::Detect() {
+    query->performDiscreteCollisionDetection();
+    found.clear();
+    const int n = queryDispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = queryDispatcher->getManifoldByIndexInternal(i);
+        const int nc = m->getNumContacts();
+        bool touching = false;
+        for (int j = 0; j < nc && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= 0.0f;
+        if (!touching) continue;
+        ColliderEntry* a = EntryOf(m->getBody0());
+        ColliderEntry* b = EntryOf(m->getBody1());
+        if (a->id > b->id) std::swap(a, b);
+        found.push_back({PairKey(a->id, b->id), a, b, false, false});
+    }
+    std::sort(found.begin(), found.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    found.erase(std::unique(found.begin(), found.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                found.end());
+}
+
+namespace {
+Ref<GameObject> BodyObjectOf(const ColliderEntry* e) {
+    return e && e->body ? Ref<GameObject>(e->body->object) : Ref<GameObject>();
+}
+}  // namespace
+
+void PhysicsWorld::Impl::Diff() {
+    events.clear();
+    merged.clear();
+    size_t i = 0, j = 0;
+    auto exitEvent = [&](const Pair& p) {
+        if (p.enteredA || p.enteredB)
+            events.push_back({TriggerKind::Exit, p.key, Ref<Collider>(p.a->owner), Ref<Collider>(p.b->owner),
+                              BodyObjectOf(p.a), BodyObjectOf(p.b), p.enteredA, p.enteredB});
+    };
+    auto liveEvent = [&](TriggerKind k, const Pair& p) {
+        events.push_back({k, p.key, Ref<Collider>(p.a->owner), Ref<Collider>(p.b->owner), BodyObjectOf(p.a),
+                          BodyObjectOf(p.b), true, true});
+    };
+    while (i < pairs.size() || j < found.size()) {
+        if (j == found.size() || (i < pairs.size() && pairs[i].key < found[j].key)) {
+            exitEvent(pairs[i++]);
+        } else if (i == pairs.size() || found[j].key < pairs[i].key) {
+            merged.push_back(found[j]);
+            liveEvent(TriggerKind::Enter, found[j++]);
+        } else {
+            const Pair& p = pairs[i];
+            merged.push_back(p);
+            liveEvent(p.enteredA && p.enteredB ? TriggerKind::Stay : TriggerKind::Enter, p);
+            ++i;
+            ++j;
+        }
+    }
+    pairs.swap(merged);
+    // Exits first, so leaving one volume and entering the next in the same
+    // step ends in the state of the one entered; then enters, then stays.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const TriggerEvent& x, const TriggerEvent& y) { return x.kind < y.kind; });
+}
+
+Pair* PhysicsWorld::Impl::FindPair(uint64_t key) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
+    return it != pairs.end() && it->key == key ? &*it : nullptr;
+}
+
+void PhysicsWorld::Impl::Notify(TriggerKind kind, GameObject* obj, Collider& other) {
+    if (!obj) return;
+    Ref<GameObject> keep(obj);
+    Ref<Collider> otherAlive(&other);
+    const char* name = CallbackName(kind);
+    for (size_t i = 0;; ++i) {
+        // Callbacks may deactivate either side or add components; check each time.
+        if (!keep || !otherAlive || !obj->activeInHierarchy()) return;
+        const auto& comps = obj->components();
+        if (i >= comps.size()) return;
+        Component* c = comps[i].get();
+        if (c->engineState().destroyPending || !c->alive()) continue;
+        engine->Guard(c, name, [&] {
+            switch (kind) {
+                case TriggerKind::Enter: c->OnTriggerEnter(other); break;
+                case TriggerKind::Stay: c->OnTriggerStay(other); break;
+                case TriggerKind::Exit: c->OnTriggerExit(other); break;
+            }
+        });
+    }
+}
+
+void PhysicsWorld::Impl::NotifySide(TriggerKind kind, Collider* self, GameObject* bodyObject, Collider* other) {
+    if (!self || !other) return;
+    GameObject* own = &self->gameObject();
+    Notify(kind, own, *other);
+    if (bodyObject && bodyObject != own && other->alive()) Notify(kind, bodyObject, *other);
+}
+
+void PhysicsWorld::Impl::Deliver() {
+    if (muted) {
+        events.clear();
+        return;
+    }
+    // Callbacks can raise further physics work (unregistering, new steps are
+    // not possible); the batch is taken out first.
+    std::vector<TriggerEvent> batch;
+    batch.swap(events);
+    for (TriggerEvent& ev : batch) {
+        if (ev.kind == TriggerKind::Exit) {
+            if (ev.toA) NotifySide(ev.kind, ev.a.get(), ev.aBody.get(), ev.b.get());
+            if (ev.toB) NotifySide(ev.kind, ev.b.get(), ev.bBody.get(), ev.a.get());
+            continue;
+        }
+        Pair* p = FindPair(ev.key);
+        if (!p) continue;
+        if (ev.kind == TriggerKind::Enter) p->enteredA = true;
+        NotifySide(ev.kind, ev.a.get(), ev.aBody.get(), ev.b.get());
+        // The first side's callbacks may have ended the pair.
+        p = FindPair(ev.key);
+        if (!p) continue;
+        if (ev.kind == TriggerKind::Enter) p->enteredB = true;
+        NotifySide(ev.kind, ev.b.get(), ev.bBody.get(), ev.a.get());
+    }
+    if (events.empty()) events.swap(batch);  // keep the buffer
+}
+
+void PhysicsWorld::Impl::ExitAll(ColliderEntry& e) {
+    std::vector<TriggerEvent> exits;
+    for (size_t i = 0; i < pairs.size();) {
+        Pair& p = pairs[i];
+        if (p.a != &e && p.b != &e) {
+            ++i;
+            continue;
+        }
+        if (p.enteredA || p.enteredB)
+            exits.push_back({TriggerKind::Exit, p.key, Ref<Collider>(p.a->owner), Ref<Collider>(p.b->owner),
+                             BodyObjectOf(p.a), BodyObjectOf(p.b), p.enteredA, p.enteredB});
+        pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (muted) return;
+    for (TriggerEvent& ev : exits) {
+        if (ev.toA) NotifySide(ev.kind, ev.a.get(), ev.aBody.get(), ev.b.get());
+        if (ev.toB) NotifySide(ev.kind, ev.b.get(), ev.bBody.get(), ev.a.get());
+    }
+}
+
+// ---------------------------------------------------------------- the service
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+    impl_->engine = &engine_;
+    impl_->dynamics->setGravity(ToBt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+    if (PhysicsWorld* w = engine.Get<PhysicsWorld>()) return *w;
+    return *engine.Add<PhysicsWorld>(engine);
+}
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+    if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z)) {
+        Log::Error("gravity must be finite; it stays as it was");
+        return;
+    }
+    gravity_ = g;
+    impl_->dynamics->setGravity(ToBt(g));
+}
+
+size_t PhysicsWorld::colliderCount() const { return impl_->slots.size(); }
+size_t PhysicsWorld::overlapCount() const { return impl_->pairs.size(); }
+
+void PhysicsWorld::BeginFrame() { impl_->muted = false; }
+void PhysicsWorld::OnSceneUnloading() { impl_->muted = true; }
+void PhysicsWorld::Shutdown() {
+    impl_->muted = true;
+    impl_->Clear();
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+
+void PhysicsWorld::FixedStep(float dt) {
+    Impl& m = *impl_;
+    m.muted = false;
+    m.Sync();
+    if (m.dynamicBodies > 0 && dt > 0.0f) {
+        // One substep of exactly the engine's fixed step.
+        m.dynamics->stepSimulation(dt, 0, dt);
+        m.WriteBack();
+    }
+    m.Detect();
+    m.Diff();
+    m.Deliver();
+}
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.entry_) return;
+    Impl& m = *impl_;
+    auto* e = new ColliderEntry;
+    e->owner = &c;
+    e->transform = &c.transform();
+    e->id = m.nextId++;
+    e->parent = e->transform->parent();
+    e->body = m.ResolveBody(e->transform);
+    if (e->body) e->body->colliders.push_back(e);
+    e->slot = m.slots.size();
+    m.slots.push_back({e->transform, e->transform->worldVersion(), e});
+    c.entry_ = e;
+    c.world_ = this;
+    m.Build(*e);
+    if (e->desc.kind == ColliderShape::Kind::Mesh) m.meshEntries.push_back(e);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    ColliderEntry* e = c.entry_;
+    if (!e) return;
+    Impl& m = *impl_;
+    m.RemoveObjects(*e);
+    if (e->body) std::erase(e->body->colliders, e);
+    const size_t slot = e->slot;
+    if (slot + 1 != m.slots.size()) {
+        m.slots[slot] = m.slots.back();
+        m.slots[slot].entry->slot = slot;
+    }
+    m.slots.pop_back();
+    std::erase(m.meshEntries, e);
+    c.entry_ = nullptr;
+    m.ExitAll(*e);
+    delete e;
+}
+
+void PhysicsWorld::ShapeChanged(Collider& c) {
+    if (ColliderEntry* e = c.entry_) {
+        const bool wasMesh = e->desc.kind == ColliderShape::Kind::Mesh;
+        impl_->Rebuild(*e);
+        const bool isMesh = e->desc.kind == ColliderShape::Kind::Mesh;
+        if (wasMesh && !isMesh) std::erase(impl_->meshEntries, e);
+        if (!wasMesh && isMesh) impl_->meshEntries.push_back(e);
+    }
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+    if (rb.entry_) return;
+    Impl& m = *impl_;
+    GameObject& obj = rb.gameObject();
+    if (m.bodyByObject.count(&obj)) {
+        Log::Error("'" + obj.name() + "' already has a Rigidbody; the second one is ignored");
+        return;
+    }
+    auto be = std::make_unique<BodyEntry>();
+    be->owner = &rb;
+    be->object = &obj;
+    be->transform = &obj.transform();
+    be->kinematic = rb.isKinematic();
+    be->savedVelocity = rb.velocity_;
+    be->savedAngular = rb.angularVelocity_ * kDeg2Rad;
+    BodyEntry* raw = be.get();
+    m.bodies.push_back(std::move(be));
+    m.bodyByObject[&obj] = raw;
+    rb.entry_ = raw;
+    rb.world_ = this;
+    // Colliders below that have no nearer body now move with this one.
+    for (Collider* c : obj.GetComponentsInChildren<Collider>())
+        if (ColliderEntry* e = c->entry_)
+            if (BodyEntry* nb = m.ResolveBody(e->transform); nb != e->body) m.Rebind(*e, nb);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+    BodyEntry* be = rb.entry_;
+    if (!be) return;
+    Impl& m = *impl_;
+    m.InvalidateBody(*be);
+    rb.velocity_ = be->savedVelocity;
+    rb.angularVelocity_ = be->savedAngular * kRad2Deg;
+    m.bodyByObject.erase(be->object);
+    std::vector<ColliderEntry*> cols = be->colliders;
+    for (ColliderEntry* e : cols) m.Rebind(*e, m.ResolveBody(e->transform));
+    rb.entry_ = nullptr;
+    std::erase_if(m.bodies, [be](const std::unique_ptr<BodyEntry>& b) { return b.get() == be; });
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& rb) {
+    BodyEntry* be = rb.entry_;
+    if (!be) return;
+    Impl& m = *impl_;
+    m.InvalidateBody(*be);
+    if (be->kinematic != rb.isKinematic()) {
+        be->kinematic = rb.isKinematic();
+        std::vector<ColliderEntry*> cols = be->colliders;
+        for (ColliderEntry* e : cols) m.Rebuild(*e);
+    }
+}
+
+Vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb) const {
+    BodyEntry* be = rb.entry_;
+    if (!be || be->kinematic) return rb.velocity_;
+    impl_->EnsureBuilt(*be);
+    return be->body ? FromBt(be->body->getLinearVelocity()) : be->savedVelocity;
+}
+
+Vec3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& rb) const {
+    BodyEntry* be = rb.entry_;
+    if (!be || be->kinematic) return rb.angularVelocity_;
+    impl_->EnsureBuilt(*be);
+    return (be->body ? FromBt(be->body->getAngularVelocity()) : be->savedAngular) * kRad2Deg;
+}
+
+void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const Vec3& v, const Vec3& w) {
+    BodyEntry* be = rb.entry_;
+    if (!be) return;
+    be->savedVelocity = v;
+    be->savedAngular = w * kDeg2Rad;
+    if (be->kinematic) return;
+    impl_->EnsureBuilt(*be);
+    if (!be->body) return;
+    be->body->setLinearVelocity(ToBt(v));
+    be->body->setAngularVelocity(ToBt(w * kDeg2Rad));
+    be->body->activate(true);
+}
+
+void PhysicsWorld::AddBodyForce(Rigidbody& rb, const Vec3& f, ForceMode mode, bool torque) {
+    BodyEntry* be = rb.entry_;
+    if (!be || be->kinematic) return;
+    impl_->EnsureBuilt(*be);
+    btRigidBody* b = be->body.get();
+    if (!b) return;
+    const btVector3 v = ToBt(f);
+    if (!torque) {
+        switch (mode) {
+            case ForceMode::Force: b->applyCentralForce(v); break;
+            case ForceMode::Acceleration: b->applyCentralForce(v / b->getInvMass()); break;
+            case ForceMode::Impulse: b->applyCentralImpulse(v); break;
+            case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + v); break;
+        }
+    } else {
+        const btVector3 rad = v * kDeg2Rad;
+        switch (mode) {
+            case ForceMode::Force: b->applyTorque(v); break;
+            case ForceMode::Acceleration: b->applyTorque(b->getInvInertiaTensorWorld().inverse() * rad); break;
+            case ForceMode::Impulse: b->applyTorqueImpulse(v); break;
+            case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + rad); break;
+        }
+    }
+    b->activate(true);
+}
+
+bool PhysicsWorld::BodySleeping(const Rigidbody& rb) const {
+    BodyEntry* be = rb.entry_;
+    if (!be || be->kinematic) return false;
+    impl_->EnsureBuilt(*be);
+    return be->body && !be->body->isActive();
+}
+
+void PhysicsWorld::WakeBody(Rigidbody& rb) {
+    BodyEntry* be = rb.entry_;
+    if (!be || be->kinematic) return;
+    impl_->EnsureBuilt(*be);
+    if (be->body) be->body->activate(true);
+}
+
+Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
+    return c.entry_ && c.entry_->body ? c.entry_->body->owner : nullptr;
+}
+
+Bounds PhysicsWorld::ColliderBounds(const Collider& c) const {
+    const ColliderEntry* e = c.entry_;
+    if (!e || !e->shape) return Bounds{c.transform().position(), Vec3{}};
+    btVector3 lo, hi;
+    e->shape->getAabb(Pose(e->position, e->rotation), lo, hi);
+    return Bounds{FromBt((lo + hi) * 0.5f), FromBt((hi - lo) * 0.5f)};
+}
+
+// ---------------------------------------------------------------- ray casts
+
+namespace {
+
+struct RayCollector final : btBroadphaseRayCallback {
+    Vec3 origin, dir;
+    float maxDistance = 0;
+    uint32_t mask = 0;
+    bool triggers = true;
+    std::vector<std::pair<float, std::pair<ColliderEntry*, Vec3>>>* all = nullptr;
+    ColliderEntry* best = nullptr;
+    float bestT = 0;
+    Vec3 bestNormal;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        ColliderEntry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (e->trigger && !triggers) return true;
+        const int layer = e->owner->gameObject().layer();
+        if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) return true;
+        float t;
+        Vec3 n;
+        if (all) {
+            if (RayTestEntry(*e, origin, dir, maxDistance, t, n)) all->push_back({t, {e, n}});
+            return true;
+        }
+        if (!RayTestEntry(*e, origin, dir, best ? bestT : maxDistance, t, n)) return true;
+        if (!best || t < bestT || (t == bestT && e->id < best->id)) {
+            best = e;
+            bestT = t;
+            bestNormal = n;
+        }
+        return true;
+    }
+};
+
+bool PrepareRay(const Ray& ray, float& maxDistance, Vec3& dir) {
+    const float len = ray.direction.magnitude();
+    if (!(len > 1e-12f) || !std::isfinite(len)) {
+        Log::WarningOnce("ray cast with a zero or invalid direction; it hits nothing");
+        return false;
+    }
+    if (!(maxDistance > 0.0f)) return false;
+    maxDistance = std::min(maxDistance, kMaxRayDistance);
+    dir = ray.direction / len;
+    return true;
+}
+
+void SetupCollector(RayCollector& rc, const Ray& ray, const Vec3& dir, float maxDistance, uint32_t mask,
+                    bool triggers) {
+    rc.origin = ray.origin;
+    rc.dir = dir;
+    rc.maxDistance = maxDistance;
+    rc.mask = mask;
+    rc.triggers = triggers;
+    for (int i = 0; i < 3; ++i) {
+        rc.m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+        rc.m_signs[i] = rc.m_rayDirectionInverse[i] < 0.0f;
+    }
+    rc.m_lambda_max = maxDistance;
+}
+
+void FillHit(RaycastHit& hit, ColliderEntry* e, const Vec3& origin, const Vec3& dir, float t, const Vec3& n) {
+    hit.collider = e->owner;
+    if (e->body)
+        hit.transform = e->body->transform;
+    else
+        hit.transform = e->transform;
+    hit.rigidbody = e->body ? e->body->owner : nullptr;
+    hit.distance = t;
+    hit.point = origin + dir * t;
+    hit.normal = n;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, uint32_t layerMask,
+                           bool hitTriggers) {
+    Vec3 dir;
+    if (!PrepareRay(ray, maxDistance, dir)) return false;
+    RayCollector rc;
+    SetupCollector(rc, ray, dir, maxDistance, layerMask, hitTriggers);
+    const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * maxDistance);
+    impl_->queryBroadphase->rayTest(from, to, rc);
+    if (!rc.best) return false;
+    FillHit(hit, rc.best, ray.origin, dir, rc.bestT, rc.bestNormal);
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                                 bool hitTriggers) {
+    std::vector<RaycastHit> out;
+    Vec3 dir;
+    if (!PrepareRay(ray, maxDistance, dir)) return out;
+    std::vector<std::pair<float, std::pair<ColliderEntry*, Vec3>>> hits;
+    RayCollector rc;
+    SetupCollector(rc, ray, dir, maxDistance, layerMask, hitTriggers);
+    rc.all = &hits;
+    impl_->queryBroadphase->rayTest(ToBt(ray.origin), ToBt(ray.origin + dir * maxDistance), rc);
+    std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first < y.first : x.second.first->id < y.second.first->id;
+    });
+    out.resize(hits.size());
+    for (size_t i = 0; i < hits.size(); ++i)
+        FillHit(out[i], hits[i].second.first, ray.origin, dir, hits[i].first, hits[i].second.second);
+    return out;
+}
+
+bool PhysicsWorld::RaycastOne(const Collider& c, const Ray& ray, float maxDistance, RaycastHit& hit) const {
+    ColliderEntry* e = c.entry_;
+    Vec3 dir;
+    if (!e || !PrepareRay(ray, maxDistance, dir)) return false;
+    float t;
+    Vec3 n;
+    if (!RayTestEntry(*e, ray.origin, dir, maxDistance, t, n)) return false;
+    FillHit(hit, e, ray.origin, dir, t, n);
+    return true;
+}
+
+}  // namespace engine

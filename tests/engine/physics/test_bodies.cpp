@@ -1,0 +1,118 @@
+#include <algorithm>
+#include <cmath>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+// A 10 x 1 x 10 floor whose top is at y = 0.
+class BodyTest : public PhysicsTest {
+protected:
+    BodyTest() { Box("floor", {0, -0.5f, 0}, {10, 1, 10}); }
+
+    GameObject* Ball(const Vec3& pos, float radius = 0.5f) {
+        GameObject* o = engine.CreateObject("ball");
+        o->transform().SetPosition(pos);
+        o->AddComponent<SphereCollider>()->SetRadius(radius);
+        o->AddComponent<Rigidbody>();
+        return o;
+    }
+};
+
+TEST_F(BodyTest, DynamicBodyFallsUnderGravityAndLandsOnStaticBox) {
+    GameObject* ball = Ball({0, 5, 0});
+    Steps(25);  // 0.5 s of free fall
+    const float t = 0.5f;
+    // Semi-implicit Euler lands a little below the closed form.
+    EXPECT_NEAR(ball->transform().position().y, 5.0f - 0.5f * 9.81f * t * t, 0.06f);
+    EXPECT_NEAR(ball->GetComponent<Rigidbody>()->velocity().y, -9.81f * t, 0.05f);
+
+    Steps(150);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(ball->GetComponent<Rigidbody>()->velocity().magnitude(), 0.0f, 0.05f);
+}
+
+TEST_F(BodyTest, GravityAndBodySettingsApply) {
+    GameObject* floating = Ball({-3, 5, 0});
+    floating->GetComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* kinematic = Ball({3, 5, 0});
+    kinematic->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* pushed = Ball({0, 5, 0});
+    world().SetGravity({0, 0, 0});
+    pushed->GetComponent<Rigidbody>()->AddForce({0, 0, 2}, ForceMode::VelocityChange);
+    Steps(50);
+    EXPECT_NEAR(floating->transform().position().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(kinematic->transform().position().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(pushed->transform().position().z, 2.0f, 0.01f);
+    EXPECT_NEAR(pushed->transform().position().y, 5.0f, 1e-4f);
+}
+
+TEST_F(BodyTest, DelayedBodyRemovalStopsTheFallLater) {
+    GameObject* ball = Ball({0, 50, 0});
+    engine.Destroy(ball->GetComponent<Rigidbody>(), 0.5f);
+    Steps(20);
+    ASSERT_NE(ball->GetComponent<Rigidbody>(), nullptr);
+    const float falling = ball->transform().position().y;
+    EXPECT_LT(falling, 50.0f);
+    Steps(10);
+    EXPECT_EQ(ball->GetComponent<Rigidbody>(), nullptr);
+    const float stopped = ball->transform().position().y;
+    Steps(10);
+    EXPECT_EQ(ball->transform().position().y, stopped);
+    // Its collider stays, now static.
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast(Ray{{0, 60, 0}, {0, -1, 0}}, 100, hit));
+    EXPECT_EQ(hit.collider->name(), "ball");
+    EXPECT_FALSE(hit.rigidbody);
+}
+
+TEST_F(BodyTest, CollidersAddedAtRunTimeJoinTheBody) {
+    GameObject* zone = Box("zone", {0, 1, 0}, {4, 0.2f, 4}, true);
+    Record(zone);
+    // A falling bunch that gets its colliders only after it was made: a
+    // trigger to be noticed and a solid one to land with.
+    GameObject* bunch = engine.CreateObject("bunch");
+    bunch->transform().SetPosition({0, 3, 0});
+    bunch->AddComponent<Rigidbody>();
+    Steps(5);
+    const float before = bunch->transform().position().y;
+    EXPECT_LT(before, 3.0f);
+    auto* sensor = bunch->AddComponent<BoxCollider>();
+    sensor->SetIsTrigger(true);
+    sensor->SetSize({0.2f, 0.2f, 0.2f});
+    bunch->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+    EXPECT_EQ(sensor->attachedRigidbody(), bunch->GetComponent<Rigidbody>());
+    Steps(150);
+    EXPECT_NEAR(bunch->transform().position().y, 0.1f, 0.03f);
+    Lines lines = Take();
+    // Both colliders passed through the zone: an enter and an exit for each.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "zone enter bunch"), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "zone exit bunch"), 2);
+    EXPECT_NEAR(bunch->GetComponent<BoxCollider>()->bounds().center.y, 0.1f, 0.03f);
+}
+
+TEST_F(BodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
+    Box("wall", {0, 5, 10}, {4, 4, 0.05f});
+    world().SetGravity({0, 0, 0});
+    GameObject* fast = Ball({0, 5, 0}, 0.1f);
+    auto* body = fast->GetComponent<Rigidbody>();
+    body->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    body->SetVelocity({0, 0, 200});  // 4 m per step against a 5 cm wall
+    Steps(10);
+    EXPECT_LT(fast->transform().position().z, 10.0f);
+}
+
+TEST_F(BodyTest, ChildCollidersMakeOneCompoundBody) {
+    GameObject* table = engine.CreateObject("table");
+    table->transform().SetPosition({0, 2, 0});
+    table->AddComponent<Rigidbody>();
+    for (float x : {-1.0f, 1.0f}) Box("leg", {x, 1.75f, 0}, {0.2f, 0.5f, 0.2f}, false, &table->transform());
+    Steps(150);
+    // Rests on its legs, level.
+    EXPECT_NEAR(table->transform().position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(Quat::Angle(table->transform().rotation(), Quat::identity()), 0.0f, 1.0f);
+}
+
+}  // namespace
+}  // namespace physics_test

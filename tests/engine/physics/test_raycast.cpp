@@ -1,0 +1,139 @@
+#include <cmath>
+#include <optional>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+constexpr int kZoneLayer = 8;
+constexpr int kFarLayer = 9;
+
+// Along +z from the origin: a trigger sphere (radius 0.5) at 3 on the zone
+// layer, a box (1 deep) at 5, a box at 10 on the far layer, and a capsule
+// lying along x at 14.
+class RaycastTest : public PhysicsTest {
+protected:
+    RaycastTest() {
+        GameObject* zone = engine.CreateObject("zone");
+        zone->SetLayer(kZoneLayer);
+        zone->transform().SetPosition({0, 0, 3});
+        auto* s = zone->AddComponent<SphereCollider>();
+        s->SetRadius(0.5f);
+        s->SetIsTrigger(true);
+        Box("near", {0, 0, 5}, {2, 2, 1});
+        Box("far", {0, 0, 10}, {2, 2, 1})->SetLayer(kFarLayer);
+        GameObject* cap = engine.CreateObject("capsule");
+        cap->transform().SetPosition({0, 0, 14});
+        auto* c = cap->AddComponent<CapsuleCollider>();
+        c->SetDirection(0);
+        c->SetRadius(0.25f);
+        c->SetHeight(3.0f);
+    }
+};
+
+TEST_F(RaycastTest, NearestHitHonoursLengthMaskAndTriggers) {
+    const uint32_t all = LayerMask::kEverything;
+    const uint32_t noZone = ~(1u << kZoneLayer);
+    const uint32_t onlyFar = 1u << kFarLayer;
+    struct Case {
+        const char* what;
+        Vec3 origin;
+        float length;
+        uint32_t mask;
+        bool triggers;
+        std::optional<const char*> hit;
+        float distance;
+    };
+    const Case cases[] = {
+        {"trigger in mask is hit first", {0, 0, 0}, 100, all, true, "zone", 2.5f},
+        {"triggers can be left out", {0, 0, 0}, 100, all, false, "near", 4.5f},
+        {"trigger layer masked out", {0, 0, 0}, 100, noZone, true, "near", 4.5f},
+        {"length ends short of the box", {0, 0, 0}, 4.4f, noZone, true, std::nullopt, 0},
+        {"length just reaches the box", {0, 0, 0}, 4.6f, noZone, true, "near", 4.5f},
+        {"only the far layer", {0, 0, 0}, 100, onlyFar, true, "far", 9.5f},
+        {"starting inside a box skips it", {0, 0, 5}, 100, noZone, true, "far", 4.5f},
+        {"capsule side", {0.9f, 0, 11}, 100, all, true, "capsule", 2.75f},
+        {"capsule cap", {1.4f, 0, 11}, 100, all, true, "capsule", 2.8f},
+        {"past the capsule's end", {1.8f, 0, 11}, 100, all, true, std::nullopt, 0},
+        {"nothing masked in", {0, 0, 0}, 100, 0u, true, std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        bool got = world().Raycast(Ray{c.origin, {0, 0, 1}}, c.length, hit, c.mask, c.triggers);
+        ASSERT_EQ(got, c.hit.has_value());
+        if (!got) continue;
+        ASSERT_TRUE(hit.collider);
+        EXPECT_EQ(hit.collider->name(), *c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.z, c.origin.z + c.distance, 1e-3f);
+        EXPECT_LT(hit.normal.z, 0.0f);  // facing back along the ray
+        EXPECT_EQ(hit.transform.get(), &hit.collider->transform());
+    }
+}
+
+TEST_F(RaycastTest, BoxNormalFollowsRotationAndScale) {
+    GameObject* tilted = Box("tilted", {0, 5, 0}, {1, 1, 1});
+    tilted->transform().SetRotation(Quat::Euler(0, 0, 45));
+    tilted->transform().SetLocalScale({2, 2, 2});
+    world().SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast(Ray{{-5, 5.1f, 0}, {1, 0, 0}}, 20, hit));
+    // A diamond of half-diagonal sqrt(2), its left corner at x = -sqrt(2).
+    EXPECT_NEAR(hit.point.x, -(std::sqrt(2.0f) - 0.1f), 1e-3f);
+    EXPECT_NEAR(std::fabs(hit.normal.x), std::sqrt(0.5f), 1e-3f);
+}
+
+TEST_F(RaycastTest, RaycastAllListsEveryHitNearestFirst) {
+    auto hits = world().RaycastAll(Ray{{0, 0, -1}, {0, 0, 2}}, 12);
+    std::vector<std::string> names;
+    for (auto& h : hits) names.push_back(h.collider->name());
+    EXPECT_EQ(names, (Lines{"zone", "near", "far"}));
+    EXPECT_NEAR(hits[1].distance, 5.5f, 1e-3f);
+}
+
+TEST_F(RaycastTest, MeshColliderHitsFrontFacesOnly) {
+    auto quad = std::make_shared<Mesh>();
+    quad->vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    // Front faces point at -z (towards the origin): Cross(b - a, c - a).
+    quad->SetTriangles({0, 2, 1, 0, 3, 2});
+    GameObject* o = engine.CreateObject("quad");
+    o->transform().SetPosition({0, 3, 2});
+    o->AddComponent<MeshCollider>()->SetSharedMesh(quad);
+
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast(Ray{{0, 3, 0}, {0, 0, 1}}, 10, hit));
+    EXPECT_EQ(hit.collider->name(), "quad");
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_FALSE(world().Raycast(Ray{{0, 3, 4}, {0, 0, -1}}, 10, hit));
+}
+
+TEST_F(RaycastTest, HitsFollowMovesAfterAStepAndDroppedColliders) {
+    GameObject* mover = Box("mover", {0, 0, 20}, {1, 1, 1});
+    RaycastHit hit;
+    mover->transform().SetPosition({0, 0, 1});
+    Steps(1);
+    ASSERT_TRUE(world().Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, 100, hit));
+    EXPECT_EQ(hit.collider->name(), "mover");
+
+    // A kept hit must not dangle once its collider is gone.
+    engine.Destroy(mover);
+    Steps(1);
+    EXPECT_FALSE(hit.collider);
+    EXPECT_FALSE(hit.transform);
+    ASSERT_TRUE(world().Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, 100, hit));
+    EXPECT_EQ(hit.collider->name(), "zone");
+}
+
+TEST_F(RaycastTest, BadRaysHitNothing) {
+    RaycastHit hit;
+    EXPECT_FALSE(world().Raycast(Ray{{0, 0, 0}, {0, 0, 0}}, 100, hit));
+    EXPECT_FALSE(world().Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, -1, hit));
+    EXPECT_FALSE(world().Raycast(Ray{{0, 0, 0}, {0, 0, NAN}}, 100, hit));
+    EXPECT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit));  // infinite length
+}
+
+}  // namespace
+}  // namespace physics_test
