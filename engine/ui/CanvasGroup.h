@@ -1,0 +1,16 @@
+#pragma once
+// Settings for a subtree: alpha multiplies every element below, and the
+// subtree can be made non-interactable or transparent to touches.
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// A string drawn in its rectangle: aligned, wrapped at spaces (long words
+// break anywhere), optionally shrunk to fit. The string is shown as given;
+// nothing in it is interpreted as markup.
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+class Text : public Graphic {
+public:
+    enum class FontStyle { Normal, Bold };
+
+    std::string text;
+    FontPtr font;  // null: the default font of the style
+    FontStyle fontStyle = FontStyle::Normal;
+    int fontSize = 14;  // canvas units
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+    bool clipVertically = false;  // drop lines that leave the rectangle
+    bool bestFit = false;         // shrink from maxSize down to minSize until it fits
+    int minSize = 10;
+    int maxSize = 40;
+    float lineSpacing = 1.0f;
+
+    struct GlyphQuad {
+        Rect rect;  // in the element's own space (canvas units)
+        Rect uv;
+        TexturePtr texture;
+    };
+    struct LayoutResult {
+        std::vector<GlyphQuad> quads;
+        Vec2 caret;             // end of the text, bottom of its line, own space
+        float caretHeight = 0;
+        int fontSize = 0;       // the size used (best fit may shrink it)
+        int lineCount = 0;
+    };
+    // Lays the text out in `rect`, rasterising at `canvasScale` pixels per unit.
+    LayoutResult Layout(const Rect& rect, float canvasScale) const;
+
+    // A caret after the last character (input fields).
+    void SetCaret(bool visible, Color color, float width) {
+        caretVisible_ = visible;
+        caretColor_ = color;
+        caretWidth_ = width;
+    }
+    bool caretVisible() const { return caretVisible_; }
+
+    void Populate(DrawList2D& out, const UIFrame& frame, const Color& color) override;
+
+    FontPtr resolvedFont() const;
+
+private:
+    bool caretVisible_ = false;
+    Color caretColor_ = Color::black();
+    float caretWidth_ = 2;
+};
+
+}  // namespace engine

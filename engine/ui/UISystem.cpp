@@ -1,0 +1,271 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+UISystem* g_ui = nullptr;
+}
+
+UISystem::UISystem(Engine& engine) : engine_(engine) { g_ui = this; }
+
+UISystem::~UISystem() {
+    if (g_ui == this) g_ui = nullptr;
+}
+
+UISystem& UISystem::Of(Engine& engine) {
+    if (auto* s = engine.Get<UISystem>()) return *s;
+    InputSystem::Of(engine);  // touches must be applied before they are dispatched
+    return *engine.Add<UISystem>(engine);
+}
+
+UISystem* UISystem::Find() {
+    if (!Engine::exists()) return nullptr;
+    return Engine::current().Get<UISystem>();
+}
+
+void UISystem::Register(Canvas* canvas) {
+    for (const auto& c : canvases_)
+        if (c.get() == canvas) return;
+    canvases_.emplace_back(canvas);
+}
+
+void UISystem::Unregister(Canvas* canvas) {
+    std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; });
+}
+
+void UISystem::Visit(const GameObject& obj, const UIFrame& frame, float alpha, bool blocks, bool interactable,
+                     const GameObject* root) {
+    for (const auto& c : obj.components()) {
+        if (c->engineState().destroyPending || !c->enabled()) continue;
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
+            alpha *= Clamp01(g->alpha);
+            blocks = blocks && g->blocksRaycasts;
+            interactable = interactable && g->interactable;
+        }
+    }
+    for (const auto& c : obj.components()) {
+        if (c->engineState().destroyPending || !c->enabled()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get()))
+            items_.push_back({g, frame, alpha, blocks, root});
+        else if (auto* s = dynamic_cast<Selectable*>(c.get()))
+            s->ApplyTint(interactable);
+    }
+    for (Transform* child : obj.transform().children()) {
+        const GameObject& co = child->gameObject();
+        if (!co.activeSelf()) continue;
+        // A nested canvas that sorts itself is drawn in its own slot.
+        if (const Canvas* nested = co.GetComponent<Canvas>(); nested && nested->overrideSorting) continue;
+        Visit(co, RectTransform::ChildFrame(frame, co), alpha, blocks, interactable, root);
+    }
+}
+
+const std::vector<UISystem::Item>& UISystem::Collect() {
+    items_.clear();
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+
+    struct Slot {
+        Canvas* canvas;
+        UIFrame frame;
+        float alpha = 1;
+        bool blocks = true, interactable = true;
+    };
+    std::vector<Slot> slots;
+    for (const auto& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        // Find the canvases above; a nested canvas is drawn by its parent
+        // canvas unless it sorts itself, and hides with any canvas above it.
+        const Transform* parent = c->transform().parent();
+        bool nested = false, hidden = false;
+        for (const Transform* t = parent; t; t = t->parent())
+            if (const Canvas* up = t->gameObject().GetComponent<Canvas>()) {
+                nested = true;
+                if (!up->enabled()) hidden = true;
+            }
+        if (hidden || (nested && !c->overrideSorting)) continue;
+        Slot s{c, {}};
+        if (!nested) {
+            s.frame = RectTransform::ScreenFrame(c->scaleFactor());
+        } else {
+            s.frame = RectTransform::FrameOf(c->gameObject());
+            // Groups above a lifted canvas still apply to it.
+            for (const Transform* t = parent; t; t = t->parent())
+                for (const CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>())
+                    if (g->enabled()) {
+                        s.alpha *= Clamp01(g->alpha);
+                        s.blocks = s.blocks && g->blocksRaycasts;
+                        s.interactable = s.interactable && g->interactable;
+                    }
+        }
+        slots.push_back(s);
+    }
+    std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.canvas->creationIndex() < b.canvas->creationIndex();
+    });
+    for (const Slot& s : slots)
+        Visit(s.canvas->gameObject(), s.frame, s.alpha, s.blocks, s.interactable, &s.canvas->gameObject());
+    return items_;
+}
+
+void UISystem::BuildDrawList(DrawList2D& out) {
+    // Fonts whose atlases grew past their budget start over before any
+    // glyph of this list is placed, so every quad points at a live page.
+    for (bool bold : {false, true}) Font::Default(bold)->TrimCache();
+    Collect();
+    for (const Item& it : items_) {
+        Graphic* g = it.graphic;
+        Color c = g->color * g->tint();
+        c.a *= it.alpha;
+        engine_.Guard(g, "Populate", [&] { g->Populate(out, it.frame, c); });
+    }
+}
+
+const UISystem::Item* UISystem::Hit(Vec2 p) {
+    for (size_t i = items_.size(); i-- > 0;) {
+        const Item& it = items_[i];
+        if (!it.blocks || !it.graphic->raycastTarget) continue;
+        if (it.graphic->Raycast(p, it.frame)) return &it;
+    }
+    return nullptr;
+}
+
+Selectable* UISystem::SelectableOf(const Item& item) const {
+    for (const Transform* t = &item.graphic->transform(); t; t = t->parent()) {
+        for (const auto& c : t->gameObject().components())
+            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled() && !s->engineState().destroyPending)
+                return s;
+        if (&t->gameObject() == item.root) break;
+    }
+    return nullptr;
+}
+
+Graphic* UISystem::RaycastTop(Vec2 p) {
+    Collect();
+    const Item* it = Hit(p);
+    return it ? it->graphic : nullptr;
+}
+
+Selectable* UISystem::FindSelectableAt(Vec2 p) {
+    Collect();
+    const Item* it = Hit(p);
+    if (!it) return nullptr;
+    Selectable* s = SelectableOf(*it);
+    return s && s->IsInteractable() ? s : nullptr;
+}
+
+Button* UISystem::FindButtonAt(Vec2 p) { return dynamic_cast<Button*>(FindSelectableAt(p)); }
+
+bool UISystem::Click(Button& button) {
+    if (!button.IsInteractable()) return false;
+    PointerEvent e;
+    e.fingerId = -1;
+    Vec2 corners[4];
+    if (auto* rt = button.gameObject().GetComponent<RectTransform>()) {
+        rt->GetWorldCorners(corners);
+        e.position = e.pressPosition = (corners[0] + corners[2]) * 0.5f;
+    }
+    engine_.Guard(&button, "OnPointerClick", [&] { button.OnPointerClick(e); });
+    return true;
+}
+
+bool UISystem::IsPointerOverUI(int fingerId) const {
+    auto it = over_.find(fingerId);
+    return it != over_.end() && it->second;
+}
+
+InputField* UISystem::focused() const { return dynamic_cast<InputField*>(focus_.get()); }
+
+void UISystem::SetFocus(Selectable* s) {
+    Selectable* old = focus_.get();
+    if (old == s) return;
+    focus_ = s;
+    if (old) engine_.Guard(old, "OnDeselect", [&] { old->OnDeselect(); });
+    if (s && focus_.get() == s) engine_.Guard(s, "OnSelect", [&] { s->OnSelect(); });
+}
+
+void UISystem::BeginFrame() {
+    const std::vector<Touch>& touches = Input::touches();
+    over_.clear();
+    if (!touches.empty()) Collect();
+    for (const Touch& t : touches) {
+        const Item* hitPtr = Hit(t.position);
+        Item hit = hitPtr ? *hitPtr : Item{nullptr, {}, 0, false, nullptr};
+        Selectable* under = hit.graphic ? SelectableOf(hit) : nullptr;
+        over_[t.fingerId] = hit.graphic != nullptr;
+        PointerEvent e;
+        e.fingerId = t.fingerId;
+        e.position = t.position;
+        e.delta = t.deltaPosition;
+
+        if (t.phase == TouchPhase::Began) {
+            Selectable* target = under && under->IsInteractable() ? under : nullptr;
+            // A press anywhere else ends the edit of a focused field.
+            if (!target || target != focus_.get()) SetFocus(target && target->wantsFocus() ? target : nullptr);
+            Pointer& p = pointers_[t.fingerId];
+            if (Selectable* old = p.pressed.get()) old->AddPress(-1);
+            p.pressed = target;
+            p.pressPosition = t.position;
+            if (target) {
+                e.pressPosition = t.position;
+                target->AddPress(1);
+                engine_.Guard(target, "OnPointerDown", [&] { target->OnPointerDown(e); });
+            }
+            continue;
+        }
+        auto pit = pointers_.find(t.fingerId);
+        if (pit == pointers_.end()) continue;
+        Selectable* pressed = pit->second.pressed.get();
+        e.pressPosition = pit->second.pressPosition;
+        if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
+            if (pressed && t.phase == TouchPhase::Moved && pressed->IsInteractable())
+                engine_.Guard(pressed, "OnDrag", [&] { pressed->OnDrag(e); });
+            continue;
+        }
+        // Ended or cancelled: a release on the element pressed clicks it.
+        pointers_.erase(pit);
+        if (!pressed) continue;
+        pressed->AddPress(-1);
+        engine_.Guard(pressed, "OnPointerUp", [&] { pressed->OnPointerUp(e); });
+        if (t.phase == TouchPhase::Ended && under == pressed && pressed->IsInteractable())
+            engine_.Guard(pressed, "OnPointerClick", [&] { pressed->OnPointerClick(e); });
+    }
+    // Fingers that are gone without an end (an input reset) let go.
+    for (auto it = pointers_.begin(); it != pointers_.end();) {
+        bool present = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == it->first; });
+        if (present) {
+            ++it;
+            continue;
+        }
+        if (Selectable* s = it->second.pressed.get()) s->AddPress(-1);
+        it = pointers_.erase(it);
+    }
+
+    // Typing goes to the focused field.
+    if (InputField* field = focused()) {
+        if (!field->IsInteractable()) {
+            SetFocus(nullptr);
+        } else {
+            const std::string& typed = Input::inputString();
+            bool backspace = Input::GetKeyDown(kKeyBackspace);
+            bool submit = Input::GetKeyDown(kKeyReturn);
+            if (!typed.empty() || backspace || submit)
+                engine_.Guard(field, "ProcessTyping", [&] { field->ProcessTyping(typed, backspace, submit); });
+        }
+    }
+}
+
+}  // namespace engine
