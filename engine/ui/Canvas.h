@@ -7,12 +7,13 @@
 
 #include <cstdint>
 
-#include "engine/core/Component.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas : public UIBehaviour {
 public:
+    Kind uiKind() const override { return Kind::Canvas; }
     Canvas();
     int sortingOrder = 0;
     bool overrideSorting = false;  // only for a canvas below another canvas

@@ -10,8 +10,9 @@ namespace engine {
 
 struct DrawList2D;
 
-class Graphic : public Component {
+class Graphic : public UIBehaviour {
 public:
+    Kind uiKind() const override { return Kind::Graphic; }
     Color color = Color::white();
     bool raycastTarget = true;
 

@@ -43,7 +43,10 @@ UIFrame RectTransform::ScreenFrame(float scale) {
 }
 
 UIFrame RectTransform::ChildFrame(const UIFrame& parent, const GameObject& child) {
-    const RectTransform* rt = child.GetComponent<RectTransform>();
+    return ChildFrame(parent, child.GetComponent<RectTransform>(), child.transform());
+}
+
+UIFrame RectTransform::ChildFrame(const UIFrame& parent, const RectTransform* rt, const Transform& t) {
     if (!rt) return parent;
     const Rect& p = parent.rect;
     Vec2 amin{p.x + rt->anchorMin.x * p.width, p.y + rt->anchorMin.y * p.height};
@@ -55,7 +58,6 @@ UIFrame RectTransform::ChildFrame(const UIFrame& parent, const GameObject& child
     f.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
     // The object's own rotation and scale turn the element about its pivot;
     // only their effect in the screen plane matters.
-    const Transform& t = child.transform();
     Vec3 ex = t.localRotation() * Vec3(t.localScale().x, 0, 0);
     Vec3 ey = t.localRotation() * Vec3(0, t.localScale().y, 0);
     Affine2D local{ex.x, ex.y, ey.x, ey.y, pivotPos.x, pivotPos.y};

@@ -5,7 +5,7 @@
 // Everything below a canvas is in canvas units; the canvas's scale factor
 // turns them into screen pixels (origin bottom-left).
 
-#include "engine/core/Component.h"
+#include "engine/ui/UIBehaviour.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -36,8 +36,9 @@ struct UIFrame {
 
 class GameObject;
 
-class RectTransform : public Component {
+class RectTransform : public UIBehaviour {
 public:
+    Kind uiKind() const override { return Kind::Rect; }
     // Authored layout, in canvas units.
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -64,6 +65,7 @@ public:
     // The frame of a child object inside its parent's frame. An object
     // without a RectTransform takes its parent's frame unchanged.
     static UIFrame ChildFrame(const UIFrame& parent, const GameObject& child);
+    static UIFrame ChildFrame(const UIFrame& parent, const RectTransform* rt, const Transform& t);
     // The frame of any object below a canvas (the canvas itself covers the
     // screen). Without a canvas above, the screen at scale 1 is the root.
     static UIFrame FrameOf(const GameObject& obj);

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
@@ -17,8 +18,9 @@ struct PointerEvent {
     Vec2 pressPosition;  // where the touch began
 };
 
-class Selectable : public Component {
+class Selectable : public UIBehaviour {
 public:
+    Kind uiKind() const override { return Kind::Selectable; }
     bool interactable = true;
     enum class Transition { None, ColorTint };
     Transition transition = Transition::ColorTint;

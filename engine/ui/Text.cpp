@@ -28,11 +28,35 @@ FontPtr Text::resolvedFont() const {
     return Font::Default(fontStyle == FontStyle::Bold);
 }
 
-Text::LayoutResult Text::Layout(const Rect& rect, float canvasScale) const {
-    LayoutResult result;
+const Text::LayoutResult& Text::Layout(const Rect& rect, float canvasScale) const {
+    static const LayoutResult kNothing;
     FontPtr f = resolvedFont();
-    if (!f || !f->valid()) return result;
+    if (!f || !f->valid()) return kNothing;
     if (!(canvasScale > 0) || !std::isfinite(canvasScale)) canvasScale = 1;
+    Cache& c = cache_;
+    if (c.valid && c.text == text && c.font == f && c.fontSize == fontSize && c.minSize == minSize &&
+        c.maxSize == maxSize && c.alignment == alignment && c.wrap == wrap && c.clip == clipVertically &&
+        c.bestFit == bestFit && c.lineSpacing == lineSpacing && c.scale == canvasScale && c.rect == rect)
+        return c.result;
+    c.result = LayoutUncached(rect, canvasScale, f);
+    c.valid = true;
+    c.text = text;
+    c.font = f;
+    c.fontSize = fontSize;
+    c.minSize = minSize;
+    c.maxSize = maxSize;
+    c.alignment = alignment;
+    c.wrap = wrap;
+    c.clip = clipVertically;
+    c.bestFit = bestFit;
+    c.lineSpacing = lineSpacing;
+    c.scale = canvasScale;
+    c.rect = rect;
+    return c.result;
+}
+
+Text::LayoutResult Text::LayoutUncached(const Rect& rect, float canvasScale, const FontPtr& f) const {
+    LayoutResult result;
     const std::u32string cps = DecodeUtf8(text);
 
     // Breaks the text into lines at a size; returns the pixel size used.
@@ -165,7 +189,7 @@ Text::LayoutResult Text::Layout(const Rect& rect, float canvasScale) const {
 
 void Text::Populate(DrawList2D& out, const UIFrame& frame, const Color& c) {
     if (text.empty() && !caretVisible_) return;
-    LayoutResult l = Layout(frame.rect, frame.canvasScale);
+    const LayoutResult& l = Layout(frame.rect, frame.canvasScale);
     if (c.a > 0) {
         for (const GlyphQuad& q : l.quads) {
             out.UseTexture(q.texture, true);

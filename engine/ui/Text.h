@@ -46,8 +46,9 @@ public:
         int fontSize = 0;       // the size used (best fit may shrink it)
         int lineCount = 0;
     };
-    // Lays the text out in `rect`, rasterising at `canvasScale` pixels per unit.
-    LayoutResult Layout(const Rect& rect, float canvasScale) const;
+    // Lays the text out in `rect`, rasterising at `canvasScale` pixels per
+    // unit. The result stays valid until the next layout of this text.
+    const LayoutResult& Layout(const Rect& rect, float canvasScale) const;
 
     // A caret after the last character (input fields).
     void SetCaret(bool visible, Color color, float width) {
@@ -62,6 +63,21 @@ public:
     FontPtr resolvedFont() const;
 
 private:
+    LayoutResult LayoutUncached(const Rect& rect, float canvasScale, const FontPtr& f) const;
+    // The last layout and what it was made from: most texts do not change
+    // between frames, and laying out is the costly part of drawing them.
+    struct Cache {
+        bool valid = false;
+        std::string text;
+        FontPtr font;
+        int fontSize = 0, minSize = 0, maxSize = 0;
+        TextAnchor alignment{};
+        bool wrap = false, clip = false, bestFit = false;
+        float lineSpacing = 0, scale = 0;
+        Rect rect;
+        LayoutResult result;
+    };
+    mutable Cache cache_;
     bool caretVisible_ = false;
     Color caretColor_ = Color::black();
     float caretWidth_ = 2;

@@ -46,30 +46,55 @@ void UISystem::Unregister(Canvas* canvas) {
     std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; });
 }
 
-void UISystem::Visit(const GameObject& obj, const UIFrame& frame, float alpha, bool blocks, bool interactable,
-                     const GameObject* root) {
+// parentFrame is null for the canvas object itself, which covers rootFrame.
+void UISystem::Visit(const GameObject& obj, const UIFrame* parentFrame, const UIFrame& rootFrame, float alpha,
+                     bool blocks, bool interactable, const GameObject* root) {
+    // Sort the object's components in one pass: this walk runs every frame.
+    const RectTransform* rect = nullptr;
+    const size_t firstItem = items_.size(), firstTint = tintScratch_.size();
     for (const auto& c : obj.components()) {
-        if (c->engineState().destroyPending || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
-            alpha *= Clamp01(g->alpha);
-            blocks = blocks && g->blocksRaycasts;
-            interactable = interactable && g->interactable;
+        auto* ub = dynamic_cast<UIBehaviour*>(c.get());
+        if (!ub || c->engineState().destroyPending) continue;
+        switch (ub->uiKind()) {
+            case UIBehaviour::Kind::Rect:
+                if (!rect) rect = static_cast<const RectTransform*>(ub);
+                break;
+            case UIBehaviour::Kind::Canvas:
+                // A nested canvas that sorts itself is drawn in its own slot.
+                if (parentFrame && static_cast<const Canvas*>(ub)->overrideSorting && ub->enabled()) {
+                    items_.resize(firstItem);
+                    tintScratch_.resize(firstTint);
+                    return;
+                }
+                break;
+            case UIBehaviour::Kind::Group:
+                if (ub->enabled()) {
+                    auto* g = static_cast<const CanvasGroup*>(ub);
+                    alpha *= Clamp01(g->alpha);
+                    blocks = blocks && g->blocksRaycasts;
+                    interactable = interactable && g->interactable;
+                }
+                break;
+            case UIBehaviour::Kind::Graphic:
+                if (ub->enabled()) items_.push_back({static_cast<Graphic*>(ub), {}, 0, false, root});
+                break;
+            case UIBehaviour::Kind::Selectable:
+                if (ub->enabled()) tintScratch_.push_back(static_cast<Selectable*>(ub));
+                break;
         }
     }
-    for (const auto& c : obj.components()) {
-        if (c->engineState().destroyPending || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get()))
-            items_.push_back({g, frame, alpha, blocks, root});
-        else if (auto* s = dynamic_cast<Selectable*>(c.get()))
-            s->ApplyTint(interactable);
+    const UIFrame frame = parentFrame ? RectTransform::ChildFrame(*parentFrame, rect, obj.transform()) : rootFrame;
+    // A group may come after the graphics on the object; fill them in now.
+    for (size_t i = firstItem; i < items_.size(); ++i) {
+        items_[i].frame = frame;
+        items_[i].alpha = alpha;
+        items_[i].blocks = blocks;
     }
-    for (Transform* child : obj.transform().children()) {
-        const GameObject& co = child->gameObject();
-        if (!co.activeSelf()) continue;
-        // A nested canvas that sorts itself is drawn in its own slot.
-        if (const Canvas* nested = co.GetComponent<Canvas>(); nested && nested->overrideSorting) continue;
-        Visit(co, RectTransform::ChildFrame(frame, co), alpha, blocks, interactable, root);
-    }
+    for (size_t i = firstTint; i < tintScratch_.size(); ++i) tintScratch_[i]->ApplyTint(interactable);
+    tintScratch_.resize(firstTint);
+    for (Transform* child : obj.transform().children())
+        if (child->gameObject().activeSelf())
+            Visit(child->gameObject(), &frame, rootFrame, alpha, blocks, interactable, root);
 }
 
 const std::vector<UISystem::Item>& UISystem::Collect() {
@@ -117,7 +142,7 @@ const std::vector<UISystem::Item>& UISystem::Collect() {
         return a.canvas->creationIndex() < b.canvas->creationIndex();
     });
     for (const Slot& s : slots)
-        Visit(s.canvas->gameObject(), s.frame, s.alpha, s.blocks, s.interactable, &s.canvas->gameObject());
+        Visit(s.canvas->gameObject(), nullptr, s.frame, s.alpha, s.blocks, s.interactable, &s.canvas->gameObject());
     return items_;
 }
 

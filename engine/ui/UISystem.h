@@ -69,12 +69,13 @@ private:
     };
     const Item* Hit(Vec2 p);
     Selectable* SelectableOf(const Item& item) const;
-    void Visit(const GameObject& obj, const UIFrame& frame, float alpha, bool blocks, bool interactable,
-               const GameObject* root);
+    void Visit(const GameObject& obj, const UIFrame* parentFrame, const UIFrame& rootFrame, float alpha, bool blocks,
+               bool interactable, const GameObject* root);
 
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Item> items_;
+    std::vector<Selectable*> tintScratch_;
     std::unordered_map<int, Pointer> pointers_;
     std::unordered_map<int, bool> over_;
     Ref<Selectable> focus_;
