@@ -1,0 +1,63 @@
+#include "src/frontend/Global.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/storage/Prefs.h"
+#include "src/frontend/PrefKeys.h"
+
+namespace salon {
+
+using engine::Prefs;
+
+void Global::Awake() {
+    if (Prefs::HasKey(PrefKeys::CompletedLevels)) {
+        compLevels = Prefs::GetInt(PrefKeys::CompletedLevels);
+    } else {
+        compLevels = 0;
+        Prefs::SetInt(PrefKeys::CompletedLevels, 0);
+    }
+    // A menu may already have chosen a level; only the unset value is filled.
+    if (Level == 0) Level = 1;
+}
+
+void Global::Start() {
+    if (Prefs::HasKey(PrefKeys::Coin)) {
+        Coin = Prefs::GetInt(PrefKeys::Coin);
+    } else {
+        Coin = 0;
+        Prefs::SetInt(PrefKeys::Coin, 0);
+    }
+    if (Level == 0) Level = 1;
+}
+
+void Global::SetMuteOnActiveSources(bool mute) {
+    if (!engine::Engine::exists()) return;
+    for (const auto& obj : engine::Engine::current().objects()) {
+        if (!obj->activeInHierarchy()) continue;
+        for (engine::AudioSource* s : obj->GetComponents<engine::AudioSource>()) s->mute = mute;
+    }
+}
+
+void Global::SoundOff() { SetMuteOnActiveSources(true); }
+
+void Global::SoundOn() { SetMuteOnActiveSources(false); }
+
+void Global::VolumeONOFF() {
+    const bool muted = !Prefs::HasKey(PrefKeys::Volume) || Prefs::GetInt(PrefKeys::Volume) == 0;
+    Prefs::SetInt(PrefKeys::Volume, muted ? 1 : 0);
+}
+
+void Global::ResetForTests() {
+    Level = 0;
+    compLevels = 0;
+    Coin = 0;
+    soundOn = true;
+    cut = false;
+    timeUp = false;
+    prevHairStyle = -1;
+    QIndex = 0;
+    RIndex = 0;
+}
+
+}  // namespace salon

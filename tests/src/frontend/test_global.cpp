@@ -1,0 +1,77 @@
+// The run-wide record, its refresh from stored preferences, and the shared
+// sound switch.
+#include "engine/audio/AudioSource.h"
+#include "src/frontend/Global.h"
+#include "src/frontend/PrefKeys.h"
+#include "tests/src/support/GameTest.h"
+
+namespace salon {
+namespace {
+
+using engine::Prefs;
+
+class GlobalTest : public test::GameTest {
+protected:
+    void MakeGlobal() {
+        e.Build([&] { e.CreateObject("Global")->AddComponent<Global>(); });
+        e.Step(1.0f / 60.0f);  // Start
+    }
+};
+
+TEST_F(GlobalTest, FirstRunWritesZeroesAndPicksLevelOne) {
+    MakeGlobal();
+    EXPECT_TRUE(Prefs::HasKey(PrefKeys::CompletedLevels));
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::CompletedLevels, -1), 0);
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::Coin, -1), 0);
+    EXPECT_EQ(Global::Level, 1);
+    EXPECT_EQ(Global::compLevels, 0);
+    EXPECT_EQ(Global::Coin, 0);
+    EXPECT_EQ(Global::prevHairStyle, -1);
+}
+
+TEST_F(GlobalTest, StoredValuesAreCopiedAndAChosenLevelIsKept) {
+    Prefs::SetInt(PrefKeys::CompletedLevels, 6);
+    Prefs::SetInt(PrefKeys::Coin, 1250);
+    Global::Level = 4;  // chosen by a menu before the scene opened
+    Global::Coin = 7;
+    MakeGlobal();
+    EXPECT_EQ(Global::compLevels, 6);
+    EXPECT_EQ(Global::Coin, 1250);
+    EXPECT_EQ(Global::Level, 4);
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::CompletedLevels), 6);
+}
+
+TEST_F(GlobalTest, VolumeToggleFlipsAndAbsentCountsAsMuted) {
+    ASSERT_FALSE(Prefs::HasKey(PrefKeys::Volume));
+    const int expected[] = {1, 0, 1, 0};
+    for (int want : expected) {
+        Global::VolumeONOFF();
+        EXPECT_EQ(Prefs::GetInt(PrefKeys::Volume, -1), want);
+    }
+}
+
+TEST_F(GlobalTest, MutingTouchesOnlySourcesActiveAtThatMoment) {
+    engine::AudioSource *active = nullptr, *hidden = nullptr;
+    e.Build([&] {
+        active = e.CreateObject("speaker")->AddComponent<engine::AudioSource>();
+        auto* off = e.CreateObject("stored speaker");
+        hidden = off->AddComponent<engine::AudioSource>();
+        off->SetActive(false);
+    });
+    Global::SoundOff();
+    EXPECT_TRUE(active->mute);
+    EXPECT_FALSE(hidden->mute);
+
+    // A source that appears afterwards (a customer spawned later) plays.
+    engine::AudioSource* late = e.CreateObject("late")->AddComponent<engine::AudioSource>();
+    EXPECT_FALSE(late->mute);
+    Global::SoundOff();
+    EXPECT_TRUE(late->mute);
+
+    Global::SoundOn();
+    EXPECT_FALSE(active->mute);
+    EXPECT_FALSE(late->mute);
+}
+
+}  // namespace
+}  // namespace salon

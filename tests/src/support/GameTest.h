@@ -1,0 +1,75 @@
+#pragma once
+// Shared set-up for game tests: a fresh engine with silent audio, stored
+// preferences in memory, the static game record at its start values, and
+// the trace and log captured so tests can read what the player saw.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Trace.h"
+#include "engine/storage/Prefs.h"
+#include "src/frontend/Fade.h"
+#include "src/frontend/Global.h"
+
+namespace salon::test {
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        logSink_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { logs.emplace_back(line); });
+        engine::Prefs::UseMemoryOnly();
+        engine::Screen::SetSize(800, 600);
+        engine::AudioSystem::Of(e).UseNullMixer();
+        Global::ResetForTests();
+        Fade::OnFadedIn.RemoveAllListeners();
+        Fade::OnFadedOut.RemoveAllListeners();
+        engine::Trace::SetCapture(true);
+        engine::Trace::ClearCaptured();
+    }
+    void TearDown() override {
+        Fade::OnFadedIn.RemoveAllListeners();
+        Fade::OnFadedOut.RemoveAllListeners();
+        engine::Trace::SetCapture(false);
+        engine::Trace::ClearCaptured();
+        engine::Log::RemoveSink(logSink_);
+        engine::Log::SetEcho(true);
+    }
+
+    // Steps frames of dt seconds for `seconds` of real time.
+    void Run(float seconds, float dt = 1.0f / 60.0f) {
+        const int frames = static_cast<int>(seconds / dt + 0.5f);
+        for (int i = 0; i < frames; ++i) e.Step(dt);
+    }
+
+    // Trace lines of one kind, in order.
+    static std::vector<std::string> TraceOf(std::string_view kind) {
+        std::vector<std::string> out;
+        const std::string needle = "\"kind\":\"" + std::string(kind) + "\"";
+        for (const auto& line : engine::Trace::captured())
+            if (line.find(needle) != std::string::npos) out.push_back(line);
+        return out;
+    }
+    static bool Contains(const std::string& line, std::string_view part) {
+        return line.find(part) != std::string::npos;
+    }
+    bool Logged(std::string_view part) const {
+        return std::any_of(logs.begin(), logs.end(), [&](const std::string& l) { return Contains(l, part); });
+    }
+
+    engine::Engine e;
+    std::vector<std::string> logs;
+
+private:
+    int logSink_ = 0;
+};
+
+}  // namespace salon::test
