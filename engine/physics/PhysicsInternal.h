@@ -1,11 +1,17 @@
 #pragma once
 // Private to the physics library: the Bullet side of colliders and bodies.
 //
-// Two Bullet worlds are kept. The query world holds one object per collider
-// and is only used for overlap tests (triggers) and ray casts; it never runs
-// a solver, so thousands of static trigger volumes cost nothing per step.
-// The dynamics world holds the dynamic bodies (one compound per body) and
-// copies of the solid static and kinematic colliders they can land on.
+// Triggers and ray casts do not go through a Bullet world. Every collider has
+// a box in one of two bounding-volume trees: one for static colliders, one
+// for colliders with a body. Each step only the body colliders are looked up
+// against both trees, so thousands of static trigger volumes cost nothing
+// until a body comes near, and static pairs are never formed. Overlaps of
+// boxes, spheres and capsules are exact tests of our own; meshes use Bullet's
+// collision algorithms. Ray casts walk the trees nearest first.
+//
+// A Bullet dynamics world holds the dynamic bodies (one shape or compound per
+// body) and copies of the solid static and kinematic colliders they can land
+// on.
 
 #include <memory>
 #include <unordered_map>
@@ -23,41 +29,63 @@ struct BodyEntry;
 
 enum class Role : uint8_t { Static, Kinematic, Dynamic };
 
-// Broadphase groups of the query world. A pair forms only when one side is a
-// trigger and one side has a body; static pairs are never generated.
-enum : int {
-    kGroupStaticSolid = 1,
-    kGroupStaticTrigger = 2,
-    kGroupBodySolid = 4,
-    kGroupBodyTrigger = 8,
-};
+struct alignas(64) ColliderEntry {
+    // What a ray or overlap test reads comes first, in one cache line.
+    Vec3 position;          // the shape's world pose
+    Quat rotation;
+    Vec3 halfExtents;       // box
+    float radius = 0;       // sphere, capsule
+    float halfSegment = 0;  // capsule: half the distance between cap centres
+    uint8_t axis = 1;       // capsule
+    ColliderShape::Kind kind = ColliderShape::Kind::Box;
+    bool trigger = false;
+    uint32_t id = 0;
+    GameObject* object = nullptr;
 
-struct ColliderEntry {
+    std::unique_ptr<btCollisionShape> shape;  // null: nothing to collide (empty mesh)
     Collider* owner = nullptr;
     Transform* transform = nullptr;
-    uint32_t id = 0;
     size_t slot = 0;                 // index in Impl::slots
-    Transform* parent = nullptr;     // parent when the body was last resolved
     BodyEntry* body = nullptr;
     Role role = Role::Static;
-    bool trigger = false;
     ColliderShape desc;
     uint64_t meshVersion = 0;
     Vec3 scale{1, 1, 1};             // lossy scale the shape was built for
 
-    std::unique_ptr<btCollisionShape> shape;  // null: nothing to collide (empty mesh)
     std::unique_ptr<btTriangleMesh> triangles;
-    std::unique_ptr<btCollisionObject> query;
+    std::unique_ptr<btCollisionObject> query;  // in no world: shape and pose for Bullet's tests
     std::unique_ptr<btCollisionObject> solid;  // static or kinematic copy in the dynamics world
+    btDbvtNode* leaf = nullptr;                // in the static or the body tree
+    size_t moverIndex = SIZE_MAX;              // in Impl::movers while in the body tree
     int childIndex = -1;                       // in the body's compound
+};
 
-    // The shape's world pose and the numbers the ray tests need.
-    Vec3 position;
-    Quat rotation;
-    Vec3 halfExtents;     // box
-    float radius = 0;     // sphere, capsule
-    float halfSegment = 0;  // capsule: half the distance between cap centres
-    int axis = 1;         // capsule
+// Entries come from chunks so that colliders made together (a hairstyle's
+// pieces) sit together in memory for the tree walks.
+class EntryPool {
+public:
+    ColliderEntry* Take() {
+        if (!free_.empty()) {
+            ColliderEntry* e = free_.back();
+            free_.pop_back();
+            return e;
+        }
+        if (used_ == kChunk || chunks_.empty()) {
+            chunks_.push_back(std::make_unique<ColliderEntry[]>(kChunk));
+            used_ = 0;
+        }
+        return &chunks_.back()[used_++];
+    }
+    void Give(ColliderEntry* e) {
+        *e = ColliderEntry{};
+        free_.push_back(e);
+    }
+
+private:
+    static constexpr size_t kChunk = 256;
+    std::vector<std::unique_ptr<ColliderEntry[]>> chunks_;
+    std::vector<ColliderEntry*> free_;
+    size_t used_ = 0;
 };
 
 struct BodyEntry {
@@ -100,21 +128,7 @@ struct TriggerEvent {
     bool toA, toB;
 };
 
-class QueryWorld final : public btCollisionWorld {
-public:
-    using btCollisionWorld::btCollisionWorld;
-    // Bounds are refreshed by the sync pass for what moved, not by a sweep
-    // over every object.
-    void updateAabbs() override {}
-};
-
-struct PairFilter final : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
-};
-
-inline ColliderEntry* EntryOf(const btCollisionObject* o) {
-    return static_cast<ColliderEntry*>(o->getUserPointer());
-}
+inline ColliderEntry* EntryOf(const btDbvtNode* leaf) { return static_cast<ColliderEntry*>(leaf->data); }
 
 inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -127,6 +141,9 @@ void BuildShape(ColliderEntry& e, const Vec3& lossyScale);
 // distance along the normalised direction.
 bool RayTestEntry(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, float maxDistance, float& t,
                   Vec3& normal);
+// Whether two entries' shapes overlap (touching counts). helper supplies
+// Bullet's algorithms for meshes and mixed convex pairs (PhysicsOverlap.cpp).
+bool ShapesOverlap(const ColliderEntry& a, const ColliderEntry& b, btCollisionWorld& helper);
 
 }  // namespace engine::detail
 
@@ -145,6 +162,7 @@ struct PhysicsWorld::Impl {
     void RemoveObjects(detail::ColliderEntry& e);
     void Rebind(detail::ColliderEntry& e, detail::BodyEntry* body);
     void Place(detail::ColliderEntry& e, bool movedWithBody);
+    void UpdateLeaf(detail::ColliderEntry& e, const btTransform& pose);
     void InvalidateBody(detail::BodyEntry& b);
     void DropBody(detail::BodyEntry& b);
     void EnsureBuilt(detail::BodyEntry& b);
@@ -161,11 +179,11 @@ struct PhysicsWorld::Impl {
 
     Engine* engine = nullptr;
 
-    std::unique_ptr<btDefaultCollisionConfiguration> queryConfig;
-    std::unique_ptr<btCollisionDispatcher> queryDispatcher;
-    std::unique_ptr<btDbvtBroadphase> queryBroadphase;
-    detail::PairFilter pairFilter;
-    std::unique_ptr<detail::QueryWorld> query;
+    btDbvt staticTree;
+    btDbvt bodyTree;
+    std::vector<detail::ColliderEntry*> movers;  // entries in the body tree
+    std::vector<const btDbvtNode*> stack;        // scratch for tree walks
+    std::vector<std::pair<const btDbvtNode*, float>> rayStack;
 
     std::unique_ptr<btDefaultCollisionConfiguration> dynConfig;
     std::unique_ptr<btCollisionDispatcher> dynDispatcher;
@@ -173,6 +191,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
 
+    detail::EntryPool entryPool;
     std::vector<detail::Slot> slots;
     std::vector<detail::ColliderEntry*> meshEntries;  // watched for mesh edits
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies;
@@ -184,6 +203,10 @@ struct PhysicsWorld::Impl {
     std::vector<detail::Pair> merged;  // scratch
     std::vector<detail::TriggerEvent> events;
     uint32_t nextId = 1;
+    // A tree grown one insert at a time is poor for ray casts; after a burst
+    // of inserts the static tree is rebuilt top-down once.
+    size_t insertsSinceOptimize = 0;
+    void OptimizeIfGrown();
     bool muted = false;  // no callbacks while a scene is torn down
 };
 

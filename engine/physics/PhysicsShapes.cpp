@@ -115,7 +115,7 @@ void BuildShape(ColliderEntry& e, const Vec3& lossyScale) {
             int axis = std::clamp(e.desc.direction, 0, 2);
             float along = s[axis];
             float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-            e.axis = axis;
+            e.axis = static_cast<uint8_t>(axis);
             e.radius = std::max(kMinExtent, std::fabs(e.desc.radius) * across);
             float total = std::max(std::fabs(e.desc.height) * along, 2.0f * e.radius);
             e.halfSegment = 0.5f * (total - 2.0f * e.radius);
@@ -213,7 +213,7 @@ bool RayCapsule(const Vec3& o, const Vec3& d, int axis, float hs, float r, float
 bool RayTestEntry(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, float maxDistance, float& t,
                   Vec3& normal) {
     if (!e.shape) return false;
-    if (e.desc.kind == ColliderShape::Kind::Mesh) {
+    if (e.kind == ColliderShape::Kind::Mesh) {
         btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
@@ -230,7 +230,7 @@ bool RayTestEntry(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, f
     const Vec3 d = inv * dir;
     Vec3 n{};
     bool hit = false;
-    switch (e.desc.kind) {
+    switch (e.kind) {
         case ColliderShape::Kind::Box: hit = RayBox(o, d, e.halfExtents, maxDistance, t, n); break;
         case ColliderShape::Kind::Sphere:
             hit = RaySphere(o, d, e.radius, maxDistance, t);

@@ -16,21 +16,6 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
 }
 
-int GroupOf(const ColliderEntry& e) {
-    const bool body = e.role != Role::Static;
-    if (e.trigger) return body ? kGroupBodyTrigger : kGroupStaticTrigger;
-    return body ? kGroupBodySolid : kGroupStaticSolid;
-}
-
-int MaskOf(int group) {
-    switch (group) {
-        case kGroupStaticSolid: return kGroupBodyTrigger;
-        case kGroupStaticTrigger: return kGroupBodySolid | kGroupBodyTrigger;
-        case kGroupBodySolid: return kGroupStaticTrigger | kGroupBodyTrigger;
-        default: return kGroupStaticSolid | kGroupStaticTrigger | kGroupBodySolid | kGroupBodyTrigger;
-    }
-}
-
 btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
 
 bool SamePose(const btTransform& a, const btTransform& b) {
@@ -56,25 +41,9 @@ const char* CallbackName(TriggerKind k) {
 
 }  // namespace
 
-bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-        return false;
-    const ColliderEntry* a = EntryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-    const ColliderEntry* b = EntryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-    // Colliders of one body never report each other.
-    return !(a->body && a->body == b->body);
-}
-
 // ---------------------------------------------------------------- the private side
 
 PhysicsWorld::Impl::Impl() {
-    queryConfig = std::make_unique<btDefaultCollisionConfiguration>();
-    queryDispatcher = std::make_unique<btCollisionDispatcher>(queryConfig.get());
-    queryBroadphase = std::make_unique<btDbvtBroadphase>();
-    queryBroadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
-    query = std::make_unique<QueryWorld>(queryDispatcher.get(), queryBroadphase.get(), queryConfig.get());
-
     dynConfig = std::make_unique<btDefaultCollisionConfiguration>();
     dynDispatcher = std::make_unique<btCollisionDispatcher>(dynConfig.get());
     dynBroadphase = std::make_unique<btDbvtBroadphase>();
@@ -94,7 +63,7 @@ void PhysicsWorld::Impl::Clear() {
             e->owner->entry_ = nullptr;
             e->owner->world_ = nullptr;
         }
-        delete e;
+        entryPool.Give(e);
     }
     slots.clear();
     meshEntries.clear();
@@ -128,6 +97,7 @@ void PhysicsWorld::Impl::Build(ColliderEntry& e) {
     e.role = !e.body ? Role::Static : (e.body->kinematic ? Role::Kinematic : Role::Dynamic);
     e.trigger = e.owner->isTrigger();
     e.desc = e.owner->shape();
+    e.kind = e.desc.kind;
     ComputePose(e);
     BuildShape(e, e.transform->lossyScale());
     AddObjects(e);
@@ -146,9 +116,17 @@ void PhysicsWorld::Impl::AddObjects(ColliderEntry& e) {
     e.query->setCollisionShape(e.shape.get());
     e.query->setUserPointer(&e);
     e.query->setWorldTransform(pose);
-    e.query->setCollisionFlags(isStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT);
-    const int group = GroupOf(e);
-    query->addCollisionObject(e.query.get(), group, MaskOf(group));
+    btVector3 lo, hi;
+    e.shape->getAabb(pose, lo, hi);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    if (isStatic) {
+        e.leaf = staticTree.insert(box, &e);
+        ++insertsSinceOptimize;
+    } else {
+        e.leaf = bodyTree.insert(box, &e);
+        e.moverIndex = movers.size();
+        movers.push_back(&e);
+    }
     if (e.trigger) return;
     if (e.role == Role::Dynamic) {
         InvalidateBody(*e.body);
@@ -176,10 +154,19 @@ void PhysicsWorld::Impl::RemoveObjects(ColliderEntry& e) {
     // A compound must let go of a shape before the shape goes.
     if (e.role == Role::Dynamic && e.body && !e.trigger) InvalidateBody(*e.body);
     e.childIndex = -1;
-    if (e.query) {
-        query->removeCollisionObject(e.query.get());
-        e.query.reset();
+    if (e.leaf) {
+        if (e.moverIndex != SIZE_MAX) {
+            bodyTree.remove(e.leaf);
+            movers[e.moverIndex] = movers.back();
+            movers[e.moverIndex]->moverIndex = e.moverIndex;
+            movers.pop_back();
+            e.moverIndex = SIZE_MAX;
+        } else {
+            staticTree.remove(e.leaf);
+        }
+        e.leaf = nullptr;
     }
+    e.query.reset();
     if (e.solid) {
         dynamics->removeCollisionObject(e.solid.get());
         e.solid.reset();
@@ -203,12 +190,7 @@ void PhysicsWorld::Impl::Place(ColliderEntry& e, bool movedWithBody) {
     }
     ComputePose(e);
     const btTransform pose = Pose(e.position, e.rotation);
-    if (e.query) {
-        e.query->setWorldTransform(pose);
-        btVector3 lo, hi;
-        e.shape->getAabb(pose, lo, hi);
-        queryBroadphase->setAabb(e.query->getBroadphaseHandle(), lo, hi, queryDispatcher.get());
-    }
+    if (e.query) UpdateLeaf(e, pose);
     if (e.solid) {
         e.solid->setWorldTransform(pose);
         dynamics->updateSingleAabb(e.solid.get());
@@ -225,6 +207,14 @@ void PhysicsWorld::Impl::Place(ColliderEntry& e, bool movedWithBody) {
         b.compound->updateChildTransform(e.childIndex, local, true);
         b.body->activate(true);
     }
+}
+
+void PhysicsWorld::Impl::UpdateLeaf(ColliderEntry& e, const btTransform& pose) {
+    e.query->setWorldTransform(pose);
+    btVector3 lo, hi;
+    e.shape->getAabb(pose, lo, hi);
+    btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    (e.moverIndex != SIZE_MAX ? bodyTree : staticTree).update(e.leaf, box);
 }
 
 void PhysicsWorld::Impl::InvalidateBody(BodyEntry& b) {
@@ -320,7 +310,14 @@ void PhysicsWorld::Impl::Teleport(BodyEntry& b) {
     b.version = b.transform->worldVersion();
 }
 
+void PhysicsWorld::Impl::OptimizeIfGrown() {
+    if (insertsSinceOptimize < 64 || insertsSinceOptimize * 4 < slots.size()) return;
+    insertsSinceOptimize = 0;
+    staticTree.optimizeTopDown();
+}
+
 void PhysicsWorld::Impl::Sync() {
+    OptimizeIfGrown();
     for (auto& bp : bodies) {
         BodyEntry& b = *bp;
         if (b.kinematic) continue;
@@ -361,24 +358,56 @@ void PhysicsWorld::Impl::WriteBack() {
     }
 }
 
+namespace {
+
+bool Intersects(const btDbvtVolume& a, const btDbvtVolume& b) {
+    const btVector3 &alo = a.Mins(), &ahi = a.Maxs(), &blo = b.Mins(), &bhi = b.Maxs();
+    return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() && blo.y() <= ahi.y() &&
+           alo.z() <= bhi.z() && blo.z() <= ahi.z();
+}
+
+// Calls fn for every leaf of the tree whose box meets the query box.
+template <class Fn>
+void ForEachLeafIn(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& stack, Fn&& fn) {
+    if (!tree.m_root) return;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* n = stack.back();
+        stack.pop_back();
+        if (!Intersects(n->volume, box)) continue;
+        if (n->isleaf()) {
+            fn(EntryOf(n));
+        } else {
+            stack.push_back(n->childs[0]);
+            stack.push_back(n->childs[1]);
+        }
+    }
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::Detect() {
-    query->performDiscreteCollisionDetection();
     found.clear();
-    const int n = queryDispatcher->getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = queryDispatcher->getManifoldByIndexInternal(i);
-        const int nc = m->getNumContacts();
-        bool touching = false;
-        for (int j = 0; j < nc && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= 0.0f;
-        if (!touching) continue;
-        ColliderEntry* a = EntryOf(m->getBody0());
-        ColliderEntry* b = EntryOf(m->getBody1());
-        if (a->id > b->id) std::swap(a, b);
-        found.push_back({PairKey(a->id, b->id), a, b, false, false});
+    // Only colliders with a body look; each looks at both trees. A pair of
+    // two body colliders is taken from the side with the lower id.
+    for (ColliderEntry* m : movers) {
+        const btDbvtVolume& box = m->leaf->volume;
+        auto consider = [&](ColliderEntry* o) {
+            if (o == m || !(m->trigger || o->trigger)) return;
+            if (o->body) {
+                if (o->body == m->body || o->id < m->id) return;
+            }
+            if (!ShapesOverlap(*m, *o, *dynamics)) return;
+            ColliderEntry* a = m;
+            ColliderEntry* b = o;
+            if (a->id > b->id) std::swap(a, b);
+            found.push_back({PairKey(a->id, b->id), a, b, false, false});
+        };
+        ForEachLeafIn(staticTree, box, stack, consider);
+        ForEachLeafIn(bodyTree, box, stack, consider);
     }
     std::sort(found.begin(), found.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    found.erase(std::unique(found.begin(), found.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
-                found.end());
 }
 
 namespace {
@@ -555,11 +584,11 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::Register(Collider& c) {
     if (c.entry_) return;
     Impl& m = *impl_;
-    auto* e = new ColliderEntry;
+    ColliderEntry* e = m.entryPool.Take();
     e->owner = &c;
+    e->object = &c.gameObject();
     e->transform = &c.transform();
     e->id = m.nextId++;
-    e->parent = e->transform->parent();
     e->body = m.ResolveBody(e->transform);
     if (e->body) e->body->colliders.push_back(e);
     e->slot = m.slots.size();
@@ -567,7 +596,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.entry_ = e;
     c.world_ = this;
     m.Build(*e);
-    if (e->desc.kind == ColliderShape::Kind::Mesh) m.meshEntries.push_back(e);
+    if (e->kind == ColliderShape::Kind::Mesh) m.meshEntries.push_back(e);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -585,14 +614,14 @@ void PhysicsWorld::Unregister(Collider& c) {
     std::erase(m.meshEntries, e);
     c.entry_ = nullptr;
     m.ExitAll(*e);
-    delete e;
+    m.entryPool.Give(e);
 }
 
 void PhysicsWorld::ShapeChanged(Collider& c) {
     if (ColliderEntry* e = c.entry_) {
-        const bool wasMesh = e->desc.kind == ColliderShape::Kind::Mesh;
+        const bool wasMesh = e->kind == ColliderShape::Kind::Mesh;
         impl_->Rebuild(*e);
-        const bool isMesh = e->desc.kind == ColliderShape::Kind::Mesh;
+        const bool isMesh = e->kind == ColliderShape::Kind::Mesh;
         if (wasMesh && !isMesh) std::erase(impl_->meshEntries, e);
         if (!wasMesh && isMesh) impl_->meshEntries.push_back(e);
     }
@@ -733,61 +762,115 @@ Bounds PhysicsWorld::ColliderBounds(const Collider& c) const {
 
 namespace {
 
-struct RayCollector final : btBroadphaseRayCallback {
-    Vec3 origin, dir;
+struct RayQuery {
+    Vec3 origin, dir, inv;
     float maxDistance = 0;
     uint32_t mask = 0;
     bool triggers = true;
-    std::vector<std::pair<float, std::pair<ColliderEntry*, Vec3>>>* all = nullptr;
-    ColliderEntry* best = nullptr;
-    float bestT = 0;
-    Vec3 bestNormal;
-
-    bool process(const btBroadphaseProxy* proxy) override {
-        ColliderEntry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (e->trigger && !triggers) return true;
-        const int layer = e->owner->gameObject().layer();
-        if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) return true;
-        float t;
-        Vec3 n;
-        if (all) {
-            if (RayTestEntry(*e, origin, dir, maxDistance, t, n)) all->push_back({t, {e, n}});
-            return true;
-        }
-        if (!RayTestEntry(*e, origin, dir, best ? bestT : maxDistance, t, n)) return true;
-        if (!best || t < bestT || (t == bestT && e->id < best->id)) {
-            best = e;
-            bestT = t;
-            bestNormal = n;
-        }
-        return true;
-    }
 };
 
-bool PrepareRay(const Ray& ray, float& maxDistance, Vec3& dir) {
+bool PrepareRay(const Ray& ray, float maxDistance, uint32_t mask, bool triggers, RayQuery& q) {
     const float len = ray.direction.magnitude();
     if (!(len > 1e-12f) || !std::isfinite(len)) {
         Log::WarningOnce("ray cast with a zero or invalid direction; it hits nothing");
         return false;
     }
     if (!(maxDistance > 0.0f)) return false;
-    maxDistance = std::min(maxDistance, kMaxRayDistance);
-    dir = ray.direction / len;
+    q.origin = ray.origin;
+    q.dir = ray.direction / len;
+    // A huge finite stand-in for 1/0 keeps the slab products free of NaN.
+    for (int i = 0; i < 3; ++i) q.inv[i] = q.dir[i] == 0.0f ? 1e30f : 1.0f / q.dir[i];
+    q.maxDistance = std::min(maxDistance, kMaxRayDistance);
+    q.mask = mask;
+    q.triggers = triggers;
     return true;
 }
 
-void SetupCollector(RayCollector& rc, const Ray& ray, const Vec3& dir, float maxDistance, uint32_t mask,
-                    bool triggers) {
-    rc.origin = ray.origin;
-    rc.dir = dir;
-    rc.maxDistance = maxDistance;
-    rc.mask = mask;
-    rc.triggers = triggers;
-    for (int i = 0; i < 3; ++i) {
-        rc.m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-        rc.m_signs[i] = rc.m_rayDirectionInverse[i] < 0.0f;
+// Entry distance of the ray into a box, or a negative value when it misses
+// it within limit.
+float SlabEnter(const RayQuery& q, const btDbvtVolume& v, float limit) {
+    const btVector3& lo = v.Mins();
+    const btVector3& hi = v.Maxs();
+    const float ax = (lo.x() - q.origin.x) * q.inv.x, bx = (hi.x() - q.origin.x) * q.inv.x;
+    const float ay = (lo.y() - q.origin.y) * q.inv.y, by = (hi.y() - q.origin.y) * q.inv.y;
+    const float az = (lo.z() - q.origin.z) * q.inv.z, bz = (hi.z() - q.origin.z) * q.inv.z;
+    const float t0 = std::max(std::max(std::min(ax, bx), std::min(ay, by)), std::max(std::min(az, bz), 0.0f));
+    const float t1 = std::min(std::min(std::max(ax, bx), std::max(ay, by)), std::min(std::max(az, bz), limit));
+    return t0 <= t1 ? t0 : -1.0f;
+}
+
+bool LayerAccepts(const RayQuery& q, const ColliderEntry& e) {
+    const int layer = e.object->layer();
+    return layer >= 0 && layer < 32 && ((q.mask >> layer) & 1u);
+}
+
+bool Accepts(const RayQuery& q, const ColliderEntry& e) { return (!e.trigger || q.triggers) && LayerAccepts(q, e); }
+
+struct RayHitRecord {
+    ColliderEntry* entry;
+    float t;
+    Vec3 normal;
+};
+
+// Nearest first: children are visited in order of entry distance and any
+// box entered beyond the best hit so far is skipped.
+void NearestInTree(const btDbvt& tree, const RayQuery& q, RayHitRecord& best,
+                   std::vector<std::pair<const btDbvtNode*, float>>& stack) {
+    if (!tree.m_root) return;
+    float t = SlabEnter(q, tree.m_root->volume, best.t);
+    if (t < 0.0f) return;
+    stack.clear();
+    stack.push_back({tree.m_root, t});
+    while (!stack.empty()) {
+        auto [n, enter] = stack.back();
+        stack.pop_back();
+        if (enter > best.t) continue;
+        if (n->isleaf()) {
+            ColliderEntry* e = EntryOf(n);
+            if (e->trigger && !q.triggers) continue;
+            float hit;
+            Vec3 normal;
+            // The shape test first: it rejects most candidates without
+            // touching the object for its layer.
+            if (RayTestEntry(*e, q.origin, q.dir, best.t, hit, normal) &&
+                (!best.entry || hit < best.t || (hit == best.t && e->id < best.entry->id)) && LayerAccepts(q, *e)) {
+                best = {e, hit, normal};
+            }
+            continue;
+        }
+        float t0 = SlabEnter(q, n->childs[0]->volume, best.t);
+        float t1 = SlabEnter(q, n->childs[1]->volume, best.t);
+        const btDbvtNode* c0 = n->childs[0];
+        const btDbvtNode* c1 = n->childs[1];
+        if (t0 >= 0.0f && t1 >= 0.0f && t1 < t0) {
+            std::swap(t0, t1);
+            std::swap(c0, c1);
+        }
+        if (t1 >= 0.0f) stack.push_back({c1, t1});
+        if (t0 >= 0.0f) stack.push_back({c0, t0});
     }
-    rc.m_lambda_max = maxDistance;
+}
+
+void AllInTree(const btDbvt& tree, const RayQuery& q, std::vector<RayHitRecord>& out,
+               std::vector<std::pair<const btDbvtNode*, float>>& stack) {
+    if (!tree.m_root) return;
+    stack.clear();
+    stack.push_back({tree.m_root, 0.0f});
+    while (!stack.empty()) {
+        const btDbvtNode* n = stack.back().first;
+        stack.pop_back();
+        if (SlabEnter(q, n->volume, q.maxDistance) < 0.0f) continue;
+        if (n->isleaf()) {
+            ColliderEntry* e = EntryOf(n);
+            float hit;
+            Vec3 normal;
+            if (Accepts(q, *e) && RayTestEntry(*e, q.origin, q.dir, q.maxDistance, hit, normal))
+                out.push_back({e, hit, normal});
+            continue;
+        }
+        stack.push_back({n->childs[0], 0.0f});
+        stack.push_back({n->childs[1], 0.0f});
+    }
 }
 
 void FillHit(RaycastHit& hit, ColliderEntry* e, const Vec3& origin, const Vec3& dir, float t, const Vec3& n) {
@@ -806,44 +889,42 @@ void FillHit(RaycastHit& hit, ColliderEntry* e, const Vec3& origin, const Vec3& 
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, uint32_t layerMask,
                            bool hitTriggers) {
-    Vec3 dir;
-    if (!PrepareRay(ray, maxDistance, dir)) return false;
-    RayCollector rc;
-    SetupCollector(rc, ray, dir, maxDistance, layerMask, hitTriggers);
-    const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * maxDistance);
-    impl_->queryBroadphase->rayTest(from, to, rc);
-    if (!rc.best) return false;
-    FillHit(hit, rc.best, ray.origin, dir, rc.bestT, rc.bestNormal);
+    RayQuery q;
+    if (!PrepareRay(ray, maxDistance, layerMask, hitTriggers, q)) return false;
+    impl_->OptimizeIfGrown();
+    RayHitRecord best{nullptr, q.maxDistance, {}};
+    NearestInTree(impl_->staticTree, q, best, impl_->rayStack);
+    NearestInTree(impl_->bodyTree, q, best, impl_->rayStack);
+    if (!best.entry) return false;
+    FillHit(hit, best.entry, q.origin, q.dir, best.t, best.normal);
     return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
                                                  bool hitTriggers) {
     std::vector<RaycastHit> out;
-    Vec3 dir;
-    if (!PrepareRay(ray, maxDistance, dir)) return out;
-    std::vector<std::pair<float, std::pair<ColliderEntry*, Vec3>>> hits;
-    RayCollector rc;
-    SetupCollector(rc, ray, dir, maxDistance, layerMask, hitTriggers);
-    rc.all = &hits;
-    impl_->queryBroadphase->rayTest(ToBt(ray.origin), ToBt(ray.origin + dir * maxDistance), rc);
-    std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
-        return x.first != y.first ? x.first < y.first : x.second.first->id < y.second.first->id;
+    RayQuery q;
+    if (!PrepareRay(ray, maxDistance, layerMask, hitTriggers, q)) return out;
+    impl_->OptimizeIfGrown();
+    std::vector<RayHitRecord> hits;
+    AllInTree(impl_->staticTree, q, hits, impl_->rayStack);
+    AllInTree(impl_->bodyTree, q, hits, impl_->rayStack);
+    std::sort(hits.begin(), hits.end(), [](const RayHitRecord& x, const RayHitRecord& y) {
+        return x.t != y.t ? x.t < y.t : x.entry->id < y.entry->id;
     });
     out.resize(hits.size());
-    for (size_t i = 0; i < hits.size(); ++i)
-        FillHit(out[i], hits[i].second.first, ray.origin, dir, hits[i].first, hits[i].second.second);
+    for (size_t i = 0; i < hits.size(); ++i) FillHit(out[i], hits[i].entry, q.origin, q.dir, hits[i].t, hits[i].normal);
     return out;
 }
 
 bool PhysicsWorld::RaycastOne(const Collider& c, const Ray& ray, float maxDistance, RaycastHit& hit) const {
     ColliderEntry* e = c.entry_;
-    Vec3 dir;
-    if (!e || !PrepareRay(ray, maxDistance, dir)) return false;
+    RayQuery q;
+    if (!e || !PrepareRay(ray, maxDistance, LayerMask::kEverything, true, q)) return false;
     float t;
     Vec3 n;
-    if (!RayTestEntry(*e, ray.origin, dir, maxDistance, t, n)) return false;
-    FillHit(hit, e, ray.origin, dir, t, n);
+    if (!RayTestEntry(*e, q.origin, q.dir, q.maxDistance, t, n)) return false;
+    FillHit(hit, e, q.origin, q.dir, t, n);
     return true;
 }
 
