@@ -10,6 +10,20 @@ namespace salon {
 
 using engine::Prefs;
 
+namespace {
+
+// Active in the sense a scene means it: the object and all its parents are
+// switched on. While a scene is being built its objects wake one after
+// another, so a manager waking early still reaches the sources the scene
+// is about to switch on, not only those already awake.
+bool ActiveUpTheChain(const engine::GameObject& obj) {
+    for (const engine::Transform* t = &obj.transform(); t; t = t->parent())
+        if (!t->gameObject().activeSelf()) return false;
+    return true;
+}
+
+}  // namespace
+
 void Global::Awake() {
     if (Prefs::HasKey(PrefKeys::CompletedLevels)) {
         compLevels = Prefs::GetInt(PrefKeys::CompletedLevels);
@@ -33,10 +47,9 @@ void Global::Start() {
 
 void Global::SetMuteOnActiveSources(bool mute) {
     if (!engine::Engine::exists()) return;
-    for (const auto& obj : engine::Engine::current().objects()) {
-        if (!obj->activeInHierarchy()) continue;
-        for (engine::AudioSource* s : obj->GetComponents<engine::AudioSource>()) s->mute = mute;
-    }
+    for (const auto& obj : engine::Engine::current().objects())
+        if (ActiveUpTheChain(*obj))
+            for (engine::AudioSource* s : obj->GetComponents<engine::AudioSource>()) s->mute = mute;
 }
 
 void Global::SoundOff() { SetMuteOnActiveSources(true); }

@@ -1,0 +1,184 @@
+#pragma once
+// The gameplay scene's manager: it brings up the current level, owns the
+// scene's shared panels, pauses and resumes play, runs the level-complete and
+// level-fail endings, records progress and moves between levels and screens.
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+class AudioSource;
+class Button;
+class Canvas;
+class GameObject;
+class Image;
+class Text;
+class Transform;
+class Tween;
+class TweenPosition;
+class TweenScale;
+}  // namespace engine
+
+namespace salon {
+
+class ChefController;
+class OffScreenIndicator;
+class ShopName;
+
+class Manager : public engine::Component {
+public:
+    enum class Screens { MainMenu = 0, LevelSelection = 1, GamePlay = 2 };
+    enum class RewardType { GetTime = 0, Revive = 1, GetMoreTime = 4, ChangeShopName = 5 };
+
+    // The last level; it has no next level.
+    static constexpr int kLastLevel = 10;
+
+    static inline engine::Ref<Manager> manager;
+
+    int LevelNum = 0;
+    std::vector<engine::Ref<engine::GameObject>> levels;
+    engine::Ref<engine::GameObject> FPSPlayer;
+    engine::Ref<engine::Transform> cuttingPlayer;
+    engine::Ref<engine::GameObject> canvas;
+    engine::Ref<engine::GameObject> GameCharacter;
+    engine::Ref<engine::GameObject> LevelEndPanel;
+    engine::Ref<engine::TweenPosition> LEPenalResumeToComplete, LEPenalResumeToFail;
+    engine::Ref<engine::Image> AccuracyBar;
+    engine::Ref<engine::Text> AccuracyTxt, TimeTaken, CoinCount;
+    engine::Ref<engine::TweenScale> LevelCompleteHeading;
+    engine::Ref<engine::GameObject> customerTaskComplete, customerTaskFailed;
+    bool Submited = false;
+    engine::Ref<engine::Image> LEScreenShot;
+    engine::Ref<engine::GameObject> FPSCotrollerPanel;
+    engine::Ref<engine::GameObject> BarberController;
+    engine::Ref<engine::GameObject> ObjectivePenal, PausePenal, LevelFailPenal, RateUsPenal, NotePanel, loading;
+    engine::Ref<engine::Image> GPTaskStyle, LETaskStyle;
+    engine::Ref<engine::TweenScale> TaskStyle;
+    engine::AudioClipPtr levelCompleteSound, levelFailSound, buttonClickSound, customerBell;
+    engine::Ref<engine::AudioSource> source;
+    bool LevelCompSoundPlay = false;
+    engine::Ref<engine::GameObject> nextLevelBtn;
+    engine::Ref<engine::AudioSource> GamePlayMusic;
+    engine::SpritePtr volOn, volOff;
+    engine::Ref<engine::Button> Volume;
+    engine::Ref<engine::GameObject> vidNotPanel;
+    engine::Ref<engine::GameObject> ResumePanel;
+    bool GPED = false;
+    std::vector<int> OrdersCountLevelwise;
+    int OrderPlacementCount = 0;
+    engine::Ref<engine::GameObject> OrderPlace;
+    engine::Ref<OffScreenIndicator> offScnInd;
+    engine::Ref<engine::Transform> menu;
+    engine::Ref<engine::GameObject> Tutorial;
+    engine::Ref<engine::Transform> generalOrderPlacingPositions;
+    engine::Ref<engine::Canvas> IndicatorCnv;
+    engine::Ref<engine::GameObject> MainMenuRoot, LevelSelectionRoot;
+
+private:
+    engine::Vec3 PlayerInitPos;
+
+public:
+    std::vector<engine::Ref<engine::GameObject>> tools;
+    std::vector<engine::Ref<engine::GameObject>> hairChunksSingleMesh, hairChunksMultiMesh;
+    std::vector<engine::Ref<engine::Transform>> playerSidesPos;
+    int side = 0;
+    std::vector<engine::Ref<engine::GameObject>> objectsToDisable;
+
+private:
+    bool disableObjects = false;
+
+public:
+    engine::Template apron;
+    engine::Ref<engine::Transform> apronHangingPoint;
+    engine::SpritePtr vacant, waiting;
+    engine::Ref<engine::Image> chiar;
+    engine::Ref<engine::Image> clock;
+    engine::Ref<engine::TweenScale> waitingIconTween;
+    engine::Ref<ChefController> chefController;
+
+private:
+    bool SDExpanded = false;
+    float coinCount = 0.0f;
+    std::string imageName;
+    std::vector<engine::Ref<engine::AudioSource>> audioSources;
+
+public:
+    RewardType rewardType = RewardType::GetTime;
+    engine::Ref<engine::TweenPosition> VideoNotAvailableDlg;
+    engine::Ref<ShopName> changeShopName;
+    engine::Ref<engine::Image> innerBar;
+    engine::Ref<engine::GameObject> DoneBtn;
+    engine::Ref<engine::TweenPosition> GetMoreTimeDlgTween;
+
+    // ----- level content
+    void SpawnLevelManager(float delay);
+    void SpawnInvoke();
+
+    // ----- pause and modal panels
+    void Pause();
+    void Resume();
+    void obj();
+    void OK();
+    void NoteOk();
+    void checking();
+    void Submit();
+
+    // ----- endings
+    void LevelComplete(float delay);
+    engine::Sequence LevelCompleteProcessing(float delay);
+    void LevelFailed(float time);
+    void LevelFailProcessing();
+
+    // ----- leaving the level
+    void NextLevel();
+    void skipNextLevel();
+    void Restart();
+    void RestartLCLF();
+    void MainMenu();
+    void Days();
+
+    // ----- in-scene screens
+    void GoToMainMenu();
+    void GoToLevelSelection();
+    void GoToGamePlay();
+
+    // ----- sound
+    void VolumeOffOn();
+    void buttonClickSoundPlay();
+    void playEffect(const engine::AudioClipPtr& effect);
+
+    // ----- the more-time offer the clock opens
+    void PlaceGetMoreTimeOffer();
+    void RemoveGetMoreTimeOffer();
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnApplicationQuit() override;
+
+private:
+    void ResetValues();
+    void ResetAllLevels();
+    void ActivateCurrentLevel();
+    void show();
+    void hide();
+    void snl();
+    void RatePanel();
+    // Raises the stored completed-level count to Global.Level; never lowers it.
+    static void RecordCompletedLevel();
+    // Pauses every playing source of the scene and the music; returns them.
+    std::vector<engine::Ref<engine::AudioSource>> PauseAllAudio();
+    void ShowVolumeSprite(const engine::SpritePtr& sprite);
+    void SetIndicatorOrder(int order);
+    void ReloadActiveScene();
+};
+
+}  // namespace salon
