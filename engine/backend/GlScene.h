@@ -1,0 +1,46 @@
+#pragma once
+// The OpenGL drawing of one frame: the scene of every camera (merged
+// batches, single meshes, mirror reflections, particles) into an offscreen
+// framebuffer, the interface on top, then out to the window. Private to the
+// backend; needs a current GL 3.3 context.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/DrawList2D.h"
+
+namespace engine {
+
+class Engine;
+struct Image;
+struct RenderStats;
+
+class GlScene {
+public:
+    GlScene();
+    ~GlScene();
+    GlScene(const GlScene&) = delete;
+    GlScene& operator=(const GlScene&) = delete;
+
+    // Compiles the shaders and makes the shared objects; false with `error`.
+    bool Init(std::string& error);
+    // Frees every GL object (the context must still be current).
+    void Release();
+
+    // Draws the frame at w x h pixels into the frame buffer.
+    void DrawFrame(Engine& engine, int w, int h, const std::function<void(DrawList2D&)>& buildUi,
+                   RenderStats& stats);
+    // Copies the frame to the window's back buffer.
+    void PresentToWindow();
+    // The frame as drawn, rows top to bottom.
+    bool ReadFrame(Image& out);
+    bool hasFrame() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace engine

@@ -1,0 +1,206 @@
+#include "engine/backend/Renderer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/backend/DesktopInput.h"
+#include "engine/backend/GlScene.h"
+#include "engine/backend/SdlWindow.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/platform/ScreenCapture.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Png.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define SALON_DRIVER_ALLOCATIONS_IGNORED __lsan::ScopedDisabler driverAllocationsIgnored
+// Mesa's software rasterizer keeps compiled shader variants until the
+// process ends; they are the driver's, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libLLVM\nleak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\n";
+}
+#else
+#define SALON_DRIVER_ALLOCATIONS_IGNORED
+#endif
+
+namespace engine {
+
+int RenderStats::maxPerMaterialAndCamera() const {
+    int best = 0;
+    for (const auto& [key, n] : perMaterialAndCamera) best = std::max(best, n);
+    return best;
+}
+
+struct Renderer::Impl {
+    Engine* engine = nullptr;
+    RendererSettings settings;
+    SdlWindow window;
+    GlScene scene;
+    bool gl = false;
+    bool shutDown = false;
+    std::string fallback;
+    DesktopInput input;
+    RenderStats stats;
+    std::vector<std::string> captures;
+    int appliedW = 0, appliedH = 0;
+    bool appliedFull = false;
+
+    void Release() {
+        if (shutDown) return;
+        shutDown = true;
+        if (gl) {
+            scene.Release();
+            window.Close();
+            gl = false;
+        }
+        ScreenCapture::ClearHandler();
+    }
+};
+
+Renderer::Renderer(Engine& engine, const RendererSettings& settings) : impl_(std::make_unique<Impl>()) {
+    Impl& s = *impl_;
+    s.engine = &engine;
+    s.settings = settings;
+    if (settings.width <= 0 || settings.height <= 0) {
+        Log::Warning("renderer: window size " + std::to_string(settings.width) + "x" +
+                     std::to_string(settings.height) + " is not usable; 1280x720 is used");
+        s.settings.width = 1280;
+        s.settings.height = 720;
+    }
+    if (settings.noRender) {
+        s.fallback = "drawing is turned off";
+    } else {
+        std::string error;
+        // The GL driver keeps caches for the life of the process (option
+        // tables, compiled shader state) that it never frees; the leak
+        // checker is told to look past what it allocates while starting up.
+        SALON_DRIVER_ALLOCATIONS_IGNORED;
+        if (s.window.Open(s.settings, error)) {
+            if (s.scene.Init(error)) {
+                s.gl = true;
+            } else {
+                s.scene.Release();
+                s.window.Close();
+            }
+        }
+        if (!s.gl) s.fallback = error;
+    }
+    if (s.gl) {
+        int w = 0, h = 0;
+        s.window.DrawableSize(w, h);
+        if (w > 0 && h > 0) Screen::SetSize(w, h);
+        s.appliedW = Screen::width();
+        s.appliedH = Screen::height();
+        s.appliedFull = Screen::fullScreen();
+    } else {
+        Log::Info("renderer: drawing nothing (" + s.fallback + ")");
+        Screen::SetSize(s.settings.width, s.settings.height);
+    }
+    ScreenCapture::SetHandler([this](const std::string& name) { CaptureScreenshot(name); });
+}
+
+Renderer::~Renderer() { impl_->Release(); }
+
+Renderer& Renderer::Create(Engine& engine, const RendererSettings& settings) {
+    if (Renderer* r = engine.Get<Renderer>()) {
+        Log::Warning("renderer: the engine already has one; keeping it");
+        return *r;
+    }
+    return *engine.Add<Renderer>(engine, settings);
+}
+
+Renderer& Renderer::Of(Engine& engine) {
+    if (Renderer* r = engine.Get<Renderer>()) return *r;
+    return Create(engine, {});
+}
+
+bool Renderer::isNull() const { return !impl_->gl; }
+const std::string& Renderer::fallbackReason() const { return impl_->fallback; }
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::CaptureScreenshot(const std::string& fileName) { impl_->captures.push_back(fileName); }
+
+void Renderer::BeginFrame() {
+    Impl& s = *impl_;
+    if (!s.gl) return;
+    s.window.PollEvents(s.input, s.settings.acceptInput);
+    InputFrame frame = s.input.TakeFrame();
+    if (frame.screenWidth > 0 && frame.screenHeight > 0) {
+        Screen::SetSize(frame.screenWidth, frame.screenHeight);
+        s.appliedW = frame.screenWidth;
+        s.appliedH = frame.screenHeight;
+    } else if (Screen::width() != s.appliedW || Screen::height() != s.appliedH ||
+               Screen::fullScreen() != s.appliedFull) {
+        // The game asked for another resolution.
+        s.window.SetSize(Screen::width(), Screen::height(), Screen::fullScreen());
+        s.appliedW = Screen::width();
+        s.appliedH = Screen::height();
+        s.appliedFull = Screen::fullScreen();
+    }
+    if (s.settings.acceptInput)
+        Input::Feed(frame);
+    else if (frame.quit)
+        s.engine->Quit();
+}
+
+void Renderer::Render() {
+    Impl& s = *impl_;
+    if (!s.gl) return;
+    s.scene.DrawFrame(*s.engine, Screen::width(), Screen::height(), buildUi, s.stats);
+    if (!s.settings.headless) {
+        s.scene.PresentToWindow();
+        s.window.Swap();
+    }
+}
+
+void Renderer::AfterEndOfFrame() {
+    Impl& s = *impl_;
+    if (s.captures.empty()) return;
+    std::vector<std::string> names;
+    names.swap(s.captures);
+    if (!s.gl) {
+        Log::WarningOnce("renderer: screen captures are skipped; nothing is drawn (" + s.fallback + ")");
+        return;
+    }
+    Image image;
+    if (!s.scene.ReadFrame(image)) {
+        Log::Warning("renderer: no frame has been drawn yet; screen capture skipped");
+        return;
+    }
+    for (const std::string& name : names) {
+        std::string path = DataFolder::Resolve(name);
+        if (path.empty()) {
+            Log::Warning("renderer: screen capture '" + name + "' has no place in the data folder; skipped");
+            continue;
+        }
+        if (!WritePngFile(path, image)) continue;
+        Trace::Emit("screenshot", JsonObject().Str("file", name));
+    }
+}
+
+bool Renderer::ReadLastFrame(Image& out) {
+    Impl& s = *impl_;
+    if (!s.gl) return false;
+    return s.scene.ReadFrame(out);
+}
+
+bool Renderer::SaveLastFrame(const std::string& path) {
+    Impl& s = *impl_;
+    if (!s.gl) {
+        Log::Warning("renderer: no frame to save to '" + path + "' (" + s.fallback + ")");
+        return false;
+    }
+    Image image;
+    if (!s.scene.ReadFrame(image)) {
+        Log::Warning("renderer: no frame has been drawn yet; '" + path + "' not written");
+        return false;
+    }
+    return WritePngFile(path, image);
+}
+
+void Renderer::Shutdown() { impl_->Release(); }
+
+}  // namespace engine

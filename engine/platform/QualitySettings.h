@@ -1,0 +1,22 @@
+#pragma once
+// Graphics quality levels. The renderer reads the level every frame: Low
+// draws no mirror reflections and no particles.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class QualitySettings {
+public:
+    static constexpr int kLow = 0, kMedium = 1, kHigh = 2;
+    // "Low", "Medium", "High".
+    static const std::vector<std::string>& names();
+    static int GetQualityLevel();
+    // Levels outside the list are refused with a log line.
+    static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+    static bool mirrorsEnabled() { return GetQualityLevel() > kLow; }
+    static bool particlesEnabled() { return GetQualityLevel() > kLow; }
+};
+
+}  // namespace engine

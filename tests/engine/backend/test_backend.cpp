@@ -1,0 +1,462 @@
+// The GL renderer drawn offscreen (SDL's offscreen driver on Mesa): what a
+// capture shows, where, and what the batching, mirror and quality settings do.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/backend/DesktopInput.h"
+#include "engine/backend/Renderer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/platform/ScreenCapture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MirrorScript.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Png.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kW = 320, kH = 240;
+const Color kBackground{0.0f, 0.0f, 0.5f, 1.0f};
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(const Image& img, int x, int yFromBottom) {
+    int row = img.height - 1 - yFromBottom;
+    const uint8_t* p = &img.rgba[(static_cast<size_t>(row) * img.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+::testing::AssertionResult Near(Rgb got, Rgb want, int tol = 6) {
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << got.r << "," << got.g << "," << got.b << ") expected ("
+                                         << want.r << "," << want.g << "," << want.b << ")";
+}
+
+const Rgb kBg{0, 0, 128};
+
+class Backend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/salon-backend-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ASSERT_TRUE(DataFolder::Init(dir_));
+        QualitySettings::SetQualityLevel(QualitySettings::kHigh);
+        RendererSettings rs;
+        rs.width = kW;
+        rs.height = kH;
+        rs.headless = true;
+        renderer = &Renderer::Create(engine, rs);
+        ASSERT_FALSE(renderer->isNull()) << "no offscreen GL: " << renderer->fallbackReason();
+        renderer->buildUi = [this](DrawList2D& list) {
+            if (!uiVisible) return;
+            list.UseTexture(nullptr);
+            list.AddQuad(Rect{10, 10, 50, 50}, Rect{0, 0, 1, 1}, Color::green());
+        };
+        GameObject* camObj = engine.CreateObject("Main Camera");
+        camObj->SetTag("MainCamera");
+        camObj->transform().SetPosition({0, 0, -5});
+        camera = camObj->AddComponent<Camera>();
+        camera->backgroundColor = kBackground;
+    }
+    void TearDown() override {
+        engine.Shutdown();
+        QualitySettings::SetQualityLevel(QualitySettings::kHigh);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    GameObject* AddCube(const Vec3& pos, MaterialPtr mat, float size = 1.0f) {
+        GameObject* go = engine.CreateObject("cube");
+        go->transform().SetPosition(pos);
+        go->transform().SetLocalScale({size, size, size});
+        go->AddComponent<MeshFilter>()->SetSharedMesh(cubeMesh);
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(mat));
+        return go;
+    }
+
+    Image Frame() {
+        engine.Step(1.0f / 60.0f);
+        Image img;
+        EXPECT_TRUE(renderer->ReadLastFrame(img));
+        return img;
+    }
+
+    Engine engine;
+    Renderer* renderer = nullptr;
+    Camera* camera = nullptr;
+    bool uiVisible = true;
+    MeshPtr cubeMesh = MakeCubeMesh();
+    std::string dir_;
+};
+
+TEST_F(Backend, CaptureShowsSceneAndInterfaceWhereDrawn) {
+    AddCube({0, 0, 0}, std::make_shared<Material>("red", ShadingKind::Unlit, Color::red()));
+    Trace::SetCapture(true);
+    Trace::ClearCaptured();
+    renderer->CaptureScreenshot("Level.png");
+    engine.Step(1.0f / 60.0f);
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(DataFolder::ReadAllBytes("Level.png", bytes));
+    Image img;
+    ASSERT_TRUE(DecodePng(bytes.data(), bytes.size(), img));
+    EXPECT_EQ(img.width, Screen::width());
+    EXPECT_EQ(img.height, Screen::height());
+    EXPECT_EQ(img.width, kW);
+    EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {255, 0, 0})) << "the cube fills the centre";
+    EXPECT_TRUE(Near(PixelAt(img, 35, 35), {0, 255, 0})) << "the interface quad, from the bottom-left";
+    EXPECT_TRUE(Near(PixelAt(img, kW - 5, kH - 5), kBg)) << "background elsewhere";
+    EXPECT_TRUE(Near(PixelAt(img, 35, kH - 35), kBg)) << "the quad is not upside down";
+
+    bool traced = false;
+    for (const std::string& line : Trace::captured())
+        traced |= line.find("\"screenshot\"") != std::string::npos && line.find("Level.png") != std::string::npos;
+    EXPECT_TRUE(traced);
+    Trace::SetCapture(false);
+
+    // A hidden interface is absent from the capture; the facade reaches the renderer.
+    uiVisible = false;
+    ScreenCapture::CaptureScreenshot("hidden.png");
+    engine.Step(1.0f / 60.0f);
+    Image hidden;
+    ASSERT_TRUE(ReadPngFile(DataFolder::Resolve("hidden.png"), hidden));
+    EXPECT_TRUE(Near(PixelAt(hidden, 35, 35), kBg));
+    EXPECT_TRUE(Near(PixelAt(hidden, kW / 2, kH / 2), {255, 0, 0}));
+
+    // An unsafe name is refused and nothing is written outside the folder.
+    renderer->CaptureScreenshot("../escape.png");
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(fs::exists(fs::path(dir_).parent_path() / "escape.png"));
+}
+
+TEST_F(Backend, CaptureFollowsTheScreenSize) {
+    AddCube({0, 0, 0}, std::make_shared<Material>("red", ShadingKind::Unlit, Color::red()));
+    Screen::SetResolution(200, 100, false);
+    engine.Step(1.0f / 60.0f);
+    renderer->CaptureScreenshot("small.png");
+    engine.Step(1.0f / 60.0f);
+    Image img;
+    ASSERT_TRUE(ReadPngFile(DataFolder::Resolve("small.png"), img));
+    EXPECT_EQ(img.width, 200);
+    EXPECT_EQ(img.height, 100);
+    EXPECT_TRUE(Near(PixelAt(img, 100, 50), {255, 0, 0}));
+    std::string out = dir_ + "/last.png";
+    ASSERT_TRUE(renderer->SaveLastFrame(out));
+    Image last;
+    ASSERT_TRUE(ReadPngFile(out, last));
+    EXPECT_EQ(last.width, 200);
+}
+
+TEST_F(Backend, LightingLayersViewportsAndTransparency) {
+    // Lit: a light shining along +z lights the face turned to the camera fully.
+    GameObject* sun = engine.CreateObject("sun");
+    sun->transform().SetRotation(Quat::LookRotation({0, 0, 1}));
+    sun->AddComponent<Light>()->intensity = 0.5f;
+    auto grey = std::make_shared<Material>("grey", ShadingKind::Lit, Color{0.5f, 0.5f, 0.5f, 1});
+    AddCube({0, 0, 0}, grey);
+    // Ambient 0.35 + 0.5 light on 0.5 grey.
+    int lit = static_cast<int>(std::lround(0.5f * (0.35f + 0.5f) * 255));
+    Image img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {lit, lit, lit}, 8));
+
+    // A transparent white quad half over it.
+    auto glass = std::make_shared<Material>("glass", ShadingKind::Transparent, Color{1, 1, 1, 0.5f});
+    GameObject* pane = engine.CreateObject("pane");
+    pane->transform().SetPosition({0, 0, -1});
+    pane->AddComponent<MeshFilter>()->SetSharedMesh(MakeQuadMesh(10, 10));
+    pane->AddComponent<MeshRenderer>()->SetSharedMaterial(glass);
+    img = Frame();
+    int mixed = (lit + 255) / 2;
+    EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {mixed, mixed, mixed}, 8));
+    pane->SetActive(false);
+
+    // A layer outside the culling mask is not drawn.
+    GameObject* hidden = AddCube({0, 0, -2}, std::make_shared<Material>("g", ShadingKind::Unlit, Color::green()));
+    hidden->SetLayer(9);
+    camera->cullingMask = ~(1u << 9);
+    img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {lit, lit, lit}, 8));
+    camera->cullingMask = 1u << 9;
+    img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {0, 255, 0}));
+
+    // A second camera drawn later into the right half, keeping the colour.
+    camera->cullingMask = ~0u;
+    GameObject* o = engine.CreateObject("overlay cam");
+    o->transform().SetPosition({0, 0, -5});
+    auto* overlay = o->AddComponent<Camera>();
+    overlay->depth = 1;
+    overlay->clearFlags = CameraClearFlags::Depth;
+    overlay->rect = {0.5f, 0, 0.5f, 1};
+    overlay->cullingMask = 1u << 9;
+    hidden->transform().SetPosition({0, 0, 3});
+    img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, kW * 3 / 4, kH / 2), {0, 255, 0})) << "the overlay's cube";
+    EXPECT_TRUE(Near(PixelAt(img, kW / 8, kH - 3), kBg)) << "left half is the first camera's";
+    EXPECT_TRUE(Near(PixelAt(img, kW - 3, kH - 3), kBg)) << "depth-only clear keeps the background";
+    EXPECT_EQ(renderer->stats().cameras, 2);
+}
+
+TEST_F(Backend, ManyMeshesShareFewDrawCallsAndRebuildOnlyOnChange) {
+    auto hair = std::make_shared<Material>("hair", ShadingKind::Unlit, Color{1, 1, 0, 1});
+    std::vector<GameObject*> pieces;
+    GameObject* head = engine.CreateObject("head");
+    for (int i = 0; i < 3000; ++i) {
+        GameObject* p = AddCube({(i % 60) * 0.1f - 3.0f, (i / 60) * 0.1f - 2.5f, 2.0f}, hair, 0.05f);
+        p->transform().SetParent(&head->transform());
+        pieces.push_back(p);
+    }
+    Image img = Frame();
+    const RenderStats& st = renderer->stats();
+    int calls = st.perMaterialAndCamera.at({hair.get(), camera});
+    EXPECT_GE(calls, 1);
+    EXPECT_LE(calls, 3) << "3000 pieces, one material";
+    EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {255, 255, 0}, 10) ||
+                Near(PixelAt(img, kW / 2 + 2, kH / 2 + 2), {255, 255, 0}, 10));
+
+    // Moving the parent moves every piece without re-merging geometry.
+    head->transform().SetPosition({0, 0, 0.5f});
+    Frame();
+    EXPECT_EQ(renderer->stats().batchRebuilds, 0);
+    // Hiding a piece re-merges only its batch.
+    pieces[10]->SetActive(false);
+    Frame();
+    EXPECT_EQ(renderer->stats().batchRebuilds, 1);
+    Frame();
+    EXPECT_EQ(renderer->stats().batchRebuilds, 0);
+    // A colour change needs no rebuild and shows at once.
+    hair->SetColor("_Color", Color::red());
+    for (GameObject* p : pieces) p->SetActive(false);
+    GameObject* big = AddCube({0, 0, 0}, hair);
+    img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {255, 0, 0}));
+    engine.Destroy(big);
+    img = Frame();
+    img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), kBg)) << "destroyed renderers leave the batches";
+}
+
+TEST_F(Backend, TexturesUploadAgainWhenChanged) {
+    auto tex = std::make_shared<Texture>(2, 2, Color::white());
+    auto mat = std::make_shared<Material>("tex", ShadingKind::Unlit, Color::white());
+    mat->mainTexture = tex;
+    AddCube({0, 0, 0}, mat);
+    Image img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {255, 255, 255}));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) tex->SetPixel(x, y, Color{1, 0, 1, 1});
+    tex->MarkChanged();
+    img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {255, 0, 255}));
+}
+
+TEST_F(Backend, MirrorShowsWhatIsBehindTheCameraUnlessQualityIsLow) {
+    // The mirror faces the camera; a green cube sits behind the camera, out of its view.
+    GameObject* m = engine.CreateObject("mirror");
+    m->transform().SetPosition({0, 0, 2});
+    m->AddComponent<MeshFilter>()->SetSharedMesh(MakeQuadMesh(8, 8));
+    m->AddComponent<MeshRenderer>()->SetSharedMaterial(
+        std::make_shared<Material>("glass", ShadingKind::Unlit, Color::white()));
+    auto* mirror = m->AddComponent<MirrorScript>();
+    mirror->TextureSize = 128;
+    AddCube({0, 0, -9}, std::make_shared<Material>("g", ShadingKind::Unlit, Color::green()), 2.0f);
+    Image img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {0, 255, 0}, 12)) << "the reflected cube";
+    EXPECT_TRUE(Near(PixelAt(img, 5, kH / 2), kBg, 12)) << "the reflected background";
+
+    QualitySettings::SetQualityLevel(QualitySettings::kLow);
+    img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {255, 255, 255})) << "low quality: the quad's own material";
+}
+
+TEST_F(Backend, ParticlesDrawUnlessQualityIsLow) {
+    GameObject* fx = engine.CreateObject("fx");
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->Stop(true);
+    ps->emissionRate = 0;
+    ps->startSpeed = 0;
+    ps->startSize = 3;
+    ps->fadeOut = false;
+    ps->material = std::make_shared<Material>("spark", ShadingKind::Transparent, Color::white());
+    ps->Play();
+    ps->Emit(1);
+    Image img = Frame();
+    Rgb c = PixelAt(img, kW / 2, kH / 2);
+    EXPECT_GT(c.r, 200);
+    EXPECT_GT(c.g, 200);
+    QualitySettings::SetQualityLevel(QualitySettings::kLow);
+    img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), kBg));
+}
+
+TEST(NullRenderer, RunsTheGameAndWritesNothing) {
+    char tmpl[] = "/tmp/salon-null-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    ASSERT_TRUE(DataFolder::Init(tmpl));
+    std::vector<std::string> lines;
+    int sink = Log::AddSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
+    {
+        Engine engine;
+        RendererSettings rs;
+        rs.noRender = true;
+        Renderer& r = Renderer::Create(engine, rs);
+        EXPECT_TRUE(r.isNull());
+        r.buildUi = [](DrawList2D&) { FAIL() << "nothing is built when nothing draws"; };
+        engine.CreateObject("cam")->AddComponent<Camera>();
+        for (int i = 0; i < 2; ++i) {
+            r.CaptureScreenshot("Level.png");
+            engine.Step(0.02f);
+        }
+        EXPECT_FALSE(DataFolder::Exists("Level.png"));
+        EXPECT_FALSE(r.SaveLastFrame(std::string(tmpl) + "/x.png"));
+        EXPECT_EQ(&Renderer::Of(engine), &r);
+    }
+    Log::RemoveSink(sink);
+    int fallbackLines = 0, skipLines = 0;
+    for (const auto& l : lines) {
+        fallbackLines += l.find("drawing nothing") != std::string::npos;
+        skipLines += l.find("screen captures are skipped") != std::string::npos;
+    }
+    EXPECT_EQ(fallbackLines, 1);
+    EXPECT_LE(skipLines, 1);
+    std::error_code ec;
+    fs::remove_all(tmpl, ec);
+}
+
+// ---------------------------------------------------------- desktop input
+
+const InputFrame::Finger* FindFinger(const InputFrame& f, int id) {
+    for (const auto& finger : f.fingers)
+        if (finger.id == id) return &finger;
+    return nullptr;
+}
+
+float Axis(const InputFrame& f, const char* name) {
+    for (const auto& [n, v] : f.axes)
+        if (n == name) return v;
+    return -99;
+}
+
+TEST(DesktopInputTest, LeftButtonIsOneFingerAndQuickClicksLiftNextFrame) {
+    DesktopInput in;
+    in.MouseButton(DesktopInput::Button::Left, true, {100, 50});
+    in.MouseMove({110, 60});
+    InputFrame f = in.TakeFrame();
+    ASSERT_EQ(f.fingers.size(), 1u);
+    EXPECT_EQ(f.fingers[0].position, (Vec2{110, 60}));
+    EXPECT_FALSE(f.fingers[0].lifted);
+    in.MouseButton(DesktopInput::Button::Left, false, {120, 60});
+    f = in.TakeFrame();
+    ASSERT_EQ(f.fingers.size(), 1u);
+    EXPECT_TRUE(f.fingers[0].lifted);
+    EXPECT_TRUE(in.TakeFrame().fingers.empty());
+
+    // Down and up inside one frame: down now, lifted on the next frame.
+    in.MouseButton(DesktopInput::Button::Left, true, {5, 5});
+    in.MouseButton(DesktopInput::Button::Left, false, {5, 5});
+    f = in.TakeFrame();
+    ASSERT_EQ(f.fingers.size(), 1u);
+    EXPECT_FALSE(f.fingers[0].lifted);
+    f = in.TakeFrame();
+    ASSERT_EQ(f.fingers.size(), 1u);
+    EXPECT_TRUE(f.fingers[0].lifted);
+}
+
+TEST(DesktopInputTest, ModifierDragAndWheelPinchSymmetrically) {
+    for (int key : {static_cast<int>(kKeyLeftCtrl), static_cast<int>(kKeyRightShift)}) {
+        DesktopInput in;
+        in.Key(key, true);
+        in.MouseButton(DesktopInput::Button::Left, true, {200, 200});
+        InputFrame f = in.TakeFrame();
+        ASSERT_EQ(f.fingers.size(), 2u);
+        float startGap = Vec2::Distance(f.fingers[0].position, f.fingers[1].position);
+        in.MouseMove({230, 200});
+        f = in.TakeFrame();
+        const auto* a = FindFinger(f, 0);
+        const auto* b = FindFinger(f, 1);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ((a->position + b->position) * 0.5f, (Vec2{200, 200})) << "symmetric about the press";
+        EXPECT_GT(Vec2::Distance(a->position, b->position), startGap);
+        in.MouseButton(DesktopInput::Button::Left, false, {230, 200});
+        f = in.TakeFrame();
+        ASSERT_EQ(f.fingers.size(), 2u);
+        EXPECT_TRUE(f.fingers[0].lifted && f.fingers[1].lifted);
+    }
+
+    DesktopInput in;
+    in.MouseMove({50, 60});
+    in.Wheel(2);
+    InputFrame f = in.TakeFrame();
+    EXPECT_EQ(f.scroll, 2.0f);
+    ASSERT_EQ(f.fingers.size(), 2u);
+    float gap0 = Vec2::Distance(f.fingers[0].position, f.fingers[1].position);
+    f = in.TakeFrame();
+    ASSERT_EQ(f.fingers.size(), 2u);
+    EXPECT_GT(Vec2::Distance(f.fingers[0].position, f.fingers[1].position), gap0) << "wheel up spreads";
+    EXPECT_EQ((f.fingers[0].position + f.fingers[1].position) * 0.5f, (Vec2{50, 60}));
+    f = in.TakeFrame();
+    ASSERT_EQ(f.fingers.size(), 2u);
+    EXPECT_TRUE(f.fingers[0].lifted);
+    EXPECT_TRUE(in.TakeFrame().fingers.empty());
+}
+
+TEST(DesktopInputTest, KeysAxesTextResizeAndQuit) {
+    DesktopInput in;
+    in.Key('w', true);
+    in.Key(kKeyLeft, true);
+    in.Text("hé");
+    in.Resize(640, 480);
+    InputFrame f = in.TakeFrame();
+    EXPECT_EQ(Axis(f, "Vertical"), 1.0f);
+    EXPECT_EQ(Axis(f, "Horizontal"), -1.0f);
+    EXPECT_EQ(f.text, "hé");
+    EXPECT_EQ(f.screenWidth, 640);
+    EXPECT_EQ(f.keysHeld.size(), 2u);
+    f = in.TakeFrame();
+    EXPECT_TRUE(f.text.empty()) << "text is per frame";
+    EXPECT_EQ(f.screenWidth, 0);
+    EXPECT_EQ(Axis(f, "Vertical"), 1.0f) << "held keys keep driving";
+    in.Key('s', true);
+    in.Key('d', true);
+    f = in.TakeFrame();
+    EXPECT_EQ(Axis(f, "Vertical"), 0.0f);
+    EXPECT_EQ(Axis(f, "Horizontal"), 0.0f);
+
+    in.MouseButton(DesktopInput::Button::Right, true, {10, 10});
+    in.MouseMove({40, 0});
+    f = in.TakeFrame();
+    EXPECT_FLOAT_EQ(Axis(f, "Mouse X"), 3.0f);
+    EXPECT_FLOAT_EQ(Axis(f, "Mouse Y"), -1.0f);
+    EXPECT_FLOAT_EQ(Axis(f, "TouchPad1"), 3.0f);
+    EXPECT_TRUE(f.fingers.empty()) << "the right button is no finger";
+    f = in.TakeFrame();
+    EXPECT_EQ(Axis(f, "Mouse X"), 0.0f);
+
+    in.ReleaseAll();
+    EXPECT_TRUE(in.TakeFrame().keysHeld.empty());
+    in.Quit();
+    EXPECT_TRUE(in.TakeFrame().quit);
+}
+
+}  // namespace
