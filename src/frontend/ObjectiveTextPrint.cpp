@@ -30,8 +30,11 @@ void ObjectiveTextPrint::OnDisable() {
     // full text written below.
     if (typing_) StopSequence(typing_);
     typing_ = {};
-    if (!text1) return;
-    if (const std::string* line = ObjectiveOf(Global::Level)) text1->text = *line;
+    // Nothing to complete when no objective was ever started (a level
+    // without one); the enable already reported it.
+    const int level = Global::Level;
+    if (!text1 || level < 1 || level > static_cast<int>(ObjectiveDialogues.size())) return;
+    text1->text = ObjectiveDialogues[static_cast<size_t>(level - 1)];
 }
 
 void ObjectiveTextPrint::GetString(int strIndex) {

@@ -162,6 +162,16 @@ TEST_F(ClockTest, ACountdownOffersTimeAlertsTimesUpAndHandsIn) {
     EXPECT_EQ(AlertsPlayed(), 1u);
     EXPECT_EQ(TimeUpToasts(), 1u);
     EXPECT_LT(AngleGap(HourAngle(), 30.4f), 0.5f);
+
+    // The alarm replaces the looping alert and falls silent after 3 s.
+    clock->clockAlarmClip = engine::AudioClip::Tone("clockAlarm", 1200, 10.0f);
+    clock->PlayAlarmClip();
+    EXPECT_FALSE(dial.speaker->loop);
+    EXPECT_TRUE(dial.speaker->isPlaying());
+    Run(2.9f, kDt);
+    EXPECT_TRUE(dial.speaker->isPlaying());
+    Run(0.2f, kDt);
+    EXPECT_FALSE(dial.speaker->isPlaying());
 }
 
 TEST_F(ClockTest, AFullRingRaisesTimeUpAgainOnceTheFlagIsCleared) {
