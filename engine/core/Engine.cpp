@@ -90,8 +90,29 @@ void Engine::WakeBuilt() {
     built_.clear();
     for (auto& r : built)
         if (GameObject* o = r.get()) o->building_ = false;
-    for (auto& r : built)
-        if (GameObject* o = r.get()) OnActiveChanged(*o);
+    // Everything the build made counts as active before any Awake runs, so
+    // an Awake can find and use objects made after its own.
+    for (auto& r : built) {
+        GameObject* o = r.get();
+        if (!o) continue;
+        bool active = true;
+        for (const Transform* t = o->transform_; t && active; t = t->parent_) active = t->gameObject().activeSelf_;
+        o->activeInHierarchy_ = active;
+        if (active) o->activated_ = true;
+    }
+    for (auto& r : built) {
+        GameObject* o = r.get();
+        if (!o || !o->activeInHierarchy_) continue;
+        for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+            Component* c = o->components_[i].get();
+            if (c->state_.destroyPending) continue;
+            if (!c->state_.awoken) {
+                c->state_.awoken = true;
+                Guard(c, "Awake", [c] { c->Awake(); });
+            }
+            if (o->activeInHierarchy_ && c->enabled_) EnableComponent(*c);
+        }
+    }
 }
 
 GameObject* Engine::Instantiate(const Template& t, Transform* parent) {

@@ -97,6 +97,29 @@ TEST_F(CoreTest, BuildHoldsAwakeUntilFieldsAreSet) {
     EXPECT_EQ(calls, (std::vector<std::string>{"filled.Awake", "filled.OnEnable"}));
 }
 
+TEST_F(CoreTest, EverythingABuildMadeIsActiveBeforeAnyAwake) {
+    struct Looker : Component {
+        int found = -1;
+        bool laterActive = false;
+        void Awake() override {
+            found = static_cast<int>(gameObject().engine().FindObjectsOfType<Recorder>().size());
+            if (GameObject* later = gameObject().engine().Find("later")) laterActive = later->activeInHierarchy();
+        }
+    };
+    Looker* looker = nullptr;
+    e.Build([&] {
+        looker = e.CreateObject("first")->AddComponent<Looker>();
+        GameObject* later = e.CreateObject("later");
+        later->AddComponent<Recorder>();
+        GameObject* hidden = e.CreateObject("hidden");
+        hidden->SetActive(false);
+        e.CreateObject("under-hidden", &hidden->transform())->AddComponent<Recorder>()->id = "h";
+    });
+    EXPECT_EQ(looker->found, 1);
+    EXPECT_TRUE(looker->laterActive);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"})) << "objects under a hidden one wait";
+}
+
 TEST_F(CoreTest, TemplatesBuildFreshCopiesAtAPose) {
     Template t{"thing", [](Engine& en) {
                    GameObject* root = en.CreateObject("thing");
