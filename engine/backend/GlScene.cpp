@@ -221,10 +221,19 @@ void AppendMatrices(std::vector<float>& out, const Mat4& m) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) out.push_back(m.at(r, c));
     // Normals go through the inverse transpose so non-uniform scale keeps
-    // them perpendicular to the surface.
-    Mat4 inv = m.inverse();
+    // them perpendicular to the surface; the inverse transpose of a 3x3 is
+    // its cofactor matrix over the determinant.
+    auto a = [&](int r, int c) { return m.at(r, c); };
+    float cof[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+            cof[r][c] = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
+        }
+    float det = a(0, 0) * cof[0][0] + a(0, 1) * cof[0][1] + a(0, 2) * cof[0][2];
+    float inv = std::fabs(det) > 1e-20f ? 1.0f / det : 0.0f;
     for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) out.push_back(inv.at(c, r));
+        for (int c = 0; c < 3; ++c) out.push_back(cof[r][c] * inv);
         out.push_back(0);
     }
 }
@@ -242,6 +251,7 @@ struct Entry {
     MeshPtr meshKeep;     // keeps a filter's mesh alive so its address stays unique
     const Mesh* mesh = nullptr;
     uint64_t meshVersion = 0;
+    Bounds localBounds;
     uint64_t transformVersion = 0;
     std::vector<MaterialPtr> materials;
     int layer = 0;
@@ -576,6 +586,7 @@ struct GlScene::State {
                     e.meshKeep = std::move(keep);
                     e.mesh = mesh;
                     e.meshVersion = mv;
+                    if (mesh) e.localBounds = mesh->bounds();
                     e.layer = layer;
                     e.materials = mats;
                     e.transformVersion = r->transform().worldVersion();
@@ -673,8 +684,7 @@ struct GlScene::State {
         c.matricesDirty = true;
     }
 
-    static Bounds WorldBounds(const Mesh& m, const Mat4& w) {
-        Bounds local = m.bounds();
+    static Bounds WorldBounds(const Bounds& local, const Mat4& w) {
         Vec3 lo = local.min(), hi = local.max();
         Bounds out{w.MultiplyPoint3x4(lo), {}};
         for (int i = 1; i < 8; ++i)
@@ -688,7 +698,7 @@ struct GlScene::State {
         for (const Member& m : c.members) {
             Mat4 w = m.entry->renderer->transform().localToWorldMatrix();
             AppendMatrices(scratchTexels, w);
-            Bounds b = WorldBounds(*m.entry->mesh, w);
+            Bounds b = WorldBounds(m.entry->localBounds, w);
             if (first) {
                 c.bounds = b;
                 first = false;
@@ -724,7 +734,7 @@ struct GlScene::State {
             AppendMatrices(scratchTexels, w);
             e.palette.Upload(scratchTexels);
             e.paletteVersion = tv;
-            e.worldBounds = WorldBounds(*e.mesh, w);
+            e.worldBounds = WorldBounds(e.mesh->bounds(), w);
         }
     }
 
