@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 
@@ -77,6 +78,10 @@ int RunApp(const Options& opt) {
 #if SALON_HAVE_BACKEND
         BackendSettings display;
         display.headless = opt.headless;
+        if (!opt.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+            Log::Warning("salon: no display to open a window on (DISPLAY is not set); running headless");
+            display.headless = true;
+        }
         display.noRender = opt.noRender;
         display.acceptInput = opt.replay.empty();
         Backend& backend = Backend::Create(engine, display);
@@ -92,7 +97,7 @@ int RunApp(const Options& opt) {
 #endif
 #if SALON_HAVE_AUDIO
         AudioSystem& audio = AudioSystem::Of(engine);
-        if (opt.headless) audio.UseNullMixer();
+        if (opt.headless || opt.noRender) audio.UseNullMixer();
 #endif
 #if SALON_HAVE_ANIM
         AnimatorSystem::Of(engine);
@@ -113,6 +118,11 @@ int RunApp(const Options& opt) {
             Log::Warning("salon: this build holds no scenes yet; the world is empty");
         }
 
+#if SALON_HAVE_BACKEND
+        const bool headless = display.headless;
+#else
+        const bool headless = true;
+#endif
         using Clock = std::chrono::steady_clock;
         const auto frameBudget = std::chrono::duration<double>(1.0 / 60.0);
         auto last = Clock::now();
@@ -131,7 +141,7 @@ int RunApp(const Options& opt) {
                 // Real frame time; without a display to pace us, pace ourselves.
                 auto now = Clock::now();
                 std::chrono::duration<double> spent = now - last;
-                if (opt.headless && spent < frameBudget) {
+                if (headless && spent < frameBudget) {
                     std::this_thread::sleep_for(frameBudget - spent);
                     now = Clock::now();
                     spent = now - last;
