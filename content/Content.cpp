@@ -1,11 +1,12 @@
 #include "content/Content.h"
 
+#include "content/GamePlayScene.h"
 #include "engine/core/Engine.h"
 
 namespace salon {
 
-void RegisterScenes(engine::Engine& /*engine*/, const LaunchSettings& /*launch*/) {
-    // Scenes register here as they are authored.
+void RegisterScenes(engine::Engine& engine, const LaunchSettings& launch) {
+    engine.RegisterScene("GamePlay", [launch](engine::Engine& e) { content::BuildGamePlayScene(e, launch); });
 }
 
 std::string StartScene(const engine::Engine& engine) {
