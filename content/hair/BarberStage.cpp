@@ -1,0 +1,135 @@
+#include "content/hair/BarberStage.h"
+
+#include "content/sounds/HairSounds.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "src/common/Layers.h"
+#include "src/common/Tags.h"
+#include "src/hair/ExampleUseof_MeshCut.h"
+#include "src/hair/InstrumentController.h"
+#include "src/hair/Razor.h"
+#include "src/hair/Scissor.h"
+#include "src/hair/Trimmer.h"
+
+namespace salon::content {
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+engine::MaterialPtr Steel() { return std::make_shared<engine::Material>("Steel", engine::ShadingKind::Lit, engine::Color{0.75f, 0.77f, 0.8f, 1}); }
+
+// A tool body: a box the finger grabs (tagged "Instrument", carried on
+// "Camera2" so surface rays pass through it) on a kinematic body that makes
+// its cutting colliders report the hair they enter.
+template <class T>
+T* MakeTool(engine::Engine& engine, engine::Transform& holder, const char* name, const Vec3& rest, const Vec3& size,
+            const engine::MaterialPtr& mat) {
+    GameObject* obj = engine.CreateObject(name, &holder);
+    obj->transform().SetLocalPosition(rest);
+    obj->SetTag(Tags::Instrument);
+    obj->SetLayer(Layers::Index(Layers::Camera2));
+    obj->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::MakeCubeMesh(size));
+    obj->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
+    obj->AddComponent<engine::BoxCollider>()->SetSize(size);
+    auto* body = obj->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    return obj->AddComponent<T>();
+}
+
+// A cutting collider: a trigger box, off until a stroke switches it on.
+engine::BoxCollider* MakeCutter(engine::Engine& engine, engine::Transform& tool, const char* tag, const Vec3& size,
+                                const Vec3& euler) {
+    GameObject* obj = engine.CreateObject(std::string(tag) + "Edge", &tool);
+    obj->SetTag(tag);
+    obj->SetLayer(Layers::Index(Layers::Camera2));
+    obj->transform().SetLocalEulerAngles(euler);
+    auto* box = obj->AddComponent<engine::BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetSize(size);
+    box->SetEnabled(false);
+    return box;
+}
+
+}  // namespace
+
+BarberStage BuildBarberStage(engine::Engine& engine, float distance) {
+    RegisterHairTags();
+    engine::Tags::Register(kHeadSurfaceTag);
+    Layers::Register();
+    BarberStage st;
+    engine.Build([&] {
+        st.head = engine.CreateObject("Head");
+        auto* surface = st.head->AddComponent<engine::SphereCollider>();
+        surface->SetRadius(0.11f);
+        st.head->SetTag(kHeadSurfaceTag);
+
+        GameObject* camObj = engine.CreateObject("BarberCamera");
+        camObj->SetTag("MainCamera");
+        st.camera = camObj->AddComponent<engine::Camera>();
+        st.camera->nearClipPlane = 0.05f;
+        st.camera->fieldOfView = 50.0f;
+        st.toolHolder = camObj;
+        LookAtSide(st, -1, distance);
+
+        auto steel = Steel();
+        engine::Transform& holder = camObj->transform();
+        // Scissors rest low on the right. The blade's right axis points down
+        // the screen, so a downward stroke cuts across hanging strands.
+        st.scissor = MakeTool<Scissor>(engine, holder, "Scissors", {0.09f, -0.07f, 0.3f}, {0.02f, 0.05f, 0.01f}, steel);
+        engine::BoxCollider* blade =
+            MakeCutter(engine, st.scissor->transform(), kScissorTag, {0.02f, 0.07f, 0.09f}, {0, 0, 90});
+        st.blade = blade->gameObject().AddComponent<ExampleUseof_MeshCut>();
+        st.scissor->TriggeringColliders = {blade};
+        st.scissor->InstrumentWorkingTag = kHeadSurfaceTag;
+        auto* snip = st.scissor->gameObject().AddComponent<engine::AudioSource>();
+        snip->clip = MakeScissorSnip();
+        snip->playOnAwake = false;
+
+        st.razor = MakeTool<Razor>(engine, holder, "Razor", {-0.09f, -0.07f, 0.3f}, {0.03f, 0.012f, 0.01f}, steel);
+        st.razor->TriggeringColliders = {MakeCutter(engine, st.razor->transform(), kRazorTag, {0.04f, 0.02f, 0.09f}, {})};
+        st.razor->InstrumentWorkingTag = kHeadSurfaceTag;
+
+        st.trimmer = MakeTool<Trimmer>(engine, holder, "Trimmer", {0.09f, 0.06f, 0.3f}, {0.02f, 0.04f, 0.015f}, steel);
+        st.trimmer->TriggeringColliders = {MakeCutter(engine, st.trimmer->transform(), kTrimmerTag, {0.03f, 0.03f, 0.09f}, {})};
+        st.trimmer->InstrumentWorkingTag = kHeadSurfaceTag;
+        st.trimmer->rotationSpeed = 4.0f;
+        auto* buzz = st.trimmer->gameObject().AddComponent<engine::AudioSource>();
+        buzz->clip = MakeTrimmerBuzz();
+        buzz->loop = true;
+        buzz->playOnAwake = false;
+
+        st.brush = MakeTool<Trimmer>(engine, holder, "Brush", {-0.09f, 0.06f, 0.3f}, {0.025f, 0.025f, 0.02f}, steel);
+        // The brush foams whichever way it moves.
+        st.brush->TriggeringColliders = {MakeCutter(engine, st.brush->transform(), kBrushTag, {0.04f, 0.04f, 0.09f}, {})};
+        st.brush->InstrumentWorkingTag = kHeadSurfaceTag;
+
+        GameObject* dispatch = engine.CreateObject("InstrumentController");
+        st.controller = dispatch->AddComponent<InstrumentController>();
+    });
+    return st;
+}
+
+void LookAtSide(BarberStage& st, int side, float distance) {
+    // -1: in front of the face.
+    static const Vec3 from[5] = {{0, 0.02f, 1}, {-1, 0.15f, 0}, {1, 0.15f, 0}, {0, 1, 0.3f}, {0, 0.1f, -1}};
+    Vec3 dir = from[side + 1].normalized();
+    engine::Transform& cam = st.camera->transform();
+    cam.SetPosition(st.head->transform().position() + dir * distance);
+    cam.LookAt(st.head->transform().position(), side == 2 ? Vec3::forward() : Vec3::up());
+}
+
+void ShowOnly(BarberStage& st, Instrument* tool) {
+    for (Instrument* t : {static_cast<Instrument*>(st.scissor), static_cast<Instrument*>(st.razor),
+                          static_cast<Instrument*>(st.trimmer), static_cast<Instrument*>(st.brush)})
+        t->gameObject().SetActive(t == tool);
+}
+
+}  // namespace salon::content

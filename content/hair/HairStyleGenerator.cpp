@@ -1,0 +1,342 @@
+#include "content/hair/HairStyleGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "src/hair/CheckHairTris.h"
+#include "src/hair/DisableMeshOfChildren.h"
+#include "src/hair/ExampleUseof_MeshCut.h"
+#include "src/hair/HairScript.h"
+#include "src/hair/HairStyle.h"
+#include "src/hair/SetHairHierarchy.h"
+#include "src/hair/Triggerr1.h"
+
+namespace salon::content {
+
+using engine::GameObject;
+using engine::Mesh;
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+
+class Rng {
+public:
+    explicit Rng(uint32_t seed) : g_(seed) {}
+    float Range(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(g_); }
+
+private:
+    std::mt19937 g_;
+};
+
+// Which side of the head a scalp direction belongs to.
+int SideOf(const Vec3& n) {
+    if (n.y > 0.72f) return 2;   // top
+    if (n.z < -0.35f) return 3;  // back
+    return n.x < 0.0f ? 0 : 1;   // left, right
+}
+
+// A random point of the scalp: above the ears, off the face.
+Vec3 ScalpDirection(Rng& rng) {
+    for (;;) {
+        Vec3 d{rng.Range(-1, 1), rng.Range(-0.25f, 1), rng.Range(-1, 1)};
+        float m = d.magnitude();
+        if (m < 0.2f || m > 1.0f) continue;
+        d = d / m;
+        if (d.y < -0.1f) continue;
+        if (d.z > 0.35f && d.y < 0.55f) continue;  // forehead and face stay clear
+        return d;
+    }
+}
+
+struct StrandShape {
+    std::vector<Vec3> spine;  // head space, root first
+    Vec3 scalpNormal;
+};
+
+StrandShape GrowStrand(const Vec3& n, float radius, float length, int segments, float fall) {
+    StrandShape s;
+    s.scalpNormal = n;
+    Vec3 p = n * (radius * 1.01f);
+    s.spine.push_back(p);
+    float grown = 0.0f;
+    // Segment lengths grow towards the tip, so a cut close to the scalp
+    // leaves a short stub and takes most of the strand.
+    float weights = 0.0f;
+    for (int k = 1; k <= segments; ++k) weights += std::pow(static_cast<float>(k), 1.2f);
+    for (int k = 1; k <= segments; ++k) {
+        float ds = length * std::pow(static_cast<float>(k), 1.2f) / weights;
+        float hang = std::min(1.0f, grown / std::max(1e-4f, fall * length));
+        Vec3 d = (n * (1.0f - hang) + Vec3::down() * hang).normalized();
+        if (d.sqrMagnitude() < 0.5f) d = Vec3::down();
+        p = p + d * ds;
+        // Hair lies on the head rather than through it.
+        if (p.magnitude() < radius * 1.02f) p = p.normalized() * (radius * 1.02f);
+        s.spine.push_back(p);
+        grown += ds;
+    }
+    return s;
+}
+
+// The strip around a spine, in head space, tapering to the tip.
+void AppendStrip(const StrandShape& s, float width, Mesh& out, const Quat& toLocal, const Vec3& origin) {
+    const uint32_t base = static_cast<uint32_t>(out.vertices.size());
+    const size_t n = s.spine.size();
+    for (size_t k = 0; k < n; ++k) {
+        Vec3 d = k + 1 < n ? s.spine[k + 1] - s.spine[k] : s.spine[k] - s.spine[k - 1];
+        Vec3 side = Vec3::Cross(d, s.scalpNormal).normalized();
+        if (side.sqrMagnitude() < 0.5f) side = Vec3::Cross(d, Vec3::right()).normalized();
+        float w = width * (1.0f - 0.7f * static_cast<float>(k) / static_cast<float>(n - 1)) * 0.5f;
+        float v = static_cast<float>(k) / static_cast<float>(n - 1);
+        for (float sgn : {-1.0f, 1.0f}) {
+            out.vertices.push_back(toLocal * (s.spine[k] + side * (sgn * w) - origin));
+            out.uv.push_back({sgn < 0 ? 0.0f : 1.0f, v});
+        }
+    }
+    auto& tris = out.subMeshes[0];
+    for (uint32_t k = 0; k + 1 < n; ++k) {
+        uint32_t a = base + 2 * k, b = a + 1, c = a + 2, d = a + 3;
+        tris.insert(tris.end(), {a, c, d, a, d, b});
+    }
+}
+
+engine::MeshPtr StripMesh(const StrandShape& s, float width, const Quat& toLocal, const Vec3& origin,
+                          const std::string& name) {
+    auto m = std::make_shared<Mesh>();
+    m->name = name;
+    AppendStrip(s, width, *m, toLocal, origin);
+    m->RecalculateNormals();
+    return m;
+}
+
+// A piece object whose pivot is the strand's root and whose +y points to its tip.
+GameObject* MakePiece(engine::Engine& engine, engine::Transform& parent, const std::string& name,
+                      const StrandShape& s, float width, const engine::MaterialPtr& material) {
+    const Vec3 root = s.spine.front();
+    Vec3 along = (s.spine.back() - root).normalized();
+    if (along.sqrMagnitude() < 0.5f) along = s.scalpNormal;
+    Vec3 fwd = Vec3::Cross(Vec3::right(), along);
+    if (fwd.sqrMagnitude() < 1e-4f) fwd = Vec3::Cross(Vec3::forward(), along);
+    Quat rot = Quat::LookRotation(fwd.normalized(), along);
+
+    GameObject* piece = engine.CreateObject(name, &parent);
+    piece->transform().SetLocalPosition(root);
+    piece->transform().SetLocalRotation(rot);
+    piece->AddComponent<engine::MeshFilter>()->SetMesh(StripMesh(s, width, Quat::Inverse(rot), root, name));
+    piece->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    piece->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    ExampleUseof_MeshCut::FitTriggerToMesh(*piece);
+    return piece;
+}
+
+engine::MaterialPtr Named(const char* name, engine::Color c, engine::ShadingKind k = engine::ShadingKind::Lit) {
+    auto m = std::make_shared<engine::Material>(name, k, c);
+    m->doubleSided = true;
+    return m;
+}
+
+}  // namespace
+
+HairMaterials HairMaterials::Default() {
+    HairMaterials m;
+    m.hair = Named("Hair", {0.35f, 0.22f, 0.12f, 1});
+    m.cap = Named("HairCut", {0.30f, 0.20f, 0.12f, 1});
+    m.styling = Named("HairStyled", {0.30f, 0.19f, 0.10f, 1});
+    m.stubble = Named("Stubble", {0.45f, 0.36f, 0.30f, 1});
+    m.foam = Named("Foam", {0.97f, 0.97f, 1.0f, 1});
+    return m;
+}
+
+void RegisterHairTags() {
+    for (const char* t : kCutSideTags) engine::Tags::Register(t);
+    for (const char* t : {kScissorTag, kRazorTag, kTrimmerTag, kBrushTag, "Instrument", "Pickable"})
+        engine::Tags::Register(t);
+}
+
+BuiltHairStyle BuildHairStyle(engine::Engine& engine, engine::Transform& head, const HairStyleRecipe& recipe,
+                              const HairMaterials& materials, float headRadius) {
+    RegisterHairTags();
+    BuiltHairStyle out;
+    Rng rng(recipe.seed);
+    const float r = headRadius;
+    const int segments = std::max(2, recipe.segments);
+
+    engine.Build([&] {
+        GameObject* root = engine.CreateObject(recipe.name, &head);
+        root->SetActive(false);
+        out.root = root;
+        auto* style = root->AddComponent<HairStyle>();
+        style->hairMaterial = materials.hair;
+        style->removingHairMaterial = materials.hair;
+        out.style = style;
+        auto& calc = style->accuracyCalculator;
+        calc.TotalRemovingHairWeightage = 70.0f;
+        calc.TotalStylingHairWeightage = 30.0f;
+
+        GameObject* sides = engine.CreateObject("Sides", &root->transform());
+        std::array<Mesh, 4> merged;
+        std::array<std::array<GameObject*, 4>, 4> tuftGroups{};
+        std::array<int, 4> perSide{};
+        for (int side = 0; side < 4; ++side) {
+            merged[static_cast<size_t>(side)].name = std::string("SingleMesh_") + kCutSideTags[side];
+            GameObject* pieces = engine.CreateObject(std::string("Pieces_") + kCutSideTags[side], &sides->transform());
+            out.multiMesh[static_cast<size_t>(side)] = pieces;
+            if (recipe.tufts) {
+                for (int g = 0; g < 4; ++g)
+                    tuftGroups[static_cast<size_t>(side)][static_cast<size_t>(g)] =
+                        engine.CreateObject("Tufts_" + std::to_string(g), &pieces->transform());
+            }
+        }
+
+        // Strands, dealt to their sides. In a tufted style the first group
+        // holds an anchor per tuft with one strand, the other three groups
+        // one strand each, gathered under the anchors at start.
+        for (int i = 0; i < recipe.strands; ++i) {
+            Vec3 n = ScalpDirection(rng);
+            const int side = SideOf(n);
+            const float len = recipe.length * (1.0f + rng.Range(-recipe.lengthJitter, recipe.lengthJitter));
+            StrandShape s = GrowStrand(n, r, len, segments, recipe.fall);
+            const size_t si = static_cast<size_t>(side);
+            engine::Transform* parent = &out.multiMesh[si]->transform();
+            if (recipe.tufts) {
+                const int g = perSide[si] % 4;
+                parent = &tuftGroups[si][static_cast<size_t>(g)]->transform();
+                if (g == 0) {
+                    // The anchor sits at the head's centre so its strands keep head-space poses.
+                    parent = &engine.CreateObject("Tuft", parent)->transform();
+                }
+            }
+            GameObject* strand = MakePiece(engine, *parent, "Strand", s, recipe.width, materials.hair);
+            strand->SetTag(kCutSideTags[side]);
+            strand->AddComponent<CheckHairTris>();
+            calc.RemovingHairs.emplace_back(strand);
+            AppendStrip(s, recipe.width, merged[si], Quat::identity(), Vec3::zero());
+            ++perSide[si];
+            ++out.pieces;
+        }
+
+        for (int side = 0; side < 4; ++side) {
+            const size_t si = static_cast<size_t>(side);
+            GameObject* single = engine.CreateObject(merged[si].name, &sides->transform());
+            auto mesh = std::make_shared<Mesh>(std::move(merged[si]));
+            mesh->RecalculateNormals();
+            single->AddComponent<engine::MeshFilter>()->SetMesh(mesh);
+            single->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(materials.hair);
+            out.singleMesh[si] = single;
+            if (recipe.tufts) {
+                // Tufts of four: as many whole tufts as every group can give.
+                auto* h = out.multiMesh[si]->AddComponent<SetHairHierarchy>();
+                int smallest = perSide[si];
+                for (int g = 0; g < 4; ++g)
+                    smallest = std::min(smallest, tuftGroups[si][static_cast<size_t>(g)]->transform().childCount());
+                h->length = smallest;
+                for (int g = 0; g < 4; ++g) h->hairs.emplace_back(&tuftGroups[si][static_cast<size_t>(g)]->transform());
+            }
+            // Side 0 starts cuttable; the others show their merged mesh.
+            single->SetActive(side != 0);
+            out.multiMesh[si]->SetActive(side == 0);
+        }
+
+        // The target style: short neat pieces the tools bring into view.
+        GameObject* styling = engine.CreateObject("Styling", &root->transform());
+        styling->AddComponent<DisableMeshOfChildren>();
+        for (int i = 0; i < recipe.stylingPieces; ++i) {
+            Vec3 n = ScalpDirection(rng);
+            StrandShape s = GrowStrand(n, r * 0.99f, recipe.length * 0.3f, 3, 0.8f);
+            GameObject* piece = MakePiece(engine, styling->transform(), "Styled", s, recipe.width * 1.4f, materials.styling);
+            auto* hs = piece->AddComponent<HairScript>();
+            hs->HairTagsNot = {kScissorTag, kTrimmerTag};
+            calc.StylingHaris.emplace_back(piece);
+        }
+
+        // Fuzz at the nape for the trimmer.
+        if (recipe.napePieces > 0) {
+            GameObject* nape = engine.CreateObject("Nape", &root->transform());
+            for (int i = 0; i < recipe.napePieces; ++i) {
+                Vec3 n = Vec3{rng.Range(-0.6f, 0.6f), rng.Range(-0.1f, 0.25f), -1.0f}.normalized();
+                StrandShape s = GrowStrand(n, r, 0.02f, 2, 1.0f);
+                GameObject* piece = MakePiece(engine, nape->transform(), "Fuzz", s, recipe.width, materials.hair);
+                auto* hs = piece->AddComponent<HairScript>();
+                hs->HairTags = {kTrimmerTag};
+                hs->generateParticles = true;
+            }
+        }
+
+        // Shaving patches over the ears, left and right.
+        if (recipe.shavingPatches > 0) {
+            GameObject* patches = engine.CreateObject("ShavingPatches", &root->transform());
+            for (int side = 0; side < 2; ++side) {
+                float sx = side == 0 ? -1.0f : 1.0f;
+                for (int i = 0; i < recipe.shavingPatches; ++i) {
+                    float t = recipe.shavingPatches == 1 ? 0.5f : static_cast<float>(i) / (recipe.shavingPatches - 1);
+                    Vec3 n = Vec3{sx, 0.05f + 0.3f * t, -0.1f + 0.3f * t}.normalized();
+                    StrandShape s{{n * r * 1.005f, n * r * 1.005f + Vec3{0, -0.03f, 0}}, n};
+                    GameObject* patch = MakePiece(engine, patches->transform(), "Patch", s, 0.03f, materials.stubble);
+                    auto* p = patch->AddComponent<Triggerr1>();
+                    p->HairTags = {kRazorTag};
+                    p->foamMaterial = materials.foam;
+                    out.patches.push_back(p);
+                }
+            }
+        }
+    });
+    return out;
+}
+
+std::vector<HairStyleRecipe> StandardHairStyles() {
+    std::vector<HairStyleRecipe> styles;
+    {
+        HairStyleRecipe c;
+        c.name = "Crop";
+        c.seed = 11;
+        c.strands = 1200;
+        c.length = 0.05f;
+        c.segments = 6;
+        c.fall = 0.8f;
+        c.stylingPieces = 80;
+        c.napePieces = 40;
+        styles.push_back(c);
+    }
+    {
+        HairStyleRecipe b;
+        b.name = "Bob";
+        b.seed = 23;
+        b.strands = 2800;
+        b.length = 0.12f;
+        b.segments = 8;
+        b.stylingPieces = 120;
+        styles.push_back(b);
+    }
+    {
+        HairStyleRecipe s;
+        s.name = "Undercut";
+        s.seed = 37;
+        s.strands = 4800;
+        s.length = 0.15f;
+        s.segments = 8;
+        s.stylingPieces = 150;
+        s.napePieces = 60;
+        s.shavingPatches = 3;
+        styles.push_back(s);
+    }
+    {
+        HairStyleRecipe m;
+        m.name = "Mane";
+        m.seed = 41;
+        m.strands = 8000;
+        m.length = 0.22f;
+        m.segments = 10;
+        m.width = 0.008f;
+        m.stylingPieces = 200;
+        m.tufts = true;
+        styles.push_back(m);
+    }
+    return styles;
+}
+
+}  // namespace salon::content

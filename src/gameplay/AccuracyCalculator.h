@@ -1,0 +1,51 @@
+#pragma once
+// How well a haircut matches its target style. The record lives inside the
+// hairstyle; the level script asks it for the triangle accuracy when the
+// customer is handed in, and the progress display reads the same measure.
+//
+// The triangle measure is the number of triangle indices left in the meshes
+// of the removing hairs. Hidden pieces count like shown ones: only the
+// triangles that cutting took away lower it.
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+
+namespace salon {
+
+class AccuracyCalculator {
+public:
+    float TotalRemovingHairWeightage = 0.0f;
+    float TotalStylingHairWeightage = 0.0f;
+    float Accuracy = 0.0f;
+    std::vector<engine::Ref<engine::GameObject>> RemovingHairs;
+    std::vector<engine::Ref<engine::GameObject>> StylingHaris;
+    int RemovedHairCount = 0;
+    int StylingHairCount = 0;
+    int totalTrisCount = 0;
+    int currentTrisCount = 0;
+
+    void AssignTotalTrisCount();
+    int CalculateTrisCount() const;
+    void ReducedTrisCount();
+    // Timed sequences; run them on the component that owns the wait.
+    engine::Sequence CountAccuracyTriangles();
+    engine::Sequence CountAccuracy();
+    void CalculateRemovedHairCount();
+    void CalculateStylingHairCount();
+
+    // The component the record lives in. A judgement still waiting when its
+    // owner is destroyed then ends quietly instead of writing into freed
+    // memory.
+    void SetOwner(engine::Component* owner) { owner_ = owner; hasOwner_ = owner != nullptr; }
+
+private:
+    bool OwnerGone() const { return hasOwner_ && !owner_; }
+
+    engine::Ref<engine::Component> owner_;
+    bool hasOwner_ = false;
+};
+
+}  // namespace salon
