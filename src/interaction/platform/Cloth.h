@@ -1,0 +1,46 @@
+#pragma once
+// A light cloth for draped garments (the apron): the vertices of the mesh
+// beside it hang from their top band and swing under gravity as the garment
+// is carried, dropped or snapped into place. Vertices within `pinBand` of
+// the mesh's top stay fixed to the object; the rest follow a damped Verlet
+// integration held together by the mesh's own edge lengths.
+//
+// Objects that carry a Cloth count as cloth for the rest of the game: an
+// adjusting point snaps only cloth onto its pose.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+
+namespace salon {
+
+class Cloth : public engine::Component {
+public:
+    float pinBand = 0.05f;         // local units below the top that stay pinned
+    float damping = 0.08f;         // share of velocity lost per step
+    int iterations = 4;            // constraint passes per step
+    engine::Vec3 gravity{0.0f, -9.81f, 0.0f};
+    float maxStep = 1.0f / 30.0f;  // longer frames are taken in parts
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    void Build();
+    void Simulate(float dt);
+
+    engine::MeshPtr mesh_;
+    std::vector<engine::Vec3> rest_;      // local positions as authored
+    std::vector<engine::Vec3> current_;   // world positions
+    std::vector<engine::Vec3> previous_;  // world positions a step ago
+    std::vector<uint8_t> pinned_;
+    std::vector<std::pair<uint32_t, uint32_t>> edges_;
+    std::vector<float> lengths_;
+    bool built_ = false;
+};
+
+}  // namespace salon
