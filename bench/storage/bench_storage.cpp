@@ -104,8 +104,8 @@ void BM_PrefsCommitOneChange(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsCommitOneChange)->Unit(benchmark::kMicrosecond);
 
-engine::Image Screenshot(int w, int h) {
-    engine::Image img;
+engine::RgbaImage Screenshot(int w, int h) {
+    engine::RgbaImage img;
     img.width = w;
     img.height = h;
     img.rgba.resize(static_cast<size_t>(w) * h * 4);
@@ -124,7 +124,7 @@ engine::Image Screenshot(int w, int h) {
 }
 
 void BM_PngEncodeScreenshot(benchmark::State& state) {
-    const engine::Image img = Screenshot(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const engine::RgbaImage img = Screenshot(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::vector<uint8_t> out;
     for (auto _ : state) engine::EncodePng(img, out);
     state.counters["bytes"] = static_cast<double>(out.size());
@@ -134,7 +134,7 @@ BENCHMARK(BM_PngEncodeScreenshot)->Args({1280, 720})->Args({1920, 1080})->Unit(b
 void BM_PngDecodeScreenshot(benchmark::State& state) {
     std::vector<uint8_t> bytes;
     engine::EncodePng(Screenshot(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), bytes);
-    engine::Image img;
+    engine::RgbaImage img;
     for (auto _ : state) engine::DecodePng(bytes.data(), bytes.size(), img);
 }
 BENCHMARK(BM_PngDecodeScreenshot)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);

@@ -1242,7 +1242,7 @@ void GlScene::PresentToWindow() {
 
 bool GlScene::hasFrame() const { return s_->frameDrawn && s_->frame.fbo; }
 
-bool GlScene::ReadFrame(Image& out) {
+bool GlScene::ReadFrame(RgbaImage& out) {
     State& s = *s_;
     if (!hasFrame()) return false;
     out.width = s.frame.w;

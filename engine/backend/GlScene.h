@@ -13,7 +13,7 @@
 namespace engine {
 
 class Engine;
-struct Image;
+struct RgbaImage;
 struct RenderStats;
 
 class GlScene {
@@ -34,7 +34,7 @@ public:
     // Copies the frame to the window's back buffer.
     void PresentToWindow();
     // The frame as drawn, rows top to bottom.
-    bool ReadFrame(Image& out);
+    bool ReadFrame(RgbaImage& out);
     bool hasFrame() const;
 
     struct State;

@@ -165,7 +165,7 @@ void Renderer::AfterEndOfFrame() {
         Log::WarningOnce("renderer: screen captures are skipped; nothing is drawn (" + s.fallback + ")");
         return;
     }
-    Image image;
+    RgbaImage image;
     if (!s.scene.ReadFrame(image)) {
         Log::Warning("renderer: no frame has been drawn yet; screen capture skipped");
         return;
@@ -181,7 +181,7 @@ void Renderer::AfterEndOfFrame() {
     }
 }
 
-bool Renderer::ReadLastFrame(Image& out) {
+bool Renderer::ReadLastFrame(RgbaImage& out) {
     Impl& s = *impl_;
     if (!s.gl) return false;
     return s.scene.ReadFrame(out);
@@ -193,7 +193,7 @@ bool Renderer::SaveLastFrame(const std::string& path) {
         Log::Warning("renderer: no frame to save to '" + path + "' (" + s.fallback + ")");
         return false;
     }
-    Image image;
+    RgbaImage image;
     if (!s.scene.ReadFrame(image)) {
         Log::Warning("renderer: no frame has been drawn yet; '" + path + "' not written");
         return false;

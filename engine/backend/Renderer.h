@@ -22,7 +22,7 @@ namespace engine {
 
 class Camera;
 class Material;
-struct Image;
+struct RgbaImage;
 
 struct RendererSettings {
     int width = 1280;
@@ -71,7 +71,7 @@ public:
     // Writes the last drawn frame to `path` (any path) as PNG.
     bool SaveLastFrame(const std::string& path);
     // The last drawn frame, rows top to bottom; false before the first frame.
-    bool ReadLastFrame(Image& out);
+    bool ReadLastFrame(RgbaImage& out);
 
     const RenderStats& stats() const;
 

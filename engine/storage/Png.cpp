@@ -121,7 +121,7 @@ struct WriteGuard {
     ~WriteGuard() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
 
-bool WriteAll(png_structp png, png_infop info, const Image& image, png_bytepp rows) {
+bool WriteAll(png_structp png, png_infop info, const RgbaImage& image, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -138,7 +138,7 @@ bool WriteAll(png_structp png, png_infop info, const Image& image, png_bytepp ro
 }
 
 // Each returns "" on success, else why it failed.
-std::string Encode(const Image& image, std::vector<uint8_t>& out) {
+std::string Encode(const RgbaImage& image, std::vector<uint8_t>& out) {
     out.clear();
     if (image.width <= 0 || image.height <= 0 || static_cast<png_uint_32>(image.width) > kMaxSide ||
         static_cast<png_uint_32>(image.height) > kMaxSide)
@@ -165,8 +165,8 @@ std::string Encode(const Image& image, std::vector<uint8_t>& out) {
     return {};
 }
 
-std::string Decode(const uint8_t* data, size_t size, Image& out) {
-    out = Image{};
+std::string Decode(const uint8_t* data, size_t size, RgbaImage& out) {
+    out = RgbaImage{};
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return "the data is not a PNG file";
     PngErrors errors;
     ReadGuard g;
@@ -177,7 +177,7 @@ std::string Decode(const uint8_t* data, size_t size, Image& out) {
     png_set_read_fn(g.png, &src, ReadBytes);
     png_uint_32 width = 0, height = 0;
     if (!ReadHeader(g.png, g.info, width, height)) return errors.message;
-    Image image;
+    RgbaImage image;
     std::vector<png_bytep> rows;
     const size_t stride = static_cast<size_t>(width) * 4;
     try {
@@ -196,21 +196,21 @@ std::string Decode(const uint8_t* data, size_t size, Image& out) {
 
 }  // namespace
 
-bool EncodePng(const Image& image, std::vector<uint8_t>& out) {
+bool EncodePng(const RgbaImage& image, std::vector<uint8_t>& out) {
     std::string why = Encode(image, out);
     if (why.empty()) return true;
     Log::Error("cannot encode PNG: " + why);
     return false;
 }
 
-bool DecodePng(const uint8_t* data, size_t size, Image& out) {
+bool DecodePng(const uint8_t* data, size_t size, RgbaImage& out) {
     std::string why = Decode(data, size, out);
     if (why.empty()) return true;
     Log::Error("cannot decode PNG: " + why);
     return false;
 }
 
-bool WritePngFile(const std::string& fullPath, const Image& image) {
+bool WritePngFile(const std::string& fullPath, const RgbaImage& image) {
     std::vector<uint8_t> bytes;
     std::string why = Encode(image, bytes);
     if (!why.empty()) {
@@ -220,8 +220,8 @@ bool WritePngFile(const std::string& fullPath, const Image& image) {
     return WriteFileAtomically(fullPath, bytes.data(), bytes.size());
 }
 
-bool ReadPngFile(const std::string& fullPath, Image& out) {
-    out = Image{};
+bool ReadPngFile(const std::string& fullPath, RgbaImage& out) {
+    out = RgbaImage{};
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(fullPath, bytes)) return false;
     std::string why = Decode(bytes.data(), bytes.size(), out);
@@ -232,7 +232,7 @@ bool ReadPngFile(const std::string& fullPath, Image& out) {
     return true;
 }
 
-void FlipRows(Image& image) {
+void FlipRows(RgbaImage& image) {
     if (image.width <= 0 || image.height <= 1) return;
     const size_t stride = static_cast<size_t>(image.width) * 4;
     if (image.rgba.size() < stride * static_cast<size_t>(image.height)) return;

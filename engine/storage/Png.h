@@ -10,7 +10,7 @@
 
 namespace engine {
 
-struct Image {
+struct RgbaImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
@@ -18,16 +18,16 @@ struct Image {
 
 // Encodes an RGBA8 image. False with a log line when the image is empty or
 // its pixel buffer does not match its size.
-bool EncodePng(const Image& image, std::vector<uint8_t>& out);
+bool EncodePng(const RgbaImage& image, std::vector<uint8_t>& out);
 // Decodes a PNG of any colour type and bit depth into RGBA8. A damaged or
 // truncated file gives false with a log line and leaves out empty.
-bool DecodePng(const uint8_t* data, size_t size, Image& out);
+bool DecodePng(const uint8_t* data, size_t size, RgbaImage& out);
 
 // Writes a PNG file as a whole (temporary file, then rename).
-bool WritePngFile(const std::string& fullPath, const Image& image);
-bool ReadPngFile(const std::string& fullPath, Image& out);
+bool WritePngFile(const std::string& fullPath, const RgbaImage& image);
+bool ReadPngFile(const std::string& fullPath, RgbaImage& out);
 
 // Reverses the row order in place (bottom-up framebuffer to top-down image).
-void FlipRows(Image& image);
+void FlipRows(RgbaImage& image);
 
 }  // namespace engine

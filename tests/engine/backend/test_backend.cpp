@@ -39,7 +39,7 @@ struct Rgb {
     int r, g, b;
 };
 
-Rgb PixelAt(const Image& img, int x, int yFromBottom) {
+Rgb PixelAt(const RgbaImage& img, int x, int yFromBottom) {
     int row = img.height - 1 - yFromBottom;
     const uint8_t* p = &img.rgba[(static_cast<size_t>(row) * img.width + x) * 4];
     return {p[0], p[1], p[2]};
@@ -95,9 +95,9 @@ protected:
         return go;
     }
 
-    Image Frame() {
+    RgbaImage Frame() {
         engine.Step(1.0f / 60.0f);
-        Image img;
+        RgbaImage img;
         EXPECT_TRUE(renderer->ReadLastFrame(img));
         return img;
     }
@@ -119,7 +119,7 @@ TEST_F(Backend, CaptureShowsSceneAndInterfaceWhereDrawn) {
 
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(DataFolder::ReadAllBytes("Level.png", bytes));
-    Image img;
+    RgbaImage img;
     ASSERT_TRUE(DecodePng(bytes.data(), bytes.size(), img));
     EXPECT_EQ(img.width, Screen::width());
     EXPECT_EQ(img.height, Screen::height());
@@ -139,7 +139,7 @@ TEST_F(Backend, CaptureShowsSceneAndInterfaceWhereDrawn) {
     uiVisible = false;
     ScreenCapture::CaptureScreenshot("hidden.png");
     engine.Step(1.0f / 60.0f);
-    Image hidden;
+    RgbaImage hidden;
     ASSERT_TRUE(ReadPngFile(DataFolder::Resolve("hidden.png"), hidden));
     EXPECT_TRUE(Near(PixelAt(hidden, 35, 35), kBg));
     EXPECT_TRUE(Near(PixelAt(hidden, kW / 2, kH / 2), {255, 0, 0}));
@@ -156,14 +156,14 @@ TEST_F(Backend, CaptureFollowsTheScreenSize) {
     engine.Step(1.0f / 60.0f);
     renderer->CaptureScreenshot("small.png");
     engine.Step(1.0f / 60.0f);
-    Image img;
+    RgbaImage img;
     ASSERT_TRUE(ReadPngFile(DataFolder::Resolve("small.png"), img));
     EXPECT_EQ(img.width, 200);
     EXPECT_EQ(img.height, 100);
     EXPECT_TRUE(Near(PixelAt(img, 100, 50), {255, 0, 0}));
     std::string out = dir_ + "/last.png";
     ASSERT_TRUE(renderer->SaveLastFrame(out));
-    Image last;
+    RgbaImage last;
     ASSERT_TRUE(ReadPngFile(out, last));
     EXPECT_EQ(last.width, 200);
 }
@@ -177,7 +177,7 @@ TEST_F(Backend, LightingLayersViewportsAndTransparency) {
     AddCube({0, 0, 0}, grey);
     // Ambient 0.35 + 0.5 light on 0.5 grey.
     int lit = static_cast<int>(std::lround(0.5f * (0.35f + 0.5f) * 255));
-    Image img = Frame();
+    RgbaImage img = Frame();
     EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {lit, lit, lit}, 8));
 
     // A transparent white quad half over it.
@@ -227,7 +227,7 @@ TEST_F(Backend, ManyMeshesShareFewDrawCallsAndRebuildOnlyOnChange) {
         p->transform().SetParent(&head->transform());
         pieces.push_back(p);
     }
-    Image img = Frame();
+    RgbaImage img = Frame();
     const RenderStats& st = renderer->stats();
     int calls = st.perMaterialAndCamera.at({hair.get(), camera});
     EXPECT_GE(calls, 1);
@@ -262,7 +262,7 @@ TEST_F(Backend, TexturesUploadAgainWhenChanged) {
     auto mat = std::make_shared<Material>("tex", ShadingKind::Unlit, Color::white());
     mat->mainTexture = tex;
     AddCube({0, 0, 0}, mat);
-    Image img = Frame();
+    RgbaImage img = Frame();
     EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {255, 255, 255}));
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) tex->SetPixel(x, y, Color{1, 0, 1, 1});
@@ -281,7 +281,7 @@ TEST_F(Backend, MirrorShowsWhatIsBehindTheCameraUnlessQualityIsLow) {
     auto* mirror = m->AddComponent<MirrorScript>();
     mirror->TextureSize = 128;
     AddCube({0, 0, -9}, std::make_shared<Material>("g", ShadingKind::Unlit, Color::green()), 2.0f);
-    Image img = Frame();
+    RgbaImage img = Frame();
     EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {0, 255, 0}, 12)) << "the reflected cube";
     EXPECT_TRUE(Near(PixelAt(img, 5, kH / 2), kBg, 12)) << "the reflected background";
 
@@ -301,7 +301,7 @@ TEST_F(Backend, ParticlesDrawUnlessQualityIsLow) {
     ps->material = std::make_shared<Material>("spark", ShadingKind::Transparent, Color::white());
     ps->Play();
     ps->Emit(1);
-    Image img = Frame();
+    RgbaImage img = Frame();
     Rgb c = PixelAt(img, kW / 2, kH / 2);
     EXPECT_GT(c.r, 200);
     EXPECT_GT(c.g, 200);

@@ -34,7 +34,7 @@ TEST(BackendWindow, OpensDrawsAndCloses) {
             std::make_shared<Material>("blue", ShadingKind::Unlit, Color::blue()));
         for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60.0f);
         EXPECT_EQ(Screen::width(), 256);
-        Image img;
+        RgbaImage img;
         ASSERT_TRUE(r.ReadLastFrame(img));
         ASSERT_EQ(img.width, 256);
         const uint8_t* centre = &img.rgba[(static_cast<size_t>(96) * 256 + 128) * 4];

@@ -7,14 +7,14 @@
 
 #include "tests/engine/storage/storage_test_util.h"
 
-using engine::Image;
+using engine::RgbaImage;
 using engine::LogLevel;
 using storage_test::LogRecorder;
 
 namespace {
 
-Image TestImage(int w, int h) {
-    Image img;
+RgbaImage TestImage(int w, int h) {
+    RgbaImage img;
     img.width = w;
     img.height = h;
     img.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
@@ -69,10 +69,10 @@ std::vector<uint8_t> RawPng(int colorType, int bitDepth, bool interlaced, const 
 
 TEST(Png, EncodeDecodeRoundTrip) {
     for (auto [w, h] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{64, 37}}) {
-        Image src = TestImage(w, h);
+        RgbaImage src = TestImage(w, h);
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(engine::EncodePng(src, bytes));
-        Image back;
+        RgbaImage back;
         ASSERT_TRUE(engine::DecodePng(bytes.data(), bytes.size(), back));
         EXPECT_EQ(back.width, w);
         EXPECT_EQ(back.height, h);
@@ -82,11 +82,11 @@ TEST(Png, EncodeDecodeRoundTrip) {
 
 TEST(Png, FileRoundTripKeepsTopRowFirst) {
     storage_test::TempFolder tmp;
-    Image src = TestImage(5, 4);
+    RgbaImage src = TestImage(5, 4);
     const std::string path = tmp.File("Level.png");
     ASSERT_TRUE(engine::WritePngFile(path, src));
     EXPECT_EQ(tmp.List(), std::vector<std::string>{"Level.png"});
-    Image back;
+    RgbaImage back;
     ASSERT_TRUE(engine::ReadPngFile(path, back));
     EXPECT_EQ(back.rgba, src.rgba);
 
@@ -98,8 +98,8 @@ TEST(Png, FileRoundTripKeepsTopRowFirst) {
 
 TEST(Png, FlipRowsReversesRowOrder) {
     for (int h : {1, 2, 3, 4}) {
-        Image img = TestImage(3, h);
-        const Image original = img;
+        RgbaImage img = TestImage(3, h);
+        const RgbaImage original = img;
         engine::FlipRows(img);
         for (int y = 0; y < h; ++y)
             EXPECT_EQ(0, std::memcmp(&img.rgba[static_cast<size_t>(y) * 12],
@@ -156,7 +156,7 @@ TEST(Png, DecodesEveryColourTypeToRgba8) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> bytes = RawPng(c.colorType, c.bitDepth, c.interlaced, c.rows, c.palette, c.trnsPalette, c.trnsColor);
         ASSERT_FALSE(bytes.empty());
-        Image img;
+        RgbaImage img;
         ASSERT_TRUE(engine::DecodePng(bytes.data(), bytes.size(), img));
         EXPECT_EQ(img.width, 2);
         EXPECT_EQ(img.height, 2);
@@ -214,7 +214,7 @@ TEST(Png, DamagedDataFailsCleanly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogRecorder log;
-        Image img = TestImage(2, 2);
+        RgbaImage img = TestImage(2, 2);
         EXPECT_FALSE(engine::DecodePng(c.bytes.data(), c.bytes.size(), img));
         EXPECT_EQ(img.width, 0);
         EXPECT_TRUE(img.rgba.empty());
@@ -224,10 +224,10 @@ TEST(Png, DamagedDataFailsCleanly) {
 }
 
 TEST(Png, EncodeRefusesInconsistentImages) {
-    Image wrongSize = TestImage(4, 4);
+    RgbaImage wrongSize = TestImage(4, 4);
     wrongSize.rgba.pop_back();
-    Image empty;
-    for (const Image* img : {&wrongSize, &empty}) {
+    RgbaImage empty;
+    for (const RgbaImage* img : {&wrongSize, &empty}) {
         LogRecorder log;
         std::vector<uint8_t> out{1, 2, 3};
         EXPECT_FALSE(engine::EncodePng(*img, out));

@@ -2,6 +2,7 @@
 // level-complete and level-fail endings, progress, leaving the level, the
 // more-time offer and the ad call sites.
 #include <filesystem>
+#include <unistd.h>
 #include <functional>
 
 #include "engine/audio/AudioSource.h"
@@ -57,7 +58,9 @@ class ManagerTest : public test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        dataDir = std::filesystem::path(::testing::TempDir()) / "salon_manager_test";
+        // Test cases run as parallel processes: each gets a folder of its own.
+        dataDir = std::filesystem::path(::testing::TempDir()) /
+                  ("salon_manager_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         engine::DataFolder::Init(dataDir.string());
         volOn = engine::Sprite::Create(std::make_shared<engine::Texture>(2, 2), {0, 0, 2, 2});
