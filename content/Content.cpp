@@ -1,11 +1,25 @@
 #include "content/Content.h"
 
+#include <algorithm>
+
 #include "content/GamePlayScene.h"
 #include "engine/core/Engine.h"
+#include "engine/storage/Prefs.h"
+#include "src/frontend/Global.h"
+#include "src/frontend/PrefKeys.h"
+#include "src/gameplay/Manager.h"
 
 namespace salon {
 
 void RegisterScenes(engine::Engine& engine, const LaunchSettings& launch) {
+    // The level to open: the one asked for, else the first one not yet
+    // completed, so a returning player carries on where they left off.
+    if (launch.level > 0) {
+        Global::Level = std::clamp(launch.level, 1, Manager::kLastLevel);
+    } else if (Global::Level == 0) {
+        const int done = engine::Prefs::HasKey(PrefKeys::CompletedLevels) ? engine::Prefs::GetInt(PrefKeys::CompletedLevels) : 0;
+        Global::Level = std::clamp(done + 1, 1, Manager::kLastLevel);
+    }
     engine.RegisterScene("GamePlay", [launch](engine::Engine& e) { content::BuildGamePlayScene(e, launch); });
 }
 

@@ -1,0 +1,499 @@
+#include "content/screen/GameScreen.h"
+
+#include <string>
+
+#include "content/screen/Sprites.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TweenPosition.h"
+#include "engine/ui/TweenScale.h"
+#include "engine/ui/UIFactory.h"
+
+namespace salon::content {
+
+using engine::Button;
+using engine::Color;
+using engine::Engine;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Transform;
+using engine::Vec2;
+
+namespace {
+
+// The screen's palette: warm cream cards on a plum dim, teal for going on,
+// coral for stopping, gold for rewards.
+const Color kCard{0.99f, 0.96f, 0.91f, 1};
+const Color kCardEdge{0.85f, 0.55f, 0.45f, 1};
+const Color kInk{0.22f, 0.16f, 0.20f, 1};
+const Color kDim{0.10f, 0.06f, 0.12f, 0.72f};
+const Color kTeal{0.16f, 0.62f, 0.58f, 1};
+const Color kCoral{0.91f, 0.44f, 0.36f, 1};
+const Color kGold{0.96f, 0.72f, 0.20f, 1};
+const Color kPlum{0.33f, 0.20f, 0.36f, 0.92f};
+const Color kGlass{0.08f, 0.06f, 0.10f, 0.45f};
+
+const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0}, kCentre{0.5f, 0.5f},
+    kTop{0.5f, 1}, kBottom{0.5f, 0};
+
+RectTransform* Rt(GameObject* o) { return o->GetComponent<RectTransform>(); }
+
+// An element pinned to `anchor` of its parent, `pos` away from it.
+GameObject* Node(Engine& e, const std::string& name, Transform* parent, Vec2 size, Vec2 pos, Vec2 anchor) {
+    GameObject* o = engine::CreateUIObject(e, name, parent, size, pos);
+    RectTransform* rt = Rt(o);
+    rt->SetAnchors(anchor, anchor);
+    rt->pivot = anchor;
+    return o;
+}
+
+Image* Picture(Engine& e, const std::string& name, Transform* parent, Vec2 size, Vec2 pos, Vec2 anchor,
+               engine::SpritePtr sprite, Color color = Color::white()) {
+    GameObject* o = Node(e, name, parent, size, pos, anchor);
+    Image* img = o->AddComponent<Image>();
+    img->sprite = std::move(sprite);
+    img->color = color;
+    return img;
+}
+
+Image* Card(Engine& e, const std::string& name, Transform* parent, Vec2 size, Vec2 pos, Vec2 anchor, Color fill,
+            int radius = 24, Color outline = Color::clear(), int outlineWidth = 0) {
+    return Picture(e, name, parent, size, pos, anchor,
+                   RoundedRectSprite(static_cast<int>(size.x), static_cast<int>(size.y), radius, fill, outline,
+                                     outlineWidth));
+}
+
+Text* Label(Engine& e, const std::string& name, Transform* parent, const std::string& s, Vec2 size, Vec2 pos,
+            Vec2 anchor, int fontSize, Color color = kInk, TextAnchor align = TextAnchor::MiddleCenter,
+            bool bold = false) {
+    GameObject* o = Node(e, name, parent, size, pos, anchor);
+    Text* t = o->AddComponent<Text>();
+    t->text = s;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->alignment = align;
+    t->fontStyle = bold ? Text::FontStyle::Bold : Text::FontStyle::Normal;
+    // Labels never catch touches: the button or pad under them does.
+    t->raycastTarget = false;
+    return t;
+}
+
+// A rounded button with a label, an icon, or both (icon on the left).
+Button* MakeButton(Engine& e, const std::string& name, Transform* parent, Vec2 size, Vec2 pos, Vec2 anchor,
+                   Color fill, const std::string& label, int fontSize = 28, const engine::SpritePtr& icon = nullptr) {
+    Image* bg = Card(e, name, parent, size, pos, anchor, fill, static_cast<int>(std::min(size.x, size.y) * 0.3f));
+    Button* b = bg->gameObject().AddComponent<Button>();
+    b->targetGraphic = engine::Ref<engine::Graphic>(bg);
+    Transform* t = &bg->gameObject().transform();
+    float textLeft = 0;
+    if (icon) {
+        const float s = std::min(size.x, size.y) * 0.62f;
+        const float x = label.empty() ? 0.0f : -size.x * 0.5f + s * 0.5f + 14;
+        Image* img = Picture(e, name + "Icon", t, {s, s}, {x, 0}, kCentre, icon);
+        img->raycastTarget = false;
+        if (!label.empty()) textLeft = s + 10;
+    }
+    if (!label.empty())
+        Label(e, name + "Label", t, label, {size.x - textLeft - 16, size.y}, {textLeft * 0.5f, 0}, kCentre, fontSize,
+              Color::white(), TextAnchor::MiddleCenter, true);
+    return b;
+}
+
+// A round icon button on a soft dark disc, for the corners of the play screen.
+Button* RoundButton(Engine& e, const std::string& name, Transform* parent, float diameter, Vec2 pos, Vec2 anchor,
+                    Icon icon, Color disc = kGlass, Image** iconOut = nullptr) {
+    Image* bg = Picture(e, name, parent, {diameter, diameter}, pos, anchor, DiscSprite(Color::white()), disc);
+    Button* b = bg->gameObject().AddComponent<Button>();
+    b->targetGraphic = engine::Ref<engine::Graphic>(bg);
+    Image* img = Picture(e, name + "Icon", &bg->gameObject().transform(), {diameter * 0.58f, diameter * 0.58f}, {0, 0},
+                         kCentre, IconSprite(icon));
+    img->raycastTarget = false;
+    if (iconOut) *iconOut = img;
+    return b;
+}
+
+// A full-screen dim that takes every touch, with a card in the middle.
+GameObject* Modal(Engine& e, const std::string& name, Transform* parent, Vec2 cardSize, Transform** cardOut,
+                  const std::string& title) {
+    Image* dim = Picture(e, name, parent, {0, 0}, {0, 0}, kCentre, nullptr, kDim);
+    Rt(&dim->gameObject())->Stretch();
+    Image* card = Card(e, name + "Card", &dim->gameObject().transform(), cardSize, {0, 0}, kCentre, kCard, 36,
+                       kCardEdge, 6);
+    Transform* c = &card->gameObject().transform();
+    if (!title.empty())
+        Label(e, name + "Title", c, title, {cardSize.x - 40, 70}, {0, -22}, kTop, 44, kInk, TextAnchor::MiddleCenter,
+              true);
+    *cardOut = c;
+    dim->gameObject().SetActive(false);
+    return &dim->gameObject();
+}
+
+engine::TweenPosition* SlideIn(GameObject* o, engine::Vec3 from, engine::Vec3 to, float seconds) {
+    auto* t = o->AddComponent<engine::TweenPosition>();
+    t->from = from;
+    t->to = to;
+    t->duration = seconds;
+    t->method = engine::Tween::Method::EaseOut;
+    return t;
+}
+
+engine::TweenScale* Pulse(GameObject* o, float to, float seconds, engine::Tween::Style style) {
+    auto* t = o->AddComponent<engine::TweenScale>();
+    t->from = engine::Vec3::one();
+    t->to = engine::Vec3{to, to, 1};
+    t->duration = seconds;
+    t->style = style;
+    t->method = engine::Tween::Method::EaseInOut;
+    return t;
+}
+
+void BuildWalkingControls(Engine& e, Transform* root, GameScreen& s) {
+    GameObject* panel = Node(e, "FPSControllerPanel", root, {0, 0}, {0, 0}, kCentre);
+    Rt(panel)->Stretch();
+    s.fpsControllerPanel = panel;
+    Transform* p = &panel->transform();
+    // The look pad covers the right part of the screen beneath the buttons;
+    // it is an invisible graphic so it takes drags.
+    Image* pad = Picture(e, "TouchPad", p, {0, 0}, {0, 0}, kCentre, nullptr, Color::clear());
+    RectTransform* padRt = Rt(&pad->gameObject());
+    padRt->SetAnchors({0.38f, 0}, {1, 1});
+    padRt->sizeDelta = {0, 0};
+    s.touchPad = &pad->gameObject();
+    // The joystick: a ring base with a knob, bottom left.
+    Image* base = Picture(e, "Joystick", p, {230, 230}, {60, 50}, kBottomLeft, DiscSprite(Color::white()), kGlass);
+    s.joystick = &base->gameObject();
+    Picture(e, "JoystickRim", &base->gameObject().transform(), {230, 230}, {0, 0}, kCentre,
+            RingSprite(Color::white(), 8), {1, 1, 1, 0.55f})
+        ->raycastTarget = false;
+    Image* knob = Picture(e, "JoystickKnob", &base->gameObject().transform(), {100, 100}, {0, 0}, kCentre,
+                          DiscSprite(Color::white()), {1, 1, 1, 0.85f});
+    knob->raycastTarget = false;
+    s.joystickKnob = &knob->gameObject();
+    // Pick buttons: the right hand's big one, the left hand's beside it.
+    s.pickRight = RoundButton(e, "PickRight", p, 150, {-60, 60}, kBottomRight, Icon::Hand, {0.16f, 0.62f, 0.58f, 0.9f},
+                              &s.pickRightIcon);
+    s.pickLeft = RoundButton(e, "PickLeft", p, 120, {-240, 40}, kBottomRight, Icon::Hand, {0.16f, 0.62f, 0.58f, 0.9f},
+                             &s.pickLeftIcon);
+    // The left hand's icon is the right one mirrored.
+    s.pickLeftIcon->gameObject().transform().SetLocalScale({-1, 1, 1});
+    for (auto [btn, ring] : {std::pair{s.pickRight, &s.holdRingRight}, std::pair{s.pickLeft, &s.holdRingLeft}}) {
+        const Vec2 size = Rt(&btn->gameObject())->sizeDelta + Vec2{18, 18};
+        Image* r = Picture(e, "HoldRing", &btn->gameObject().transform(), size, {0, 0}, kCentre,
+                           RingSprite(Color::white(), 12), kGold);
+        r->type = Image::Type::Filled;
+        r->fillMethod = Image::FillMethod::Radial360;
+        r->fillOrigin = Image::kOrigin360Top;
+        r->SetFillAmount(0);
+        r->raycastTarget = false;
+        *ring = r;
+    }
+    s.convert = MakeButton(e, "ConvertButton", p, {250, 86}, {-60, 240}, kBottomRight, kCoral, "Start Cutting", 26,
+                           IconSprite(Icon::Scissors));
+    s.convert->gameObject().SetActive(false);
+    s.switchHand = RoundButton(e, "SwitchHand", p, 90, {-250, 190}, kBottomRight, Icon::SwitchHand);
+    // The aim point in the middle of the screen.
+    s.crossHair = Picture(e, "CrossHair", p, {18, 18}, {0, 0}, kCentre, DiscSprite(Color::white()), {1, 1, 1, 0.9f});
+    s.crossHair->raycastTarget = false;
+}
+
+void BuildBarberControls(Engine& e, Transform* root, GameScreen& s) {
+    GameObject* panel = Node(e, "BarberPanel", root, {0, 0}, {0, 0}, kCentre);
+    Rt(panel)->Stretch();
+    s.barberPanel = panel;
+    Transform* p = &panel->transform();
+    Image* area = Picture(e, "BarberTouchArea", p, {0, 0}, {0, 0}, kCentre, nullptr, Color::clear());
+    Rt(&area->gameObject())->Stretch();
+    s.barberTouchArea = &area->gameObject();
+    s.exitBarber = MakeButton(e, "ExitBarber", p, {200, 80}, {40, 40}, kBottomLeft, kPlum, "Walk", 26,
+                              IconSprite(Icon::Walk));
+    s.sideLeft = RoundButton(e, "SideLeft", p, 96, {40, 0}, {0, 0.5f}, Icon::ArrowLeft);
+    s.sideRight = RoundButton(e, "SideRight", p, 96, {-40, 0}, {1, 0.5f}, Icon::ArrowRight);
+    panel->SetActive(false);
+}
+
+void BuildHud(Engine& e, Transform* root, GameScreen& s) {
+    // Progress of the haircut, top centre, with the Done button under it.
+    Image* frame = Card(e, "ProgressFrame", root, {420, 46}, {0, -26}, kTop, kGlass, 22);
+    frame->raycastTarget = false;
+    s.progressFrame = frame;
+    Image* fill = Card(e, "ProgressBar", &frame->gameObject().transform(), {404, 32}, {0, 0}, kCentre, kTeal, 16);
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillOrigin = Image::kOriginLeft;
+    fill->SetFillAmount(0);
+    fill->raycastTarget = false;
+    s.innerBar = fill;
+    Label(e, "ProgressLabel", &frame->gameObject().transform(), "Haircut", {200, 36}, {0, 0}, kCentre, 22,
+          Color::white(), TextAnchor::MiddleCenter, true);
+    s.done = MakeButton(e, "DoneButton", root, {200, 78}, {0, -80}, kTop, kTeal, "Done", 32, IconSprite(Icon::Check));
+    s.doneButton = &s.done->gameObject();
+    s.doneButton->SetActive(false);
+
+    // The clock dial, top right: a face, the filling ring and two needles.
+    GameObject* clock = Node(e, "TimerClock", root, {150, 150}, {-24, -20}, kTopRight);
+    s.clockRoot = clock;
+    Transform* c = &clock->transform();
+    Picture(e, "ClockFace", c, {150, 150}, {0, 0}, kCentre, DiscSprite(Color::white()), kCard)->raycastTarget = false;
+    Image* ring = Picture(e, "ClockRing", c, {150, 150}, {0, 0}, kCentre, RingSprite(Color::white(), 18), kCoral);
+    ring->type = Image::Type::Filled;
+    ring->fillMethod = Image::FillMethod::Radial360;
+    ring->fillOrigin = Image::kOrigin360Top;
+    ring->SetFillAmount(0);
+    ring->raycastTarget = false;
+    s.clockRing = ring;
+    Picture(e, "ClockRim", c, {150, 150}, {0, 0}, kCentre, RingSprite(Color::white(), 5), kInk)->raycastTarget = false;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* tickRoot = Node(e, "Tick", c, {4, 4}, {0, 0}, kCentre);
+        tickRoot->transform().SetLocalEulerAngles({0, 0, 30.0f * static_cast<float>(i)});
+        Picture(e, "TickMark", &tickRoot->transform(), {4, 12}, {0, 48}, kCentre, nullptr, kInk)->raycastTarget = false;
+    }
+    // Needles turn about the dial's centre: each is a pivot with the hand above it.
+    auto needle = [&](const char* name, float length, float width, Color col) {
+        GameObject* pivot = Node(e, name, c, {2, 2}, {0, 0}, kCentre);
+        Image* hand = Picture(e, std::string(name) + "Hand", &pivot->transform(), {width, length}, {0, length * 0.5f - 6},
+                              kCentre, RoundedRectSprite(static_cast<int>(width * 2), static_cast<int>(length * 2),
+                                                         static_cast<int>(width), Color::white()),
+                              col);
+        hand->raycastTarget = false;
+        return pivot;
+    };
+    s.hourNeedle = needle("HourNeedle", 38, 9, kInk);
+    s.minuteNeedle = needle("MinuteNeedle", 56, 6, kCoral);
+    Picture(e, "ClockHub", c, {16, 16}, {0, 0}, kCentre, DiscSprite(Color::white()), kInk)->raycastTarget = false;
+
+    // Top left: pause, sound, and the requested style with the chair and clock icons.
+    s.pause = RoundButton(e, "PauseButton", root, 76, {24, -24}, kTopLeft, Icon::Pause);
+    s.volume = RoundButton(e, "VolumeButton", root, 76, {112, -24}, kTopLeft, Icon::SoundOn);
+    s.objective = RoundButton(e, "ObjectiveButton", root, 76, {200, -24}, kTopLeft, Icon::Star);
+    Image* styleCard = Card(e, "TaskStyleCard", root, {150, 170}, {24, -116}, kTopLeft, kCard, 22, kCardEdge, 4);
+    s.taskStyleButton = styleCard->gameObject().AddComponent<Button>();
+    s.taskStyleButton->targetGraphic = engine::Ref<engine::Graphic>(styleCard);
+    s.taskStyleTween = Pulse(&styleCard->gameObject(), 1.6f, 0.25f, engine::Tween::Style::Once);
+    s.taskStyle = Picture(e, "GPTaskStyle", &styleCard->gameObject().transform(), {126, 126}, {0, 8}, kTop,
+                          HairStyleSprite(0));
+    s.taskStyle->raycastTarget = false;
+    s.taskStyle->gameObject().transform().SetLocalPosition({0, -8, 0});
+    Label(e, "TaskStyleLabel", &styleCard->gameObject().transform(), "Wanted", {140, 30}, {0, 6}, kBottom, 22, kInk,
+          TextAnchor::MiddleCenter, true);
+    s.chairIcon = Picture(e, "ChairIcon", root, {70, 70}, {24, -300}, kTopLeft, IconSprite(Icon::ChairVacant), kInk);
+    s.chairIcon->raycastTarget = false;
+    s.chairIconTween = Pulse(&s.chairIcon->gameObject(), 1.25f, 0.5f, engine::Tween::Style::PingPong);
+    s.chairIconTween->SetEnabled(false);
+    s.clockIcon = Picture(e, "ClockIcon", root, {52, 52}, {104, -310}, kTopLeft, IconSprite(Icon::Clock), kCoral);
+    s.clockIcon->raycastTarget = false;
+    s.clockIcon->gameObject().SetActive(false);
+    s.levelLabel = Label(e, "LevelLabel", root, "Level 1", {220, 40}, {-190, -40}, kTopRight, 28, Color::white(),
+                         TextAnchor::MiddleRight, true);
+}
+
+void BuildMessages(Engine& e, Transform* root, GameScreen& s) {
+    // The toaster hangs above the top edge and slides down into view.
+    Image* toast = Card(e, "Toaster", root, {760, 78}, {0, 120}, kTop, kPlum, 30);
+    toast->raycastTarget = false;
+    s.toaster = &toast->gameObject();
+    s.toasterText = Label(e, "ToasterText", &toast->gameObject().transform(), "", {720, 70}, {0, 0}, kCentre, 30,
+                          Color::white(), TextAnchor::MiddleCenter, true);
+    s.toasterText->bestFit = true;
+    s.toasterText->minSize = 18;
+    s.toasterText->maxSize = 30;
+    s.toasterTween = SlideIn(&toast->gameObject(), {0, 120, 0}, {0, -130, 0}, 0.35f);
+    // The dialogue bar along the bottom, between the joystick and the buttons.
+    Image* bar = Card(e, "DialogueBar", root, {640, 80}, {0, 24}, kBottom, {0.99f, 0.96f, 0.91f, 0.92f}, 24, kCardEdge,
+                      4);
+    bar->raycastTarget = false;
+    s.dialogueBar = &bar->gameObject();
+    s.dialogueText = Label(e, "DialogueText", &bar->gameObject().transform(), "", {600, 70}, {0, 0}, kCentre, 26, kInk,
+                           TextAnchor::MiddleCenter);
+}
+
+void BuildPanels(Engine& e, Transform* root, GameScreen& s) {
+    Transform* card = nullptr;
+    s.pausePanel = Modal(e, "PausePanel", root, {520, 460}, &card, "Paused");
+    s.pauseResume = MakeButton(e, "Resume", card, {360, 86}, {0, -120}, kTop, kTeal, "Resume", 32, IconSprite(Icon::Play));
+    s.pauseRestart = MakeButton(e, "Restart", card, {360, 86}, {0, -220}, kTop, kGold, "Restart", 32,
+                                IconSprite(Icon::Restart));
+    s.pauseHome = MakeButton(e, "Home", card, {360, 86}, {0, -320}, kTop, kCoral, "Main Menu", 32, IconSprite(Icon::Home));
+
+    s.objectivePanel = Modal(e, "ObjectivePanel", root, {700, 420}, &card, "Objective");
+    s.objectiveText = Label(e, "ObjectiveText", card, "", {620, 200}, {0, -100}, kTop, 30, kInk, TextAnchor::UpperCenter);
+    s.objectiveOk = MakeButton(e, "ObjectiveOk", card, {240, 84}, {0, 30}, kBottom, kTeal, "OK", 34);
+
+    s.notePanel = Modal(e, "NotePanel", root, {700, 420}, &card, "Note");
+    s.noteText = Label(e, "NoteText", card,
+                       "Hang an apron on your customer, take a tool from the trolley and stand at the chair to start "
+                       "cutting. Foam the shaving patches before you take the razor.",
+                       {620, 200}, {0, -100}, kTop, 28, kInk, TextAnchor::UpperCenter);
+    s.noteOk = MakeButton(e, "NoteOk", card, {240, 84}, {0, 30}, kBottom, kTeal, "OK", 34);
+
+    s.resumePanel = Modal(e, "ResumePanel", root, {560, 320}, &card, "Ready?");
+    s.resumeOk = MakeButton(e, "ResumeOk", card, {280, 86}, {0, 40}, kBottom, kTeal, "Continue", 32, IconSprite(Icon::Play));
+
+    Image* loading = Picture(e, "LoadingPanel", root, {0, 0}, {0, 0}, kCentre, nullptr, {0.14f, 0.09f, 0.16f, 1});
+    Rt(&loading->gameObject())->Stretch();
+    Label(e, "LoadingText", &loading->gameObject().transform(), "Loading...", {600, 100}, {0, 0}, kCentre, 54,
+          Color::white(), TextAnchor::MiddleCenter, true);
+    s.loadingPanel = &loading->gameObject();
+    s.loadingPanel->SetActive(false);
+
+    s.levelFailPanel = Modal(e, "LevelFailPanel", root, {600, 420}, &card, "Level Failed");
+    Label(e, "LevelFailText", card, "The customers did not get the haircut they wanted.", {520, 90}, {0, -100}, kTop, 28);
+    s.failRestart = MakeButton(e, "FailRestart", card, {230, 86}, {-130, 40}, kBottom, kGold, "Retry", 32,
+                               IconSprite(Icon::Restart));
+    s.failHome = MakeButton(e, "FailHome", card, {230, 86}, {130, 40}, kBottom, kCoral, "Menu", 32, IconSprite(Icon::Home));
+
+    s.rateUsPanel = Modal(e, "RateUsPanel", root, {600, 380}, &card, "Enjoying the Salon?");
+    for (int i = 0; i < 5; ++i)
+        Picture(e, "RateStar", card, {64, 64}, {-140.0f + 70.0f * static_cast<float>(i), -110}, kTop,
+                IconSprite(Icon::Star), kGold)
+            ->raycastTarget = false;
+    s.rateYes = MakeButton(e, "RateYes", card, {230, 86}, {-130, 40}, kBottom, kTeal, "Rate Us", 30);
+    s.rateLater = MakeButton(e, "RateLater", card, {230, 86}, {130, 40}, kBottom, kPlum, "Later", 30);
+
+    s.vidNotPanel = Modal(e, "VideoNotAvailablePanel", root, {560, 300}, &card, "No Video");
+    Label(e, "VidNotText", card, "No video is available right now.", {500, 80}, {0, -100}, kTop, 28);
+    s.vidNotOk = MakeButton(e, "VidNotOk", card, {220, 80}, {0, 30}, kBottom, kTeal, "OK", 32);
+}
+
+void BuildResults(Engine& e, Transform* root, GameScreen& s) {
+    Transform* card = nullptr;
+    s.levelEndPanel = Modal(e, "LevelEndPanel", root, {1040, 640}, &card, "");
+    // The screenshot of the haircut on the left, the read-outs on the right.
+    Card(e, "ScreenshotFrame", card, {500, 300}, {40, -40}, kTopLeft, kInk, 16);
+    s.screenshot = Picture(e, "LEScreenShot", card, {480, 270}, {50, -55}, kTopLeft, nullptr, Color::white());
+    s.screenshot->preserveAspect = true;
+    s.customerTaskComplete = &Label(e, "CustomerTaskComplete", card, "Customer Done!", {440, 70}, {-40, -40}, kTopRight,
+                                    46, kTeal, TextAnchor::MiddleCenter, true)
+                                  ->gameObject();
+    s.customerTaskFailed = &Label(e, "CustomerTaskFailed", card, "Customer Not Happy", {440, 70}, {-40, -40}, kTopRight,
+                                  42, kCoral, TextAnchor::MiddleCenter, true)
+                                ->gameObject();
+    Text* heading = Label(e, "LevelCompleteHeading", card, "Level Complete!", {440, 70}, {-40, -40}, kTopRight, 48, kGold,
+                          TextAnchor::MiddleCenter, true);
+    s.levelCompleteHeading = Pulse(&heading->gameObject(), 1.15f, 0.4f, engine::Tween::Style::PingPong);
+    s.customerTaskComplete->SetActive(false);
+    s.customerTaskFailed->SetActive(false);
+    heading->gameObject().SetActive(false);
+
+    s.resultStyle = Picture(e, "LETaskStyle", card, {96, 96}, {-384, -130}, kTopRight, HairStyleSprite(0));
+    s.resultStyle->raycastTarget = false;
+    Label(e, "AccuracyLabel", card, "Accuracy", {260, 40}, {-110, -130}, kTopRight, 28, kInk, TextAnchor::MiddleLeft, true);
+    Image* barBack = Card(e, "AccuracyBack", card, {260, 34}, {-110, -178}, kTopRight, {0.88f, 0.84f, 0.80f, 1}, 17);
+    barBack->raycastTarget = false;
+    s.accuracyBar = Card(e, "AccuracyBar", &barBack->gameObject().transform(), {252, 26}, {0, 0}, kCentre, kTeal, 13);
+    s.accuracyBar->type = Image::Type::Filled;
+    s.accuracyBar->fillMethod = Image::FillMethod::Horizontal;
+    s.accuracyBar->SetFillAmount(0);
+    s.accuracyBar->raycastTarget = false;
+    s.accuracyText = Label(e, "AccuracyTxt", card, "0%", {90, 40}, {-24, -175}, kTopRight, 30, kInk,
+                           TextAnchor::MiddleCenter, true);
+    Picture(e, "TimeIcon", card, {44, 44}, {-410, -232}, kTopRight, IconSprite(Icon::Clock), kInk)->raycastTarget = false;
+    Label(e, "TimeLabel", card, "Time", {140, 44}, {-250, -232}, kTopRight, 28, kInk, TextAnchor::MiddleLeft, true);
+    s.timeTaken = Label(e, "TimeTaken", card, "00:00", {200, 44}, {-40, -232}, kTopRight, 32, kInk,
+                        TextAnchor::MiddleRight, true);
+    Picture(e, "CoinIcon", card, {44, 44}, {-410, -290}, kTopRight, IconSprite(Icon::Coin))->raycastTarget = false;
+    Label(e, "CoinLabel", card, "Coins", {140, 44}, {-250, -290}, kTopRight, 28, kInk, TextAnchor::MiddleLeft, true);
+    s.coinCount = Label(e, "CoinCount", card, "0", {200, 44}, {-40, -290}, kTopRight, 32, kInk, TextAnchor::MiddleRight,
+                        true);
+
+    // The lower half: one strip per variant. Each slides up from below the card.
+    auto strip = [&](const char* name) {
+        GameObject* o = Node(e, name, card, {960, 200}, {0, -260}, kBottom);
+        o->SetActive(false);
+        return o;
+    };
+    GameObject* done = strip("LEPenalResumeToComplete");
+    s.resumeToComplete = SlideIn(done, {0, -260, 0}, {0, 30, 0}, 0.4f);
+    Label(e, "NextCustomerText", &done->transform(), "Great work! Your next customer is on the way.", {900, 60},
+          {0, -10}, kTop, 30);
+    s.nextCustomer = MakeButton(e, "NextCustomer", &done->transform(), {360, 90}, {0, 10}, kBottom, kTeal,
+                                "Next Customer", 32, IconSprite(Icon::Next));
+
+    GameObject* fail = strip("LEPenalResumeToFail");
+    s.resumeToFail = SlideIn(fail, {0, -260, 0}, {0, 30, 0}, 0.4f);
+    Label(e, "FailText", &fail->transform(), "Not quite the style they asked for. Keep cutting!", {900, 60}, {0, -10},
+          kTop, 30);
+    s.tryAgain = MakeButton(e, "TryAgain", &fail->transform(), {320, 90}, {-180, 10}, kBottom, kTeal, "Keep Cutting", 30,
+                            IconSprite(Icon::Scissors));
+    s.revive = MakeButton(e, "Revive", &fail->transform(), {320, 90}, {180, 10}, kBottom, kGold, "More Time", 30,
+                          IconSprite(Icon::Video));
+
+    GameObject* complete = Node(e, "LevelCompleteButtons", card, {960, 120}, {0, 30}, kBottom);
+    s.levelCompleteButtons = complete;
+    s.endHome = MakeButton(e, "EndHome", &complete->transform(), {240, 90}, {-320, 0}, kCentre, kCoral, "Menu", 30,
+                           IconSprite(Icon::Home));
+    s.endRestart = MakeButton(e, "EndRestart", &complete->transform(), {240, 90}, {-60, 0}, kCentre, kGold, "Replay", 30,
+                              IconSprite(Icon::Restart));
+    s.nextLevelButton = MakeButton(e, "NextLevel", &complete->transform(), {300, 90}, {230, 0}, kCentre, kTeal,
+                                   "Next Level", 30, IconSprite(Icon::Next));
+    s.nextLevel = &s.nextLevelButton->gameObject();
+    s.nextLevel->SetActive(false);
+
+    // Rewarded offers slide in from the right edge.
+    auto offer = [&](const char* name, const char* title, const char* body) {
+        Image* c = Card(e, name, root, {520, 300}, {600, 0}, {1, 0.5f}, kCard, 30, kCardEdge, 5);
+        Label(e, std::string(name) + "Title", &c->gameObject().transform(), title, {480, 60}, {0, -18}, kTop, 36, kInk,
+              TextAnchor::MiddleCenter, true);
+        Label(e, std::string(name) + "Text", &c->gameObject().transform(), body, {460, 80}, {0, -86}, kTop, 26);
+        return c;
+    };
+    Image* more = offer("GetMoreTimeDlg", "Need More Time?", "Watch a short video for extra time on the clock.");
+    s.moreTimeDialog = SlideIn(&more->gameObject(), {600, 0, 0}, {-30, 0, 0}, 0.35f);
+    s.moreTimeWatch = MakeButton(e, "MoreTimeWatch", &more->gameObject().transform(), {220, 80}, {-120, 24}, kBottom,
+                                 kGold, "Watch", 28, IconSprite(Icon::Video));
+    s.moreTimeNo = MakeButton(e, "MoreTimeNo", &more->gameObject().transform(), {200, 80}, {120, 24}, kBottom, kPlum,
+                              "No Thanks", 26);
+    Image* novid = offer("VideoNotAvailableDlg", "Sorry!", "No video is ready right now. Try again later.");
+    s.videoNotAvailableDialog = SlideIn(&novid->gameObject(), {600, 0, 0}, {-30, 0, 0}, 0.35f);
+}
+
+void BuildTapToStart(Engine& e, Transform* root, GameScreen& s) {
+    Image* overlay = Picture(e, "TapToStart", root, {0, 0}, {0, 0}, kCentre, nullptr, {0.08f, 0.05f, 0.1f, 0.55f});
+    Rt(&overlay->gameObject())->Stretch();
+    s.tapToStartButton = overlay->gameObject().AddComponent<Button>();
+    s.tapToStartButton->transition = engine::Selectable::Transition::None;
+    Label(e, "TapToStartText", &overlay->gameObject().transform(), "Tap To Start", {700, 100}, {0, -40}, kCentre, 64,
+          Color::white(), TextAnchor::MiddleCenter, true);
+    Picture(e, "TapToStartHand", &overlay->gameObject().transform(), {120, 120}, {0, 90}, kCentre, IconSprite(Icon::Hand))
+        ->raycastTarget = false;
+    s.tapToStart = &overlay->gameObject();
+    s.tapToStart->SetActive(false);
+}
+
+}  // namespace
+
+GameScreen BuildGameScreen(Engine& e) {
+    GameScreen s;
+    s.canvas = engine::CreateCanvas(e, "Canvas", 1);
+    auto* scaler = s.canvas->gameObject().AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {kReferenceWidth, kReferenceHeight};
+    // Halfway between width and height: a tall phone and a wide monitor
+    // both keep the corners' controls at a thumb's size.
+    scaler->matchWidthOrHeight = 0.5f;
+    Transform* root = &s.canvas->gameObject().transform();
+    BuildWalkingControls(e, root, s);
+    BuildBarberControls(e, root, s);
+    BuildHud(e, root, s);
+    BuildMessages(e, root, s);
+    BuildPanels(e, root, s);
+    BuildResults(e, root, s);
+    BuildTapToStart(e, root, s);
+
+    s.indicatorCanvas = engine::CreateCanvas(e, "IndicatorCanvas", 2);
+    auto* indScaler = s.indicatorCanvas->gameObject().AddComponent<engine::CanvasScaler>();
+    indScaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    indScaler->referenceResolution = {kReferenceWidth, kReferenceHeight};
+    indScaler->matchWidthOrHeight = 0.5f;
+    return s;
+}
+
+}  // namespace salon::content

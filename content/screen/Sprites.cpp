@@ -1,0 +1,313 @@
+#include "content/screen/Sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace salon::content {
+
+using engine::Color;
+using engine::SpritePtr;
+using engine::Vec2;
+
+namespace {
+
+// ----- a tiny distance-field painter
+
+// Signed distances (negative inside) in pixels.
+float Circle(Vec2 p, Vec2 c, float r) { return (p - c).magnitude() - r; }
+float Box(Vec2 p, Vec2 c, Vec2 half, float radius) {
+    const Vec2 d{std::fabs(p.x - c.x) - half.x + radius, std::fabs(p.y - c.y) - half.y + radius};
+    const Vec2 outside{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
+    return outside.magnitude() + std::min(std::max(d.x, d.y), 0.0f) - radius;
+}
+float Segment(Vec2 p, Vec2 a, Vec2 b, float r) {
+    const Vec2 pa = p - a, ba = b - a;
+    const float h = std::clamp(Vec2::Dot(pa, ba) / std::max(Vec2::Dot(ba, ba), 1e-6f), 0.0f, 1.0f);
+    return (pa - ba * h).magnitude() - r;
+}
+float Triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    // Inside when on the same side of all three edges; the distance is the
+    // nearest edge's, which is all anti-aliasing needs.
+    auto edge = [&](Vec2 u, Vec2 v) {
+        const Vec2 e = v - u;
+        const Vec2 n = Vec2{e.y, -e.x}.normalized();
+        return Vec2::Dot(p - u, n);
+    };
+    float d = std::max({edge(a, b), edge(b, c), edge(c, a)});
+    // Wound the other way round: flip.
+    const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (area > 0) d = std::max({-edge(a, b), -edge(b, c), -edge(c, a)});
+    return d;
+}
+
+using Field = std::function<float(Vec2)>;
+
+struct Painter {
+    int w, h;
+    std::vector<Color> px;
+    Painter(int width, int height) : w(width), h(height), px(static_cast<size_t>(width * height), Color::clear()) {}
+
+    // Paints `c` where the field is negative, blending over what is there.
+    void Fill(const Field& f, Color c) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float d = f({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+                const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+                if (cover <= 0) continue;
+                Color& dst = px[static_cast<size_t>(y * w + x)];
+                const float a = c.a * cover;
+                const float outA = a + dst.a * (1 - a);
+                if (outA <= 0) continue;
+                dst = {(c.r * a + dst.r * dst.a * (1 - a)) / outA, (c.g * a + dst.g * dst.a * (1 - a)) / outA,
+                       (c.b * a + dst.b * dst.a * (1 - a)) / outA, outA};
+            }
+    }
+    // Cuts the field out of what is painted (for holes in icons).
+    void Erase(const Field& f) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float d = f({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+                const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+                px[static_cast<size_t>(y * w + x)].a *= 1 - cover;
+            }
+    }
+    SpritePtr Sprite(const std::string& name) const {
+        auto t = std::make_shared<engine::Texture>(w, h);
+        t->name = name;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) t->SetPixel(x, y, px[static_cast<size_t>(y * w + x)]);
+        auto s = engine::Sprite::Create(t, {0, 0, static_cast<float>(w), static_cast<float>(h)});
+        s->name = name;
+        return s;
+    }
+};
+
+constexpr float kPi = 3.14159265f;
+
+}  // namespace
+
+SpritePtr RoundedRectSprite(int width, int height, int radius, Color fill, Color outline, int outlineWidth) {
+    using Key = std::tuple<int, int, int, int, int, int, int, int, int, int, int, int>;
+    static std::map<Key, SpritePtr> cache;
+    auto q = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+    const Key key{width, height, radius, q(fill.r), q(fill.g), q(fill.b), q(fill.a), q(outline.r), q(outline.g),
+                  q(outline.b), q(outline.a), outlineWidth};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    // Half resolution is plenty for flat panels and keeps big ones cheap.
+    const float k = 0.5f;
+    const int w = std::max(4, static_cast<int>(static_cast<float>(width) * k));
+    const int h = std::max(4, static_cast<int>(static_cast<float>(height) * k));
+    const float r = static_cast<float>(radius) * k;
+    Painter p(w, h);
+    const Vec2 c{w * 0.5f, h * 0.5f}, half{w * 0.5f - 0.5f, h * 0.5f - 0.5f};
+    if (outlineWidth > 0) {
+        p.Fill([&](Vec2 x) { return Box(x, c, half, r); }, outline);
+        const float o = static_cast<float>(outlineWidth) * k;
+        p.Fill([&](Vec2 x) { return Box(x, c, half - Vec2{o, o}, std::max(0.0f, r - o)); }, fill);
+    } else {
+        p.Fill([&](Vec2 x) { return Box(x, c, half, r); }, fill);
+    }
+    SpritePtr s = p.Sprite("RoundedRect");
+    cache[key] = s;
+    return s;
+}
+
+SpritePtr DiscSprite(Color fill) {
+    Painter p(128, 128);
+    p.Fill([](Vec2 x) { return Circle(x, {64, 64}, 62); }, fill);
+    return p.Sprite("Disc");
+}
+
+SpritePtr RingSprite(Color color, float thickness) {
+    Painter p(128, 128);
+    p.Fill([&](Vec2 x) { return std::fabs(Circle(x, {64, 64}, 62 - thickness * 0.5f)) - thickness * 0.5f; }, color);
+    return p.Sprite("Ring");
+}
+
+SpritePtr IconSprite(Icon icon) {
+    static std::map<Icon, SpritePtr> cache;
+    if (auto it = cache.find(icon); it != cache.end()) return it->second;
+    Painter p(128, 128);
+    const Color white = Color::white();
+    auto fill = [&](const Field& f) { p.Fill(f, white); };
+    switch (icon) {
+        case Icon::Pause:
+            fill([](Vec2 x) { return Box(x, {46, 64}, {11, 36}, 4); });
+            fill([](Vec2 x) { return Box(x, {82, 64}, {11, 36}, 4); });
+            break;
+        case Icon::Play:
+        case Icon::Next:
+            fill([](Vec2 x) { return Triangle(x, {40, 24}, {40, 104}, {102, 64}) - 3; });
+            if (icon == Icon::Next) fill([](Vec2 x) { return Box(x, {104, 64}, {6, 38}, 3); });
+            break;
+        case Icon::SoundOn:
+        case Icon::SoundOff:
+            fill([](Vec2 x) { return Box(x, {30, 64}, {12, 18}, 3); });
+            fill([](Vec2 x) { return Triangle(x, {30, 64}, {70, 24}, {70, 104}); });
+            if (icon == Icon::SoundOn) {
+                for (float r : {22.0f, 40.0f})
+                    fill([r](Vec2 x) {
+                        const float ring = std::fabs(Circle(x, {72, 64}, r)) - 4;
+                        return std::max(ring, -(x.x - 80));
+                    });
+            } else {
+                fill([](Vec2 x) { return Segment(x, {82, 44}, {112, 84}, 6); });
+                fill([](Vec2 x) { return Segment(x, {82, 84}, {112, 44}, 6); });
+            }
+            break;
+        case Icon::Hand:
+            // An open palm: four fingers, a thumb and the palm.
+            fill([](Vec2 x) { return Box(x, {64, 46}, {26, 26}, 12); });
+            for (int i = 0; i < 4; ++i) {
+                const float fx = 44 + 13.5f * static_cast<float>(i);
+                const float top = (i == 1 || i == 2) ? 108.0f : 98.0f;
+                fill([fx, top](Vec2 x) { return Segment(x, {fx, 56}, {fx, top}, 6.5f); });
+            }
+            fill([](Vec2 x) { return Segment(x, {40, 40}, {20, 72}, 7); });
+            break;
+        case Icon::Drop:
+            fill([](Vec2 x) { return Box(x, {64, 28}, {40, 8}, 4); });
+            fill([](Vec2 x) { return Segment(x, {64, 110}, {64, 60}, 8); });
+            fill([](Vec2 x) { return Triangle(x, {36, 66}, {92, 66}, {64, 40}); });
+            break;
+        case Icon::Convert:
+        case Icon::Scissors:
+            // Scissors: two rings and two crossed blades.
+            for (float s : {-1.0f, 1.0f}) {
+                fill([s](Vec2 x) { return std::fabs(Circle(x, {64 + s * 22, 34}, 14)) - 5; });
+                fill([s](Vec2 x) { return Segment(x, {64 + s * 14, 46}, {64 - s * 22, 112}, 6); });
+            }
+            fill([](Vec2 x) { return Circle(x, {64, 66}, 6); });
+            break;
+        case Icon::Walk:
+            fill([](Vec2 x) { return Circle(x, {70, 104}, 12); });
+            fill([](Vec2 x) { return Segment(x, {66, 86}, {58, 54}, 8); });
+            fill([](Vec2 x) { return Segment(x, {58, 54}, {76, 16}, 7); });
+            fill([](Vec2 x) { return Segment(x, {58, 54}, {40, 20}, 7); });
+            fill([](Vec2 x) { return Segment(x, {64, 80}, {88, 64}, 6); });
+            fill([](Vec2 x) { return Segment(x, {64, 80}, {42, 66}, 6); });
+            break;
+        case Icon::SwitchHand:
+            fill([](Vec2 x) { return std::max(std::fabs(Circle(x, {64, 64}, 38)) - 7, -(x.y - 60)); });
+            fill([](Vec2 x) { return Triangle(x, {10, 66}, {44, 66}, {27, 40}); });
+            fill([](Vec2 x) { return std::max(std::fabs(Circle(x, {64, 64}, 38)) - 7, (x.y - 68)); });
+            fill([](Vec2 x) { return Triangle(x, {84, 62}, {118, 62}, {101, 88}); });
+            break;
+        case Icon::ChairVacant:
+        case Icon::ChairWaiting:
+            fill([](Vec2 x) { return Box(x, {58, 94}, {22, 24}, 6); });   // back
+            fill([](Vec2 x) { return Box(x, {66, 62}, {32, 8}, 4); });    // seat
+            fill([](Vec2 x) { return Box(x, {66, 34}, {5, 22}, 2); });    // column
+            fill([](Vec2 x) { return Box(x, {66, 12}, {28, 4}, 3); });    // base
+            if (icon == Icon::ChairWaiting) {
+                // Someone is sitting: a head and shoulders.
+                fill([](Vec2 x) { return Circle(x, {92, 104}, 13); });
+                fill([](Vec2 x) { return Box(x, {92, 78}, {14, 10}, 8); });
+            }
+            break;
+        case Icon::Clock:
+            fill([](Vec2 x) { return std::fabs(Circle(x, {64, 64}, 50)) - 7; });
+            fill([](Vec2 x) { return Segment(x, {64, 64}, {64, 98}, 5); });
+            fill([](Vec2 x) { return Segment(x, {64, 64}, {88, 56}, 5); });
+            break;
+        case Icon::Check:
+            fill([](Vec2 x) { return Segment(x, {28, 64}, {54, 36}, 9); });
+            fill([](Vec2 x) { return Segment(x, {54, 36}, {102, 96}, 9); });
+            break;
+        case Icon::Restart:
+            fill([](Vec2 x) {
+                const float ring = std::fabs(Circle(x, {64, 64}, 38)) - 8;
+                return std::max(ring, -std::max(x.x - 64, 84 - x.y));
+            });
+            fill([](Vec2 x) { return Triangle(x, {60, 124}, {60, 78}, {88, 101}); });
+            break;
+        case Icon::Home:
+            fill([](Vec2 x) { return Triangle(x, {14, 64}, {114, 64}, {64, 110}); });
+            fill([](Vec2 x) { return Box(x, {64, 40}, {34, 28}, 3); });
+            p.Erase([](Vec2 x) { return Box(x, {64, 30}, {10, 18}, 2); });
+            break;
+        case Icon::Video:
+            fill([](Vec2 x) { return Box(x, {52, 64}, {38, 28}, 8); });
+            fill([](Vec2 x) { return Triangle(x, {90, 64}, {120, 40}, {120, 88}); });
+            break;
+        case Icon::Star:
+            fill([](Vec2 x) {
+                // A five-pointed star as the union of the triangles from its points.
+                float d = 1e9f;
+                for (int i = 0; i < 5; ++i) {
+                    const float a = kPi / 2 + 2 * kPi * static_cast<float>(i) / 5;
+                    const float b1 = a + 2 * kPi * 2 / 5, b2 = a - 2 * kPi * 2 / 5;
+                    const Vec2 tip{64 + 58 * std::cos(a), 64 + 58 * std::sin(a)};
+                    const Vec2 l{64 + 22 * std::cos(b1 + kPi), 64 + 22 * std::sin(b1 + kPi)};
+                    const Vec2 r{64 + 22 * std::cos(b2 + kPi), 64 + 22 * std::sin(b2 + kPi)};
+                    d = std::min(d, Triangle(x, tip, l, r));
+                }
+                return std::min(d, Circle(x, {64, 64}, 24));
+            });
+            break;
+        case Icon::Coin:
+            p.Fill([](Vec2 x) { return Circle(x, {64, 64}, 56); }, {0.98f, 0.78f, 0.15f, 1});
+            p.Fill([](Vec2 x) { return std::fabs(Circle(x, {64, 64}, 44)) - 3; }, {0.85f, 0.58f, 0.08f, 1});
+            p.Fill([](Vec2 x) { return Box(x, {64, 64}, {7, 24}, 3); }, {0.85f, 0.58f, 0.08f, 1});
+            break;
+        case Icon::ArrowLeft:
+            fill([](Vec2 x) { return Triangle(x, {24, 64}, {72, 104}, {72, 24}) - 2; });
+            fill([](Vec2 x) { return Box(x, {88, 64}, {20, 12}, 3); });
+            break;
+        case Icon::ArrowRight:
+            fill([](Vec2 x) { return Triangle(x, {104, 64}, {56, 24}, {56, 104}) - 2; });
+            fill([](Vec2 x) { return Box(x, {40, 64}, {20, 12}, 3); });
+            break;
+    }
+    SpritePtr s = p.Sprite("Icon");
+    cache[icon] = s;
+    return s;
+}
+
+SpritePtr HairStyleSprite(int style) {
+    static std::map<int, SpritePtr> cache;
+    style = ((style % 8) + 8) % 8;
+    if (auto it = cache.find(style); it != cache.end()) return it->second;
+    Painter p(128, 128);
+    const Color bg[4] = {{0.86f, 0.93f, 0.98f, 1}, {0.98f, 0.9f, 0.86f, 1}, {0.9f, 0.97f, 0.88f, 1}, {0.96f, 0.9f, 0.98f, 1}};
+    const Color hair[4] = {{0.22f, 0.13f, 0.07f, 1}, {0.08f, 0.07f, 0.07f, 1}, {0.72f, 0.50f, 0.22f, 1}, {0.45f, 0.25f, 0.12f, 1}};
+    const Color skin{0.95f, 0.78f, 0.64f, 1};
+    p.Fill([](Vec2 x) { return Box(x, {64, 64}, {63, 63}, 16); }, bg[style % 4]);
+    p.Fill([](Vec2 x) { return Box(x, {64, 4}, {44, 22}, 18); }, {0.25f, 0.42f, 0.65f, 1});  // shoulders
+    p.Fill([](Vec2 x) { return Box(x, {64, 30}, {12, 14}, 4); }, skin);                      // neck
+    const Color h = hair[style % 4];
+    // The cut sits behind and above the face; its outline is the style.
+    switch (style / 2) {
+        case 0:  // short crop
+            p.Fill([](Vec2 x) { return Circle(x, {64, 74}, 36); }, h);
+            break;
+        case 1:  // flat top
+            p.Fill([](Vec2 x) { return Box(x, {64, 82}, {36, 30}, 8); }, h);
+            break;
+        case 2:  // side part with a sweep
+            p.Fill([](Vec2 x) { return Circle(x, {60, 76}, 38); }, h);
+            p.Fill([](Vec2 x) { return Circle(x, {92, 96}, 16); }, h);
+            break;
+        default:  // long and full
+            p.Fill([](Vec2 x) { return Box(x, {64, 62}, {40, 46}, 30); }, h);
+            break;
+    }
+    p.Fill([](Vec2 x) { return Box(x, {64, 60}, {27, 32}, 24); }, skin);  // face
+    // A fringe over the forehead, its depth differing per look.
+    const float fringe = 84.0f + static_cast<float>(style % 2) * 6.0f;
+    p.Fill([fringe](Vec2 x) { return std::max(Box(x, {64, 80}, {28, 18}, 10), fringe - x.y); }, h);
+    for (float s : {-1.0f, 1.0f}) p.Fill([s](Vec2 x) { return Circle(x, {64 + s * 11, 64}, 3.5f); }, {0.15f, 0.12f, 0.12f, 1});
+    p.Fill([](Vec2 x) { return std::max(std::fabs(Circle(x, {64, 54}, 10)) - 2, x.y - 50); }, {0.75f, 0.35f, 0.35f, 1});
+    if (style % 4 == 1)  // a beard for some looks
+        p.Fill([](Vec2 x) { return std::max(Box(x, {64, 42}, {26, 16}, 14), x.y - 50); }, h);
+    SpritePtr s = p.Sprite("HairStyle" + std::to_string(style));
+    cache[style] = s;
+    return s;
+}
+
+}  // namespace salon::content

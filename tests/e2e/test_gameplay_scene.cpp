@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "src/frontend/Dialogue.h"
+#include "src/frontend/Global.h"
+#include "src/frontend/WarningText.h"
+#include "src/gameplay/Manager.h"
+#include "src/gameplay/TimerClock.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+using salon::Manager;
+
+class GamePlaySceneTest : public salon::testing::GameFixture {
+protected:
+    void Load(int width = 1280, int height = 720) {
+        engine::Screen::SetSize(width, height);
+        salon::Global::ResetForTests();
+        salon::LaunchSettings launch;
+        launch.level = 1;
+        salon::RegisterScenes(engine, launch);
+        ASSERT_TRUE(engine.LoadSceneNow(salon::StartScene(engine)));
+        Step();
+    }
+};
+
+TEST_F(GamePlaySceneTest, TheManagerAndTheSceneSingletonsAreInPlace) {
+    Load();
+    Manager* m = Manager::manager.get();
+    ASSERT_NE(m, nullptr);
+    EXPECT_NE(salon::TimerClock::Instance.get(), nullptr);
+    EXPECT_NE(salon::WarningText::warning.get(), nullptr);
+    EXPECT_NE(salon::Dialogue::DLG.get(), nullptr);
+    EXPECT_EQ(m->levels.size(), static_cast<size_t>(Manager::kLastLevel));
+
+    struct Field {
+        const char* name;
+        bool set;
+    };
+    const Field fields[] = {
+        {"FPSPlayer", bool(m->FPSPlayer)}, {"canvas", bool(m->canvas)}, {"LevelEndPanel", bool(m->LevelEndPanel)},
+        {"LEPenalResumeToComplete", bool(m->LEPenalResumeToComplete)}, {"LEPenalResumeToFail", bool(m->LEPenalResumeToFail)},
+        {"AccuracyBar", bool(m->AccuracyBar)}, {"AccuracyTxt", bool(m->AccuracyTxt)}, {"TimeTaken", bool(m->TimeTaken)},
+        {"CoinCount", bool(m->CoinCount)}, {"LevelCompleteHeading", bool(m->LevelCompleteHeading)},
+        {"customerTaskComplete", bool(m->customerTaskComplete)}, {"customerTaskFailed", bool(m->customerTaskFailed)},
+        {"LEScreenShot", bool(m->LEScreenShot)}, {"FPSCotrollerPanel", bool(m->FPSCotrollerPanel)},
+        {"ObjectivePenal", bool(m->ObjectivePenal)}, {"PausePenal", bool(m->PausePenal)},
+        {"LevelFailPenal", bool(m->LevelFailPenal)}, {"RateUsPenal", bool(m->RateUsPenal)}, {"NotePanel", bool(m->NotePanel)},
+        {"loading", bool(m->loading)}, {"GPTaskStyle", bool(m->GPTaskStyle)}, {"LETaskStyle", bool(m->LETaskStyle)},
+        {"TaskStyle", bool(m->TaskStyle)}, {"levelCompleteSound", bool(m->levelCompleteSound)},
+        {"levelFailSound", bool(m->levelFailSound)}, {"buttonClickSound", bool(m->buttonClickSound)},
+        {"customerBell", bool(m->customerBell)}, {"source", bool(m->source)}, {"nextLevelBtn", bool(m->nextLevelBtn)},
+        {"GamePlayMusic", bool(m->GamePlayMusic)}, {"volOn", bool(m->volOn)}, {"volOff", bool(m->volOff)},
+        {"Volume", bool(m->Volume)}, {"vidNotPanel", bool(m->vidNotPanel)}, {"ResumePanel", bool(m->ResumePanel)},
+        {"IndicatorCnv", bool(m->IndicatorCnv)}, {"apronHangingPoint", bool(m->apronHangingPoint)},
+        {"vacant", bool(m->vacant)}, {"waiting", bool(m->waiting)}, {"chiar", bool(m->chiar)}, {"clock", bool(m->clock)},
+        {"waitingIconTween", bool(m->waitingIconTween)}, {"VideoNotAvailableDlg", bool(m->VideoNotAvailableDlg)},
+        {"innerBar", bool(m->innerBar)}, {"DoneBtn", bool(m->DoneBtn)}, {"GetMoreTimeDlgTween", bool(m->GetMoreTimeDlgTween)},
+    };
+    for (const Field& f : fields) EXPECT_TRUE(f.set) << f.name;
+    for (const auto& tool : m->tools) EXPECT_TRUE(bool(tool));
+    EXPECT_EQ(m->tools.size(), 4u);
+    EXPECT_TRUE(m->GamePlayMusic->loop);
+}
+
+TEST_F(GamePlaySceneTest, EveryButtonDoesSomethingWhenPressed) {
+    Load();
+    std::vector<engine::Button*> buttons;
+    for (const auto& o : engine.objects())
+        for (engine::Button* b : o->GetComponents<engine::Button>()) buttons.push_back(b);
+    ASSERT_GT(buttons.size(), 20u);
+    for (engine::Button* b : buttons) EXPECT_GT(b->onClick.count(), 0u) << b->gameObject().name();
+}
+
+// The controls shown during walking play must sit on the screen, away from
+// each other, at a desktop size and at common phone sizes.
+class GamePlayLayoutTest : public GamePlaySceneTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(GamePlayLayoutTest, WalkingControlsAreOnScreenAndApart) {
+    const auto [w, h] = GetParam();
+    Load(w, h);
+    const char* names[] = {"Joystick", "PickRight", "PickLeft", "SwitchHand", "PauseButton", "VolumeButton",
+                           "ObjectiveButton", "TaskStyleCard", "TimerClock", "ProgressFrame"};
+    std::vector<engine::Rect> rects;
+    for (const char* n : names) {
+        engine::GameObject* o = engine.Find(n);
+        ASSERT_NE(o, nullptr) << n;
+        const engine::Rect r = o->GetComponent<engine::RectTransform>()->screenRect();
+        EXPECT_GE(r.x, 0) << n;
+        EXPECT_GE(r.y, 0) << n;
+        EXPECT_LE(r.x + r.width, static_cast<float>(w) + 0.5f) << n;
+        EXPECT_LE(r.y + r.height, static_cast<float>(h) + 0.5f) << n;
+        // Whatever takes a touch is big enough for a thumb.
+        if (o->GetComponent<engine::Button>()) EXPECT_GE(std::min(r.width, r.height), 48.0f) << n;
+        rects.push_back(r);
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            const engine::Rect &a = rects[i], &b = rects[j];
+            const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+            EXPECT_FALSE(overlap) << names[i] << " overlaps " << names[j];
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GamePlayLayoutTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2340, 1080},
+                                           std::pair{1334, 750}, std::pair{1024, 768}));
+
+}  // namespace
