@@ -41,6 +41,11 @@ Sequence Watched(Sequence inner, std::shared_ptr<bool> done) {
     co_await inner;
 }
 
+// Waits until a watched sequence has ended (at once when it already has).
+Sequence UntilDone(std::shared_ptr<bool> done) {
+    while (!*done) co_await engine::NextFrame();
+}
+
 bool Finite(float a, float b, float c) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(c); }
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -252,18 +257,14 @@ Sequence ChefController::PickOrDrop(bool leftHand, engine::RaycastHit hit) {
     if (!occupied()) co_return;
     (leftHand ? lPos : rPos) = hit.point + Vec3::up() * 0.2f;
     StopSequence(lerp);
-    {
-        auto done = StartWatched(lerpTo(1.0f, 4.0f, 0.05f), lerp);
-        if (!*done) co_await engine::Until([done] { return *done; });
-    }
+    const std::shared_ptr<bool> raised = StartWatched(lerpTo(1.0f, 4.0f, 0.05f), lerp);
+    co_await UntilDone(raised);
     SetAnimatorBool(grab, false);
     Ref<Pickable>& slot = leftHand ? leftCurPicked : curPicked;
     if (Pickable* p = slot.get()) p->DropMe();
     slot = nullptr;
-    {
-        auto done = StartWatched(lerpTo(0.0f, 5.0f, 0.01f), lerp);
-        if (!*done) co_await engine::Until([done] { return *done; });
-    }
+    const std::shared_ptr<bool> lowered = StartWatched(lerpTo(0.0f, 5.0f, 0.01f), lerp);
+    co_await UntilDone(lowered);
     (leftHand ? leftHandOccupied : rightHandOccupied) = false;
 }
 
