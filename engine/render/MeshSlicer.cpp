@@ -1,0 +1,1543 @@
+#include "engine/render/MeshSlicer.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Vertices within this distance of the plane, relative to the mesh's largest
+// extent, count as lying on it. Relative, so a piece cut again and again keeps
+// the same behaviour as it shrinks; large enough that the float rounding of a
+// vertex created by an earlier cut never puts it back on one side by a hair.
+constexpr float kOnPlaneRelative = 1e-5f;
+// Floor relative to the largest coordinate: distances to the plane cannot be
+// known better than the float rounding of the positions they come from.
+constexpr float kPrecisionRelative = 1e-6f;
+// A cap sub-mesh index past this is taken for a mistake rather than growing
+// the halves by that many empty sub-meshes.
+constexpr int kMaxSubMeshes = 1024;
+
+constexpr uint32_t kNone = ~0u;
+enum : uint8_t { kBelow = 0, kOn = 1, kAbove = 2 };
+constexpr int kLower = 0;
+constexpr int kUpper = 1;
+
+// Where a vertex of a half comes from: original vertex a (b == a), or the
+// point at t along the edge from a (below the plane) to b (above it).
+struct VertexSource {
+    uint32_t a, b;
+    float t;
+    Vec3 p;
+};
+
+struct Segment {
+    uint32_t from, to;
+};
+
+// One half while it is being built. Original vertices off the plane are
+// placed first, in their original order (`gather`); vertices on the plane and
+// new cut vertices follow, in the order the triangles first use them.
+struct HalfBuild {
+    std::vector<uint32_t> gather;
+    std::vector<VertexSource> extra;
+    std::vector<std::vector<uint32_t>> indices;  // per sub-mesh
+    // Boundary edges of this half lying on the plane, in the direction the
+    // half's triangles run along them. Both ends are always `extra` vertices.
+    std::vector<Segment> segments;
+    // Pairs of `extra` vertices closer than the weld tolerance that a split
+    // joined by an edge: collapsed before the half is written (`from` into `to`).
+    std::vector<Segment> collapse;
+    bool planeEdges = false;  // edges of input triangles lie on the plane
+    size_t triangleIndices = 0;
+
+    uint32_t size() const { return static_cast<uint32_t>(gather.size() + extra.size()); }
+    uint32_t Append(const VertexSource& s) {
+        uint32_t i = size();
+        extra.push_back(s);
+        return i;
+    }
+    void Reset(size_t subMeshCount) {
+        gather.clear();
+        extra.clear();
+        if (indices.size() < subMeshCount) indices.resize(subMeshCount);
+        for (auto& list : indices) list.clear();
+        segments.clear();
+        collapse.clear();
+        planeEdges = false;
+        triangleIndices = 0;
+    }
+};
+
+// Open-addressing map from an undirected edge to the vertex cut on it, so the
+// two triangles sharing an edge share the new vertex.
+class EdgeTable {
+public:
+    // The value slot for the edge; kNone when it was just inserted.
+    uint32_t& Find(uint32_t i, uint32_t j) {
+        uint64_t key = i < j ? (uint64_t{i} << 32 | j) : (uint64_t{j} << 32 | i);
+        if ((used_.size() + 1) * 2 > keys_.size()) Grow();
+        size_t mask = keys_.size() - 1;
+        size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+        while (keys_[slot] != 0) {
+            if (keys_[slot] == key) return values_[slot];
+            slot = (slot + 1) & mask;
+        }
+        // Key 0 would be the edge (0, 0), which no triangle that reaches here has.
+        keys_[slot] = key;
+        values_[slot] = kNone;
+        used_.push_back(static_cast<uint32_t>(slot));
+        return values_[slot];
+    }
+    void Clear() {
+        for (uint32_t s : used_) keys_[s] = 0;
+        used_.clear();
+    }
+
+private:
+    void Grow() {
+        size_t cap = keys_.empty() ? 256 : keys_.size() * 2;
+        std::vector<uint64_t> oldKeys(cap, 0);
+        std::vector<uint32_t> oldValues(cap, kNone);
+        oldKeys.swap(keys_);
+        oldValues.swap(values_);
+        shift_ = 64 - static_cast<int>(std::countr_zero(cap));
+        std::vector<uint32_t> oldUsed;
+        oldUsed.swap(used_);
+        size_t mask = cap - 1;
+        for (uint32_t s : oldUsed) {
+            uint64_t key = oldKeys[s];
+            size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+            while (keys_[slot] != 0) slot = (slot + 1) & mask;
+            keys_[slot] = key;
+            values_[slot] = oldValues[s];
+            used_.push_back(static_cast<uint32_t>(slot));
+        }
+    }
+    std::vector<uint64_t> keys_;
+    std::vector<uint32_t> values_;
+    std::vector<uint32_t> used_;
+    int shift_ = 56;
+};
+
+struct CutVertex {
+    Vec3 p;
+    uint32_t index[2];  // in the lower and the upper half
+};
+
+struct Node {
+    double x, y;
+    uint32_t id;  // weld id
+    uint32_t prev, next;
+    // Corners taken out for lying on the edge from this node to the next, in
+    // order along it (a list in CapBuild::hiddenId / hiddenNext).
+    uint32_t hiddenHead, hiddenTail;
+    bool alive;
+    bool reflex;
+    bool listed;  // in the reflex list
+};
+
+// The plane's own 2D frame: cross(e1, e2) = n, so a counter-clockwise polygon
+// in (e1, e2) makes triangles whose front faces along n.
+struct CapFrame {
+    Vec3 n;
+    Vec3 e1, e2;
+    Vec3 origin;
+    float weldTolerance;
+    double flatTolerance;  // a corner closer than this to its neighbours' line is flat
+    // Corners this close to the line through their neighbours are taken out of
+    // straight runs: well inside the flat tolerance, so a triangle that stands
+    // clear of a run by that much stays clear of the corners put back on it.
+    double straightTolerance;
+};
+
+// Scratch for building one cap; reused between calls.
+struct CapBuild {
+    std::vector<uint32_t> local;   // extra index -> endpoint ordinal, kNone if not an endpoint
+    std::vector<uint32_t> used;    // endpoint ordinal -> extra index
+    std::vector<uint32_t> parent;  // union-find over endpoint ordinals
+    std::vector<uint32_t> order;
+    std::vector<uint32_t> weldOf;  // endpoint ordinal -> weld id
+    std::vector<uint32_t> rootWeld;
+    std::vector<uint32_t> rep;     // weld id -> extra index of its representative
+    std::vector<Segment> segs;     // in weld ids, in cap direction
+    std::vector<uint32_t> outStart, outSegs, cursor;
+    std::vector<uint8_t> segUsed;
+    std::vector<int32_t> pathPos;
+    std::vector<uint32_t> path;
+    std::vector<uint32_t> loopVerts, loopStart;
+    std::vector<double> x, y;
+    std::vector<double> loopArea;
+    std::vector<uint32_t> outers, holes, holeOwner;
+    std::vector<Node> nodes;
+    std::vector<uint32_t> reflexList;
+    std::vector<std::pair<double, uint32_t>> candidates;
+    std::vector<std::pair<double, uint32_t>> ownHoles;  // (max x, hole ring node)
+    std::vector<uint32_t> unbridged;
+    std::vector<uint32_t> hiddenId, hiddenNext;
+    std::vector<uint32_t> stack;
+    std::vector<std::pair<uint64_t, uint32_t>> inserts;  // (edge, node holding its hidden corners)
+    std::vector<uint32_t> work, ring;
+    std::vector<uint32_t> rawTris;   // one polygon's ear-clipped triangles
+    std::vector<std::pair<uint64_t, uint32_t>> halfEdges;
+    std::vector<uint32_t> twin, flipQueue;
+    std::vector<uint32_t> tris;      // cap triangles in weld ids, counter-clockwise
+    std::vector<uint32_t> capIndex;  // weld id -> cap vertex ordinal
+    std::vector<uint32_t> capReps;   // cap vertex ordinal -> extra index
+};
+
+struct Scratch {
+    std::vector<float> dist;
+    std::vector<uint8_t> side;
+    std::vector<uint32_t> remap;  // index in its half; for on-plane vertices, into onPlane
+    std::vector<std::array<uint32_t, 2>> onPlane;
+    std::vector<CutVertex> cuts;
+    std::vector<uint32_t> collapseParent, collapseIndex;
+    std::vector<std::pair<Vec3, uint32_t>> collapsePlaces;
+    EdgeTable edges;
+    HalfBuild half[2];
+    CapBuild cap;
+};
+
+Scratch& LocalScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
+void Warn(const Mesh& mesh, const char* what) {
+    Log::WarningOnce("SliceMesh: mesh \"" + mesh.name + "\" " + what + "; not cut");
+}
+
+// ---------------------------------------------------------------------------
+// Splitting the triangles
+
+class Splitter {
+public:
+    Splitter(const Mesh& mesh, Scratch& s, const Vec3& n, float tolerance)
+        : v_(mesh.vertices.data()), s_(s), n_(n), tol2_(tolerance * tolerance) {}
+
+    uint32_t Index(uint32_t v, int h) {
+        if (s_.side[v] != kOn) return s_.remap[v];
+        uint32_t& slot = s_.onPlane[s_.remap[v]][h];
+        if (slot == kNone) slot = s_.half[h].Append({v, v, 0.0f, v_[v]});
+        return slot;
+    }
+
+    void Emit(int h, int sub, uint32_t a, uint32_t b, uint32_t c) {
+        auto& list = s_.half[h].indices[sub];
+        list.push_back(a);
+        list.push_back(b);
+        list.push_back(c);
+    }
+
+    // A piece of a split triangle; dropped if its corners are collinear, which
+    // only a degenerate input triangle gives.
+    void EmitPiece(int h, int sub, const Vec3& pa, const Vec3& pb, const Vec3& pc, uint32_t a, uint32_t b,
+                   uint32_t c) {
+        if (!(Vec3::Cross(pb - pa, pc - pa).sqrMagnitude() > 0.0f)) return;
+        Emit(h, sub, a, b, c);
+    }
+
+    void AddSegment(int h, uint32_t from, uint32_t to) { s_.half[h].segments.push_back({from, to}); }
+
+    // The vertex where the plane crosses edge (i, j), i and j on opposite sides.
+    uint32_t Cut(uint32_t i, uint32_t j) {
+        uint32_t& slot = s_.edges.Find(i, j);
+        if (slot != kNone) return slot;
+        // Always interpolate from the vertex below, so an edge that appears
+        // twice with split vertices (a seam) gets bit-identical points.
+        uint32_t a = s_.side[i] == kBelow ? i : j;
+        uint32_t b = a == i ? j : i;
+        float da = s_.dist[a], db = s_.dist[b];
+        float t = da / (da - db);
+        Vec3 p = v_[a] + (v_[b] - v_[a]) * t;
+        VertexSource src{a, b, t, p};
+        slot = static_cast<uint32_t>(s_.cuts.size());
+        s_.cuts.push_back({p, {s_.half[kLower].Append(src), s_.half[kUpper].Append(src)}});
+        return slot;
+    }
+
+    // Every triangle that is not wholly on one side, off the plane.
+    void Triangle(int sub, uint32_t a, uint32_t b, uint32_t c) {
+        uint32_t v[3] = {a, b, c};
+        int s[3] = {s_.side[a] - 1, s_.side[b] - 1, s_.side[c] - 1};
+        int above = (s[0] > 0) + (s[1] > 0) + (s[2] > 0);
+        int below = (s[0] < 0) + (s[1] < 0) + (s[2] < 0);
+        if (above == 0 && below == 0) {
+            Coplanar(sub, a, b, c);
+            return;
+        }
+        if (above == 0 || below == 0) {
+            int h = above ? kUpper : kLower;
+            uint32_t ia = Index(a, h), ib = Index(b, h), ic = Index(c, h);
+            Emit(h, sub, ia, ib, ic);
+            if (above + below == 1) {
+                // Two corners on the plane: the edge between them is on it.
+                uint32_t idx[3] = {ia, ib, ic};
+                int r = s[0] != 0 ? 0 : (s[1] != 0 ? 1 : 2);
+                AddSegment(h, idx[(r + 1) % 3], idx[(r + 2) % 3]);
+                s_.half[h].planeEdges = true;
+            }
+            return;
+        }
+        // Crossing. Rotate (keeping the winding) so corner 0 is the one on the
+        // plane, or else the one alone on its side.
+        int r;
+        if (s[0] == 0 || s[1] == 0 || s[2] == 0) {
+            r = s[0] == 0 ? 0 : (s[1] == 0 ? 1 : 2);
+        } else {
+            r = s[0] == s[1] ? 2 : (s[0] == s[2] ? 1 : 0);
+        }
+        uint32_t v0 = v[r], v1 = v[(r + 1) % 3], v2 = v[(r + 2) % 3];
+        int s0 = s[r], s1 = s[(r + 1) % 3];
+        if (s0 == 0) {
+            int h1 = s1 > 0 ? kUpper : kLower;
+            int h2 = 1 - h1;
+            uint32_t q = Cut(v1, v2);
+            const CutVertex& cq = s_.cuts[q];
+            uint32_t a1 = Index(v0, h1), a2 = Index(v0, h2);
+            EmitPiece(h1, sub, v_[v0], v_[v1], cq.p, a1, Index(v1, h1), cq.index[h1]);
+            EmitPiece(h2, sub, v_[v0], cq.p, v_[v2], a2, cq.index[h2], Index(v2, h2));
+            AddSegment(h1, cq.index[h1], a1);
+            AddSegment(h2, a2, cq.index[h2]);
+            if ((cq.p - v_[v0]).sqrMagnitude() <= tol2_) {
+                s_.half[h1].collapse.push_back({cq.index[h1], a1});
+                s_.half[h2].collapse.push_back({cq.index[h2], a2});
+            }
+            return;
+        }
+        int h0 = s0 > 0 ? kUpper : kLower;
+        int h1 = 1 - h0;
+        uint32_t q01 = Cut(v0, v1);
+        uint32_t q20 = Cut(v2, v0);
+        const CutVertex& c01 = s_.cuts[q01];
+        const CutVertex& c20 = s_.cuts[q20];
+        EmitPiece(h0, sub, v_[v0], c01.p, c20.p, Index(v0, h0), c01.index[h0], c20.index[h0]);
+        // The quad left on the other side, split along its shorter diagonal.
+        uint32_t i1 = Index(v1, h1), i2 = Index(v2, h1);
+        uint32_t j01 = c01.index[h1], j20 = c20.index[h1];
+        if ((c01.p - v_[v2]).sqrMagnitude() <= (v_[v1] - c20.p).sqrMagnitude()) {
+            EmitPiece(h1, sub, c01.p, v_[v1], v_[v2], j01, i1, i2);
+            EmitPiece(h1, sub, c01.p, v_[v2], c20.p, j01, i2, j20);
+        } else {
+            EmitPiece(h1, sub, c01.p, v_[v1], c20.p, j01, i1, j20);
+            EmitPiece(h1, sub, v_[v1], v_[v2], c20.p, i1, i2, j20);
+        }
+        AddSegment(h0, c01.index[h0], c20.index[h0]);
+        AddSegment(h1, j20, j01);
+        // Cutting a needle near its tip puts the two cut points a hair apart;
+        // the edge between them would seed slivers in the cap and in every
+        // later cut, so it is collapsed.
+        if ((c01.p - c20.p).sqrMagnitude() <= tol2_) {
+            s_.half[h0].collapse.push_back({c20.index[h0], c01.index[h0]});
+            s_.half[h1].collapse.push_back({j20, j01});
+        }
+    }
+
+private:
+    // A triangle lying in the plane belongs to the half it bounds: one facing
+    // along the normal is the top of something below the plane.
+    void Coplanar(int sub, uint32_t a, uint32_t b, uint32_t c) {
+        Vec3 fn = Vec3::Cross(v_[b] - v_[a], v_[c] - v_[a]);
+        if (!(fn.sqrMagnitude() > 0.0f)) return;
+        int h = Vec3::Dot(fn, n_) > 0.0f ? kLower : kUpper;
+        uint32_t ia = Index(a, h), ib = Index(b, h), ic = Index(c, h);
+        Emit(h, sub, ia, ib, ic);
+        AddSegment(h, ia, ib);
+        AddSegment(h, ib, ic);
+        AddSegment(h, ic, ia);
+        s_.half[h].planeEdges = true;
+    }
+
+    const Vec3* v_;
+    Scratch& s_;
+    Vec3 n_;
+    float tol2_;
+};
+
+// Merges the vertex pairs a half's splits marked as too close, in both its
+// index lists and its plane edges, drops what became degenerate and the
+// vertices no longer used. Vertices from the input win over cut vertices, so
+// an existing corner stays where it was. Copies of a merged vertex across a
+// seam (same place, other UVs or normals) are not merged but moved along, so
+// both sides of the seam still meet.
+void Collapse(HalfBuild& h, const Vec3* positions, std::vector<uint32_t>& parent, std::vector<uint32_t>& newIndex,
+              std::vector<std::pair<Vec3, uint32_t>>& places) {
+    uint32_t g = static_cast<uint32_t>(h.gather.size());
+    uint32_t e = static_cast<uint32_t>(h.extra.size());
+    parent.resize(e);
+    std::iota(parent.begin(), parent.end(), 0u);
+    auto find = [&](uint32_t k) {
+        while (parent[k] != k) k = parent[k] = parent[parent[k]];
+        return k;
+    };
+    auto original = [&](uint32_t k) { return h.extra[k].a == h.extra[k].b; };
+    for (const Segment& m : h.collapse) {
+        uint32_t a = find(m.from - g), b = find(m.to - g);
+        if (a == b) continue;
+        if (original(a) && !original(b)) std::swap(a, b);
+        else if (original(a) == original(b) && a < b) std::swap(a, b);
+        parent[a] = b;
+    }
+    // Places merged together, as a union-find over the distinct places the
+    // pairs touch: seam copies chain merges from both sides of a seam, and
+    // every vertex at any place of a chain has to end up at the same one.
+    places.clear();
+    auto place = [&](const Vec3& p) {
+        for (uint32_t i = 0; i < places.size(); ++i) {
+            if (places[i].first == p) return i;
+        }
+        places.push_back({p, static_cast<uint32_t>(places.size())});
+        return static_cast<uint32_t>(places.size() - 1);
+    };
+    auto root = [&](uint32_t i) {
+        while (places[i].second != i) i = places[i].second = places[places[i].second].second;
+        return i;
+    };
+    for (const Segment& m : h.collapse) {
+        uint32_t a = root(place(h.extra[m.from - g].p)), b = root(place(h.extra[m.to - g].p));
+        if (a == b) continue;
+        // The place of an input vertex is kept: it is the corner that was there.
+        if (original(m.from - g) && !original(m.to - g)) std::swap(a, b);
+        places[a].second = b;
+    }
+    for (uint32_t k = 0; k < e; ++k) {
+        for (uint32_t i = 0; i < places.size(); ++i) {
+            if (places[i].first == h.extra[k].p) {
+                h.extra[k].p = places[root(i)].first;
+                break;
+            }
+        }
+    }
+    newIndex.assign(e, kNone);
+    uint32_t kept = 0;
+    for (uint32_t k = 0; k < e; ++k) {
+        if (find(k) != k) continue;
+        newIndex[k] = kept;
+        h.extra[kept++] = h.extra[k];
+    }
+    for (uint32_t k = 0; k < e; ++k) newIndex[k] = newIndex[find(k)];
+    h.extra.resize(kept);
+    auto map = [&](uint32_t i) { return i < g ? i : g + newIndex[i - g]; };
+    auto at = [&](uint32_t i) -> const Vec3& { return i < g ? positions[h.gather[i]] : h.extra[i - g].p; };
+    h.triangleIndices = 0;
+    for (auto& list : h.indices) {
+        size_t out = 0;
+        for (size_t t = 0; t + 2 < list.size(); t += 3) {
+            uint32_t a = map(list[t]), b = map(list[t + 1]), c = map(list[t + 2]);
+            if (a == b || b == c || a == c) continue;
+            if ((a >= g || b >= g || c >= g) && !(Vec3::Cross(at(b) - at(a), at(c) - at(a)).sqrMagnitude() > 0.0f))
+                continue;
+            list[out++] = a;
+            list[out++] = b;
+            list[out++] = c;
+        }
+        list.resize(out);
+        h.triangleIndices += out;
+    }
+    size_t out = 0;
+    for (const Segment& s : h.segments) {
+        uint32_t a = map(s.from), b = map(s.to);
+        if (a != b) h.segments[out++] = {a, b};
+    }
+    h.segments.resize(out);
+}
+
+// ---------------------------------------------------------------------------
+// Caps: chain the plane boundary of a half into loops, nest holes into the
+// loops around them, triangulate each polygon in the plane (zipped when
+// convex, ear-clipped otherwise) and flip it towards Delaunay.
+
+double Orient(const Node& a, const Node& b, const Node& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+bool SamePoint(const Node& a, const Node& b) { return a.x == b.x && a.y == b.y; }
+
+class CapBuilder {
+public:
+    CapBuilder(CapBuild& c, const CapFrame& f) : c_(c), f_(f) {}
+
+    // Fills c_.tris and c_.capReps for one half. `lower`: the cap of the part
+    // below the plane, which faces along the normal.
+    void Build(const HalfBuild& h, bool lower) {
+        c_.tris.clear();
+        c_.capReps.clear();
+        if (h.segments.empty()) return;
+        Weld(h);
+        MapSegments(h, lower);
+        if (c_.segs.size() < 3) return;
+        ChainLoops();
+        if (c_.loopStart.size() < 2) return;
+        Triangulate(h);
+        if (c_.tris.empty()) return;
+        // One cap vertex per weld id the triangles use.
+        c_.capIndex.assign(c_.rep.size(), kNone);
+        for (uint32_t& id : c_.tris) {
+            if (c_.capIndex[id] == kNone) {
+                c_.capIndex[id] = static_cast<uint32_t>(c_.capReps.size());
+                c_.capReps.push_back(c_.rep[id]);
+            }
+            id = c_.capIndex[id];
+        }
+    }
+
+private:
+    // Cut vertices at the same place (a seam splits a vertex; the cut point on
+    // a split edge is computed the same way from both copies) become one cap
+    // corner. Beyond that only the loose ends of open chains are welded, to
+    // the nearest loose end within the tolerance: that closes a seam whose
+    // copies do not quite agree, while close but distinct corners of a fine
+    // outline stay apart, as the surface edges between them need.
+    void Weld(const HalfBuild& h) {
+        uint32_t g = static_cast<uint32_t>(h.gather.size());
+        c_.local.assign(h.extra.size(), kNone);
+        c_.used.clear();
+        for (const Segment& s : h.segments) {
+            for (uint32_t i : {s.from, s.to}) {
+                uint32_t l = i - g;
+                if (c_.local[l] == kNone) {
+                    c_.local[l] = static_cast<uint32_t>(c_.used.size());
+                    c_.used.push_back(l);
+                }
+            }
+        }
+        uint32_t m = static_cast<uint32_t>(c_.used.size());
+        auto P = [&](uint32_t k) -> const Vec3& { return h.extra[c_.used[k]].p; };
+        c_.order.resize(m);
+        std::iota(c_.order.begin(), c_.order.end(), 0u);
+        std::sort(c_.order.begin(), c_.order.end(), [&](uint32_t a, uint32_t b) {
+            const Vec3 &pa = P(a), &pb = P(b);
+            return pa.x != pb.x ? pa.x < pb.x : (pa.y != pb.y ? pa.y < pb.y : pa.z < pb.z);
+        });
+        c_.parent.resize(m);
+        std::iota(c_.parent.begin(), c_.parent.end(), 0u);
+        for (uint32_t oi = 1; oi < m; ++oi) {
+            if (P(c_.order[oi]) == P(c_.order[oi - 1])) Unite(c_.order[oi], c_.order[oi - 1]);
+        }
+
+        // Loose ends: corners where as many segments do not arrive as leave.
+        c_.rootWeld.assign(m, 0);  // as a balance count for now
+        for (const Segment& s : h.segments) {
+            uint32_t a = Find(c_.local[s.from - g]), b = Find(c_.local[s.to - g]);
+            if (a == b) continue;
+            ++c_.rootWeld[a];
+            --c_.rootWeld[b];
+        }
+        c_.order.clear();
+        for (uint32_t k = 0; k < m; ++k) {
+            if (Find(k) == k && c_.rootWeld[k] != 0) c_.order.push_back(k);
+        }
+        if (c_.order.size() >= 2) {
+            std::sort(c_.order.begin(), c_.order.end(), [&](uint32_t a, uint32_t b) { return P(a).x < P(b).x; });
+            float tol = f_.weldTolerance, tol2 = tol * tol;
+            for (size_t oi = 0; oi < c_.order.size(); ++oi) {
+                uint32_t i = c_.order[oi];
+                for (size_t oj = oi + 1; oj < c_.order.size(); ++oj) {
+                    uint32_t j = c_.order[oj];
+                    if (P(j).x - P(i).x > tol) break;
+                    if ((P(j) - P(i)).sqrMagnitude() <= tol2) Unite(i, j);
+                }
+            }
+        }
+        c_.rootWeld.assign(m, kNone);
+        c_.weldOf.resize(m);
+        c_.rep.clear();
+        for (uint32_t k = 0; k < m; ++k) {
+            uint32_t root = Find(k);
+            if (c_.rootWeld[root] == kNone) {
+                c_.rootWeld[root] = static_cast<uint32_t>(c_.rep.size());
+                c_.rep.push_back(c_.used[root]);
+            }
+            c_.weldOf[k] = c_.rootWeld[root];
+        }
+    }
+    uint32_t Find(uint32_t k) {
+        while (c_.parent[k] != k) k = c_.parent[k] = c_.parent[c_.parent[k]];
+        return k;
+    }
+    void Unite(uint32_t a, uint32_t b) {
+        a = Find(a);
+        b = Find(b);
+        if (a != b) c_.parent[std::max(a, b)] = std::min(a, b);
+    }
+
+    // The cap runs along the half's boundary the other way round. The lower
+    // cap faces along n, so its loops run counter-clockwise in the plane frame
+    // when reversed; the upper cap's loops are counter-clockwise as they come
+    // and its triangles are flipped when emitted.
+    void MapSegments(const HalfBuild& h, bool lower) {
+        uint32_t g = static_cast<uint32_t>(h.gather.size());
+        c_.segs.clear();
+        for (const Segment& s : h.segments) {
+            uint32_t a = c_.weldOf[c_.local[s.from - g]];
+            uint32_t b = c_.weldOf[c_.local[s.to - g]];
+            if (a == b) continue;
+            c_.segs.push_back(lower ? Segment{b, a} : Segment{a, b});
+        }
+        if (h.planeEdges) CancelOpposites();
+    }
+
+    // An edge lying on the plane between two triangles of the same half is
+    // inside that half, not on its boundary: it shows up once each way.
+    void CancelOpposites() {
+        auto key = [](const Segment& s) { return std::pair{std::min(s.from, s.to), std::max(s.from, s.to)}; };
+        std::sort(c_.segs.begin(), c_.segs.end(),
+                  [&](const Segment& a, const Segment& b) { return key(a) < key(b); });
+        size_t out = 0;
+        for (size_t i = 0; i < c_.segs.size();) {
+            size_t j = i;
+            int forward = 0, backward = 0;
+            while (j < c_.segs.size() && key(c_.segs[j]) == key(c_.segs[i])) {
+                (c_.segs[j].from < c_.segs[j].to ? forward : backward)++;
+                ++j;
+            }
+            auto [lo, hi] = key(c_.segs[i]);
+            for (int k = forward; k > backward; --k) c_.segs[out++] = {lo, hi};
+            for (int k = backward; k > forward; --k) c_.segs[out++] = {hi, lo};
+            i = j;
+        }
+        c_.segs.resize(out);
+    }
+
+    // Walks the segments into closed loops. A walk that comes back to a corner
+    // it already passed closes a loop there (two loops touching at a corner
+    // come out separate); a walk that runs dry is an open chain and is left.
+    void ChainLoops() {
+        uint32_t w = static_cast<uint32_t>(c_.rep.size());
+        c_.outStart.assign(w + 1, 0);
+        for (const Segment& s : c_.segs) ++c_.outStart[s.from + 1];
+        for (uint32_t i = 0; i < w; ++i) c_.outStart[i + 1] += c_.outStart[i];
+        c_.cursor.assign(c_.outStart.begin(), c_.outStart.end() - 1);
+        c_.outSegs.resize(c_.segs.size());
+        for (uint32_t k = 0; k < c_.segs.size(); ++k) c_.outSegs[c_.cursor[c_.segs[k].from]++] = k;
+        c_.cursor.assign(c_.outStart.begin(), c_.outStart.end() - 1);
+        c_.segUsed.assign(c_.segs.size(), 0);
+        c_.pathPos.assign(w, -1);
+        c_.loopVerts.clear();
+        c_.loopStart.assign(1, 0);
+
+        for (uint32_t s0 = 0; s0 < c_.segs.size(); ++s0) {
+            if (c_.segUsed[s0]) continue;
+            uint32_t cur = c_.segs[s0].from;
+            c_.path.assign(1, cur);
+            c_.pathPos[cur] = 0;
+            for (;;) {
+                uint32_t s = NextUnused(cur);
+                if (s == kNone) break;
+                c_.segUsed[s] = 1;
+                uint32_t nx = c_.segs[s].to;
+                int32_t at = c_.pathPos[nx];
+                if (at >= 0) {
+                    if (c_.path.size() - at >= 3) {
+                        c_.loopVerts.insert(c_.loopVerts.end(), c_.path.begin() + at, c_.path.end());
+                        c_.loopStart.push_back(static_cast<uint32_t>(c_.loopVerts.size()));
+                    }
+                    for (size_t k = at + 1; k < c_.path.size(); ++k) c_.pathPos[c_.path[k]] = -1;
+                    c_.path.resize(at + 1);
+                } else {
+                    c_.pathPos[nx] = static_cast<int32_t>(c_.path.size());
+                    c_.path.push_back(nx);
+                }
+                cur = nx;
+            }
+            for (uint32_t id : c_.path) c_.pathPos[id] = -1;
+        }
+    }
+    uint32_t NextUnused(uint32_t v) {
+        for (uint32_t& k = c_.cursor[v]; k < c_.outStart[v + 1]; ++k) {
+            uint32_t s = c_.outSegs[k];
+            if (!c_.segUsed[s]) return s;
+        }
+        return kNone;
+    }
+
+    void Triangulate(const HalfBuild& h) {
+        uint32_t w = static_cast<uint32_t>(c_.rep.size());
+        c_.x.resize(w);
+        c_.y.resize(w);
+        for (uint32_t i = 0; i < w; ++i) {
+            Vec3 d = h.extra[c_.rep[i]].p - f_.origin;
+            c_.x[i] = double(d.x) * f_.e1.x + double(d.y) * f_.e1.y + double(d.z) * f_.e1.z;
+            c_.y[i] = double(d.x) * f_.e2.x + double(d.y) * f_.e2.y + double(d.z) * f_.e2.z;
+        }
+        size_t loops = c_.loopStart.size() - 1;
+        c_.loopArea.resize(loops);
+        c_.outers.clear();
+        c_.holes.clear();
+        double minArea = double(f_.weldTolerance) * f_.weldTolerance;
+        for (size_t l = 0; l < loops; ++l) {
+            double a = 0;
+            uint32_t b = c_.loopStart[l], e = c_.loopStart[l + 1];
+            for (uint32_t i = b, j = e - 1; i < e; j = i++) {
+                uint32_t p = c_.loopVerts[j], q = c_.loopVerts[i];
+                a += c_.x[p] * c_.y[q] - c_.x[q] * c_.y[p];
+            }
+            a *= 0.5;
+            c_.loopArea[l] = a;
+            if (a > minArea) c_.outers.push_back(static_cast<uint32_t>(l));
+            else if (a < -minArea) c_.holes.push_back(static_cast<uint32_t>(l));
+        }
+        // Each hole belongs to the smallest loop around it.
+        c_.holeOwner.assign(c_.holes.size(), kNone);
+        for (size_t k = 0; k < c_.holes.size(); ++k) {
+            uint32_t probe = c_.loopVerts[c_.loopStart[c_.holes[k]]];
+            double best = 0;
+            for (uint32_t o : c_.outers) {
+                if (c_.loopArea[o] <= -c_.loopArea[c_.holes[k]]) continue;
+                if (!InsideLoop(o, c_.x[probe], c_.y[probe])) continue;
+                if (c_.holeOwner[k] == kNone || c_.loopArea[o] < best) {
+                    c_.holeOwner[k] = o;
+                    best = c_.loopArea[o];
+                }
+            }
+        }
+        for (uint32_t o : c_.outers) {
+            c_.nodes.clear();
+            c_.hiddenId.clear();
+            c_.hiddenNext.clear();
+            uint32_t count = c_.loopStart[o + 1] - c_.loopStart[o];
+            uint32_t start = Straighten(MakeRing(o), count);
+            c_.ownHoles.clear();
+            for (size_t k = 0; k < c_.holes.size(); ++k) {
+                if (c_.holeOwner[k] != o) continue;
+                uint32_t holeCount = c_.loopStart[c_.holes[k] + 1] - c_.loopStart[c_.holes[k]];
+                uint32_t ring = Straighten(MakeRing(c_.holes[k]), holeCount);
+                uint32_t right = ring;
+                for (uint32_t i = c_.nodes[ring].next; i != ring; i = c_.nodes[i].next) {
+                    if (c_.nodes[i].x > c_.nodes[right].x) right = i;
+                }
+                c_.ownHoles.push_back({c_.nodes[right].x, right});
+                count += holeCount + 2;
+            }
+            if (!c_.ownHoles.empty()) BridgeHoles(start);
+            c_.rawTris.clear();
+            if (c_.ownHoles.empty() && IsConvex(start)) {
+                c_.inserts.clear();
+                Zigzag(start, c_.loopStart[o + 1] - c_.loopStart[o]);
+            } else {
+                CollectInserts(start);
+                EarClip(start, count);
+            }
+            size_t first = c_.tris.size();
+            PutBackHidden();
+            MakeDelaunay(first);
+        }
+    }
+
+    bool InsideLoop(uint32_t l, double px, double py) const {
+        bool in = false;
+        uint32_t b = c_.loopStart[l], e = c_.loopStart[l + 1];
+        for (uint32_t i = b, j = e - 1; i < e; j = i++) {
+            double xi = c_.x[c_.loopVerts[i]], yi = c_.y[c_.loopVerts[i]];
+            double xj = c_.x[c_.loopVerts[j]], yj = c_.y[c_.loopVerts[j]];
+            if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) in = !in;
+        }
+        return in;
+    }
+
+    // Takes out corners lying on a straight run between their neighbours (a
+    // cut across an earlier flat cap gives dozens in a row). Ear clipping
+    // cannot use them without making zero-area triangles or mistaking
+    // rounding for space; PutBackHidden puts them back into the triangles
+    // standing on the straightened edges.
+    uint32_t Straighten(uint32_t start, uint32_t& count) {
+        c_.stack.clear();
+        uint32_t i = start;
+        do {
+            c_.stack.push_back(i);
+            i = c_.nodes[i].next;
+        } while (i != start);
+        while (!c_.stack.empty() && count > 3) {
+            uint32_t v = c_.stack.back();
+            c_.stack.pop_back();
+            Node& n = c_.nodes[v];
+            if (!n.alive) continue;
+            Node& p = c_.nodes[n.prev];
+            Node& q = c_.nodes[n.next];
+            if (!Flat(p, n, q, f_.straightTolerance)) continue;
+            // Only a corner between its neighbours; a spike doubling back is no
+            // straight run.
+            if ((n.x - p.x) * (q.x - p.x) + (n.y - p.y) * (q.y - p.y) <= 0) continue;
+            if ((n.x - q.x) * (p.x - q.x) + (n.y - q.y) * (p.y - q.y) <= 0) continue;
+            uint32_t e = static_cast<uint32_t>(c_.hiddenId.size());
+            c_.hiddenId.push_back(n.id);
+            c_.hiddenNext.push_back(n.hiddenHead);
+            uint32_t tail = n.hiddenHead == kNone ? e : n.hiddenTail;
+            if (p.hiddenHead == kNone) p.hiddenHead = e;
+            else c_.hiddenNext[p.hiddenTail] = e;
+            p.hiddenTail = tail;
+            p.next = n.next;
+            q.prev = n.prev;
+            n.alive = false;
+            --count;
+            if (start == v) start = n.next;
+            c_.stack.push_back(n.prev);
+            c_.stack.push_back(n.next);
+        }
+        return start;
+    }
+
+    // Every corner left on the straightened ring turns left. Corners that
+    // were within the straight tolerance are out of it, so a right turn here
+    // is a real one.
+    bool IsConvex(uint32_t start) const {
+        uint32_t i = start;
+        do {
+            const Node& n = c_.nodes[i];
+            if (!(Orient(c_.nodes[n.prev], n, c_.nodes[n.next]) > 0)) return false;
+            i = n.next;
+        } while (i != start);
+        return true;
+    }
+
+    // A convex outline, the usual cross-section, is zipped up from one end of
+    // its longest extent to the other, joining corners across the outline,
+    // straight runs included. Clipping ears off a dense curve would give a fan
+    // or a fringe of triangles as thin as the curve's sag between neighbours.
+    // The two ends are real corners (`start` is on the straightened ring),
+    // which keeps the first and last triangles, the only ones made of three
+    // neighbouring corners, from lying along a straight run.
+    void Zigzag(uint32_t start, uint32_t n) {
+        auto farthest = [&](uint32_t from) {
+            const Node& f = c_.nodes[from];
+            uint32_t best = from, i = from;
+            double bestD = -1;
+            do {
+                const Node& c = c_.nodes[i];
+                double d = (c.x - f.x) * (c.x - f.x) + (c.y - f.y) * (c.y - f.y);
+                if (d > bestD) {
+                    bestD = d;
+                    best = i;
+                }
+                i = c.next;
+            } while (i != from);
+            return best;
+        };
+        uint32_t end = farthest(start);
+        uint32_t begin = farthest(end);
+        // The outer ring's nodes are the loop's corners in order.
+        c_.ring.clear();
+        for (uint32_t k = 0; k < n; ++k) c_.ring.push_back(c_.nodes[k].id);
+        Zip(begin, end, c_.rawTris);
+    }
+
+    // Zips the convex polygon c_.ring (weld ids, counter-clockwise) from
+    // position `begin` to position `end`, advancing along whichever side has
+    // the nearer next corner in that direction.
+    void Zip(uint32_t begin, uint32_t end, std::vector<uint32_t>& out) {
+        const std::vector<uint32_t>& ring = c_.ring;
+        uint32_t n = static_cast<uint32_t>(ring.size());
+        double bx = c_.x[ring[begin]], by = c_.y[ring[begin]];
+        double ax = c_.x[ring[end]] - bx, ay = c_.y[ring[end]] - by;
+        auto along = [&](uint32_t k) { return (c_.x[ring[k]] - bx) * ax + (c_.y[ring[k]] - by) * ay; };
+        auto emit = [&](uint32_t a, uint32_t b, uint32_t c) {
+            out.push_back(ring[a]);
+            out.push_back(ring[b]);
+            out.push_back(ring[c]);
+        };
+        auto next = [&](uint32_t k) { return k + 1 == n ? 0 : k + 1; };
+        auto prev = [&](uint32_t k) { return k == 0 ? n - 1 : k - 1; };
+        // Corners in cyclic order always make a counter-clockwise triangle.
+        uint32_t a = next(begin), b = prev(begin);
+        emit(b, begin, a);
+        while (next(a) != b) {
+            uint32_t na = next(a), pb = prev(b);
+            if (along(na) <= along(pb)) {
+                emit(a, na, b);
+                a = na;
+            } else {
+                emit(a, pb, b);
+                b = pb;
+            }
+        }
+    }
+
+    void CollectInserts(uint32_t start) {
+        c_.inserts.clear();
+        uint32_t i = start;
+        do {
+            const Node& n = c_.nodes[i];
+            if (n.hiddenHead != kNone) c_.inserts.push_back({EdgeKey(n.id, c_.nodes[n.next].id), i});
+            i = n.next;
+        } while (i != start);
+        std::sort(c_.inserts.begin(), c_.inserts.end());
+    }
+    static uint64_t EdgeKey(uint32_t from, uint32_t to) { return uint64_t{from} << 32 | to; }
+
+    double OrientIds(uint32_t a, uint32_t b, uint32_t c) const {
+        return (c_.x[b] - c_.x[a]) * (c_.y[c] - c_.y[a]) - (c_.y[b] - c_.y[a]) * (c_.x[c] - c_.x[a]);
+    }
+
+    // Puts the corners hidden on straightened edges back. With corners on one
+    // edge only, the triangle becomes a fan from the corner opposite; with
+    // corners on two or three edges it is a convex polygon, zipped from the
+    // corner between two such edges, so that no triangle takes two corners
+    // from one edge and a third from its own line.
+    void PutBackHidden() {
+        for (size_t t = 0; t + 2 < c_.rawTris.size(); t += 3) {
+            const uint32_t corner[3] = {c_.rawTris[t], c_.rawTris[t + 1], c_.rawTris[t + 2]};
+            uint32_t head[3];
+            int edges = 0;
+            for (int e = 0; e < 3; ++e) {
+                head[e] = Hidden(corner[e], corner[(e + 1) % 3]);
+                edges += head[e] != kNone;
+            }
+            c_.work.clear();
+            if (edges == 0) {
+                c_.work.assign(corner, corner + 3);
+            } else if (edges == 1) {
+                int e = head[0] != kNone ? 0 : (head[1] != kNone ? 1 : 2);
+                uint32_t apex = corner[(e + 2) % 3], prev = corner[e];
+                for (uint32_t hdn = head[e]; hdn != kNone; hdn = c_.hiddenNext[hdn]) {
+                    c_.work.insert(c_.work.end(), {prev, c_.hiddenId[hdn], apex});
+                    prev = c_.hiddenId[hdn];
+                }
+                c_.work.insert(c_.work.end(), {prev, corner[(e + 1) % 3], apex});
+            } else {
+                c_.ring.clear();
+                uint32_t at[3];
+                for (int e = 0; e < 3; ++e) {
+                    at[e] = static_cast<uint32_t>(c_.ring.size());
+                    c_.ring.push_back(corner[e]);
+                    for (uint32_t hdn = head[e]; hdn != kNone; hdn = c_.hiddenNext[hdn]) c_.ring.push_back(c_.hiddenId[hdn]);
+                }
+                // Corner k lies between edges k - 1 and k. With all three edges
+                // holding corners, start at the widest angle, opposite the
+                // longest edge. The zip ends at the farther of the other two
+                // corners, whose angle is then acute, so nothing hidden next to
+                // it reaches past it along the way.
+                int begin = 0;
+                if (edges == 3) {
+                    double best = -1;
+                    for (int e = 0; e < 3; ++e) {
+                        double d = Dist2(corner[(e + 1) % 3], corner[(e + 2) % 3]);
+                        if (d > best) {
+                            best = d;
+                            begin = e;
+                        }
+                    }
+                } else {
+                    for (int e = 0; e < 3; ++e) {
+                        if (head[e] != kNone && head[(e + 2) % 3] != kNone) begin = e;
+                    }
+                }
+                int p = (begin + 1) % 3, q = (begin + 2) % 3;
+                int end = Dist2(corner[begin], corner[p]) >= Dist2(corner[begin], corner[q]) ? p : q;
+                Zip(at[begin], at[end], c_.work);
+            }
+            // A corner put back can land a rounding error on the wrong side
+            // of a triangle that barely clears its run. Such a speck is kept
+            // the wrong way round rather than left out: a gap would leave the
+            // next cut through here with an outline that does not close.
+            for (size_t k = 0; k + 2 < c_.work.size(); k += 3) {
+                const uint32_t* tri = c_.work.data() + k;
+                if (OrientIds(tri[0], tri[1], tri[2]) != 0) c_.tris.insert(c_.tris.end(), tri, tri + 3);
+            }
+        }
+    }
+    double Dist2(uint32_t a, uint32_t b) const {
+        double dx = c_.x[a] - c_.x[b], dy = c_.y[a] - c_.y[b];
+        return dx * dx + dy * dy;
+    }
+
+    // The corners hidden on the straightened edge from corner u to corner w.
+    uint32_t Hidden(uint32_t u, uint32_t w) const {
+        if (c_.inserts.empty()) return kNone;
+        auto it = std::lower_bound(c_.inserts.begin(), c_.inserts.end(), std::pair<uint64_t, uint32_t>{EdgeKey(u, w), 0});
+        if (it == c_.inserts.end() || it->first != EdgeKey(u, w)) return kNone;
+        return c_.nodes[it->second].hiddenHead;
+    }
+
+    // Flips diagonals until no triangle's circumcircle holds its neighbour's
+    // far corner: the corners put back on straight edges and the zipped
+    // outline otherwise leave needles that the next cut through the cap would
+    // split into thinner ones still. Float noise on nearly concyclic corners
+    // is not worth a flip; a flip budget bounds the rest.
+    void MakeDelaunay(size_t first) {
+        uint32_t* t = c_.tris.data() + first;
+        uint32_t k = static_cast<uint32_t>((c_.tris.size() - first) / 3);
+        if (k < 2) return;
+        c_.halfEdges.clear();
+        for (uint32_t h = 0; h < 3 * k; ++h) c_.halfEdges.push_back({EdgeKey(t[h], t[Next(h)]), h});
+        std::sort(c_.halfEdges.begin(), c_.halfEdges.end());
+        c_.twin.assign(3 * k, kNone);
+        c_.flipQueue.clear();
+        for (const auto& [key, h] : c_.halfEdges) {
+            uint64_t back = EdgeKey(static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32));
+            auto it = std::lower_bound(c_.halfEdges.begin(), c_.halfEdges.end(), std::pair<uint64_t, uint32_t>{back, 0});
+            if (it != c_.halfEdges.end() && it->first == back) {
+                c_.twin[h] = it->second;
+                if (h < it->second) c_.flipQueue.push_back(h);
+            }
+        }
+        uint32_t budget = 8 * k + 64;
+        while (!c_.flipQueue.empty() && budget > 0) {
+            uint32_t h = c_.flipQueue.back();
+            c_.flipQueue.pop_back();
+            uint32_t g = c_.twin[h];
+            if (g == kNone) continue;
+            uint32_t a = t[h], b = t[Next(h)], c = t[Next(Next(h))], d = t[Next(Next(g))];
+            if (!ShouldFlip(a, b, c, d)) continue;
+            // Never flip into a triangle strung along a straight run: noise
+            // makes such corners look concyclic with anything.
+            if (!Solid(c, a, d) || !Solid(d, b, c)) continue;
+            --budget;
+            uint32_t ta = h - h % 3, tb = g - g % 3;
+            uint32_t bc = c_.twin[Next(h)], ca = c_.twin[Next(Next(h))];
+            uint32_t ad = c_.twin[Next(g)], db = c_.twin[Next(Next(g))];
+            t[ta] = c, t[ta + 1] = a, t[ta + 2] = d;
+            t[tb] = d, t[tb + 1] = b, t[tb + 2] = c;
+            Link(ta, ca);
+            Link(ta + 1, ad);
+            Link(ta + 2, tb + 2);
+            Link(tb, db);
+            Link(tb + 1, bc);
+            for (uint32_t e : {ta, ta + 1, tb, tb + 1}) c_.flipQueue.push_back(e);
+        }
+    }
+    static uint32_t Next(uint32_t h) { return h % 3 == 2 ? h - 2 : h + 1; }
+    void Link(uint32_t x, uint32_t y) {
+        c_.twin[x] = y;
+        if (y != kNone) c_.twin[y] = x;
+    }
+    // Smallest height of a triangle: twice its area over its longest edge.
+    double Height(uint32_t a, uint32_t b, uint32_t c) const {
+        double longest = std::max({Dist2(a, b), Dist2(b, c), Dist2(c, a)});
+        return longest > 0 ? OrientIds(a, b, c) / std::sqrt(longest) : 0;
+    }
+    // Counter-clockwise and not flat: no corner within the flat tolerance of
+    // the line through the other two.
+    bool Solid(uint32_t a, uint32_t b, uint32_t c) const { return Height(a, b, c) > f_.flatTolerance; }
+
+    // Whether edge a-b, between triangles (a, b, c) and (b, a, d), should be
+    // flipped: the angles facing it at c and d add up to more than half a
+    // turn. In that form the test does not depend on the triangles' size or
+    // shape, so needles are fixed as readily as fat triangles, while the
+    // margin ignores float noise on nearly concyclic corners.
+    bool ShouldFlip(uint32_t a, uint32_t b, uint32_t c, uint32_t d) const {
+        double cax = c_.x[a] - c_.x[c], cay = c_.y[a] - c_.y[c];
+        double cbx = c_.x[b] - c_.x[c], cby = c_.y[b] - c_.y[c];
+        double dbx = c_.x[b] - c_.x[d], dby = c_.y[b] - c_.y[d];
+        double dax = c_.x[a] - c_.x[d], day = c_.y[a] - c_.y[d];
+        double cosC = cax * cbx + cay * cby, sinC = cax * cby - cay * cbx;
+        double cosD = dbx * dax + dby * day, sinD = dbx * day - dby * dax;
+        // sin(C + D), scaled by the four edge lengths.
+        double s = sinC * cosD + cosC * sinD;
+        double scale = std::sqrt((cax * cax + cay * cay) * (cbx * cbx + cby * cby) * (dbx * dbx + dby * dby) *
+                                 (dax * dax + day * day));
+        return s < -1e-7 * scale;
+    }
+
+    uint32_t MakeRing(uint32_t l) {
+        uint32_t b = c_.loopStart[l], e = c_.loopStart[l + 1];
+        uint32_t first = static_cast<uint32_t>(c_.nodes.size());
+        uint32_t n = e - b;
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t id = c_.loopVerts[b + i];
+            c_.nodes.push_back(
+                {c_.x[id], c_.y[id], id, first + (i + n - 1) % n, first + (i + 1) % n, kNone, kNone, true, false, false});
+        }
+        return first;
+    }
+
+    // Interior of the polygon lies to the left of its edges: for a hole's ring
+    // as much as for the outer one.
+    bool LocallyInside(uint32_t a, const Node& b) const {
+        const Node& na = c_.nodes[a];
+        const Node& p = c_.nodes[na.prev];
+        const Node& q = c_.nodes[na.next];
+        if (Orient(p, na, q) > 0) return Orient(p, na, b) > 0 && Orient(na, q, b) > 0;
+        return Orient(p, na, b) > 0 || Orient(na, q, b) > 0;
+    }
+
+    // Whether segment a-b crosses or touches any edge of the ring through r
+    // (edges ending where a or b is do not count).
+    bool RingBlocks(uint32_t r, const Node& a, const Node& b) const {
+        uint32_t i = r;
+        do {
+            const Node& p = c_.nodes[i];
+            const Node& q = c_.nodes[p.next];
+            i = p.next;
+            if (SamePoint(p, a) || SamePoint(p, b) || SamePoint(q, a) || SamePoint(q, b)) continue;
+            double d1 = Orient(a, b, p), d2 = Orient(a, b, q);
+            double d3 = Orient(p, q, a), d4 = Orient(p, q, b);
+            if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+            // An edge end lying on the bridge.
+            auto between = [&](const Node& v) {
+                return std::min(a.x, b.x) <= v.x && v.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= v.y &&
+                       v.y <= std::max(a.y, b.y);
+            };
+            if ((d1 == 0 && between(p)) || (d2 == 0 && between(q))) return true;
+        } while (i != r);
+        return false;
+    }
+
+    // Joins each hole to the outer ring by a pair of coincident edges to the
+    // nearest outer corner it can see, right-most hole first.
+    void BridgeHoles(uint32_t outer) {
+        std::sort(c_.ownHoles.begin(), c_.ownHoles.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        c_.unbridged.clear();
+        for (const auto& oh : c_.ownHoles) c_.unbridged.push_back(oh.second);
+        for (size_t k = 0; k < c_.ownHoles.size(); ++k) {
+            uint32_t hn = c_.ownHoles[k].second;
+            const Node hp = c_.nodes[hn];
+            c_.candidates.clear();
+            uint32_t i = outer;
+            do {
+                const Node& n = c_.nodes[i];
+                double dx = n.x - hp.x, dy = n.y - hp.y;
+                c_.candidates.push_back({dx * dx + dy * dy, i});
+                i = n.next;
+            } while (i != outer);
+            std::sort(c_.candidates.begin(), c_.candidates.end());
+            uint32_t chosen = kNone;
+            for (const auto& [d2, cand] : c_.candidates) {
+                const Node& cn = c_.nodes[cand];
+                if (!LocallyInside(cand, hp) || !LocallyInside(hn, cn)) continue;
+                if (RingBlocks(outer, hp, cn)) continue;
+                bool blocked = false;
+                for (size_t u = k; u < c_.unbridged.size() && !blocked; ++u) blocked = RingBlocks(c_.unbridged[u], hp, cn);
+                if (blocked) continue;
+                chosen = cand;
+                break;
+            }
+            // Nothing visible only happens with broken loops; the nearest corner
+            // keeps the hole rather than filling it over.
+            if (chosen == kNone) chosen = c_.candidates.front().second;
+            Splice(chosen, hn);
+        }
+    }
+
+    void Splice(uint32_t o, uint32_t h) {
+        uint32_t o2 = static_cast<uint32_t>(c_.nodes.size());
+        c_.nodes.push_back(c_.nodes[o]);
+        uint32_t h2 = o2 + 1;
+        c_.nodes.push_back(c_.nodes[h]);
+        uint32_t on = c_.nodes[o].next, hp = c_.nodes[h].prev;
+        // The corners hidden on o's old edge go with the copy that keeps it;
+        // the bridge edges themselves are straight and bare.
+        c_.nodes[o].hiddenHead = c_.nodes[o].hiddenTail = kNone;
+        c_.nodes[h2].hiddenHead = c_.nodes[h2].hiddenTail = kNone;
+        c_.nodes[o].next = h;
+        c_.nodes[h].prev = o;
+        c_.nodes[hp].next = h2;
+        c_.nodes[h2].prev = hp;
+        c_.nodes[h2].next = o2;
+        c_.nodes[o2].prev = h2;
+        c_.nodes[o2].next = on;
+        c_.nodes[on].prev = o2;
+    }
+
+    // Height of b over the line from a to c, signed (positive: left turn),
+    // compared against the flat tolerance.
+    bool Convex(const Node& a, const Node& b, const Node& c) const {
+        double o = Orient(a, b, c);
+        if (!(o > 0)) return false;
+        double dx = c.x - a.x, dy = c.y - a.y;
+        return o * o > f_.flatTolerance * f_.flatTolerance * (dx * dx + dy * dy);
+    }
+    static bool Flat(const Node& a, const Node& b, const Node& c, double tolerance) {
+        double o = Orient(a, b, c);
+        double dx = c.x - a.x, dy = c.y - a.y;
+        return o * o <= tolerance * tolerance * (dx * dx + dy * dy);
+    }
+
+    void UpdateReflex(uint32_t i) {
+        Node& n = c_.nodes[i];
+        n.reflex = !Convex(c_.nodes[n.prev], n, c_.nodes[n.next]);
+        if (n.reflex && !n.listed) {
+            n.listed = true;
+            c_.reflexList.push_back(i);
+        }
+    }
+
+    bool IsEar(uint32_t p, uint32_t e, uint32_t q) const {
+        const Node& a = c_.nodes[p];
+        const Node& b = c_.nodes[e];
+        const Node& c = c_.nodes[q];
+        for (uint32_t r : c_.reflexList) {
+            const Node& n = c_.nodes[r];
+            if (!n.reflex || r == p || r == e || r == q) continue;
+            if (SamePoint(n, a) || SamePoint(n, b) || SamePoint(n, c)) continue;
+            if (Orient(a, b, n) >= 0 && Orient(b, c, n) >= 0 && Orient(c, a, n) >= 0) return false;
+        }
+        return true;
+    }
+
+    void Clip(uint32_t e, bool emit) {
+        Node& n = c_.nodes[e];
+        if (emit) {
+            c_.rawTris.push_back(c_.nodes[n.prev].id);
+            c_.rawTris.push_back(n.id);
+            c_.rawTris.push_back(c_.nodes[n.next].id);
+        }
+        c_.nodes[n.prev].next = n.next;
+        c_.nodes[n.next].prev = n.prev;
+        // A removed corner no longer blocks ears.
+        n.reflex = false;
+        n.alive = false;
+        UpdateReflex(n.prev);
+        UpdateReflex(n.next);
+    }
+
+    void EarClip(uint32_t start, uint32_t count) {
+        c_.reflexList.clear();
+        uint32_t i = start;
+        do {
+            UpdateReflex(i);
+            i = c_.nodes[i].next;
+        } while (i != start);
+
+        uint32_t cur = start;
+        uint32_t stall = 0;
+        while (count > 3) {
+            const Node& n = c_.nodes[cur];
+            uint32_t p = n.prev, q = n.next;
+            // An ear must stand clear of the line through any two of its
+            // corners, not only at its tip, so that the corners put back on
+            // its sides stay on the inside of it.
+            if (!n.reflex && Solid(c_.nodes[p].id, n.id, c_.nodes[q].id) && IsEar(p, cur, q)) {
+                Clip(cur, true);
+                --count;
+                cur = q;
+                stall = 0;
+                continue;
+            }
+            cur = q;
+            if (++stall > count) {
+                // No clean ear: the loop is self-touching or nearly flat. Take
+                // the most convex corner if there is one, else drop a flat
+                // corner (it has no area to lose).
+                cur = Fallback(cur);
+                if (cur == kNone) {
+                    Log::WarningOnce("SliceMesh: a cap outline could not be triangulated; its cap is left partial");
+                    return;
+                }
+                --count;
+                stall = 0;
+            }
+        }
+        // The last three corners close the outline whatever their shape: leaving
+        // them out would open a crack along the surface's edges.
+        const Node& n = c_.nodes[cur];
+        if (Orient(c_.nodes[n.prev], n, c_.nodes[n.next]) > 0) {
+            c_.rawTris.push_back(c_.nodes[n.prev].id);
+            c_.rawTris.push_back(n.id);
+            c_.rawTris.push_back(c_.nodes[n.next].id);
+        }
+    }
+
+    uint32_t Fallback(uint32_t start) {
+        uint32_t best = kNone, flat = kNone;
+        double bestHeight = 0;
+        uint32_t i = start;
+        do {
+            const Node& n = c_.nodes[i];
+            const Node& p = c_.nodes[n.prev];
+            const Node& q = c_.nodes[n.next];
+            if (Convex(p, n, q)) {
+                double dx = q.x - p.x, dy = q.y - p.y;
+                double height = Orient(p, n, q) / std::sqrt(dx * dx + dy * dy);
+                if (height > bestHeight) {
+                    bestHeight = height;
+                    best = i;
+                }
+            } else if (flat == kNone && Flat(p, n, q, f_.flatTolerance)) {
+                flat = i;
+            }
+            i = n.next;
+        } while (i != start);
+        uint32_t pick = best != kNone ? best : flat;
+        if (pick == kNone) return kNone;
+        uint32_t next = c_.nodes[pick].next;
+        Clip(pick, best != kNone);
+        return next;
+    }
+
+    CapBuild& c_;
+    const CapFrame& f_;
+};
+
+// ---------------------------------------------------------------------------
+// Writing a half
+
+struct Streams {
+    bool normals, uv, colors;
+};
+
+Vec3 LerpNormal(const Vec3& a, const Vec3& b, float t) {
+    Vec3 n = a + (b - a) * t;
+    float m = n.magnitude();
+    // Opposite normals cancel out; keep the one the point starts from.
+    return m > 1e-12f ? n / m : a;
+}
+
+template <typename T>
+T LerpValue(const T& a, const T& b, float t) {
+    return a + (b - a) * t;
+}
+Color LerpValue(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// Copies an attribute stream into a half: kept vertices, then the extras
+// (plane and cut vertices), then the cap vertices.
+template <typename T, typename Interp>
+void FillStream(std::vector<T>& out, const std::vector<T>& in, const HalfBuild& h, const std::vector<uint32_t>& capReps,
+                Interp interp) {
+    size_t g = h.gather.size(), e = h.extra.size();
+    out.resize(g + e + capReps.size());
+    T* o = out.data();
+    const T* src = in.data();
+    for (size_t k = 0; k < g; ++k) o[k] = src[h.gather[k]];
+    auto value = [&](const VertexSource& s) { return s.a == s.b ? src[s.a] : interp(src[s.a], src[s.b], s.t); };
+    for (size_t k = 0; k < e; ++k) o[g + k] = value(h.extra[k]);
+    for (size_t k = 0; k < capReps.size(); ++k) o[g + e + k] = value(h.extra[capReps[k]]);
+}
+
+void WriteHalf(const Mesh& in, const HalfBuild& h, const CapBuild& cap, const CapFrame& frame, bool lower,
+               int subMeshCount, int capSubMesh, const Streams& streams, Mesh& out) {
+    out.name = in.name;
+    size_t g = h.gather.size(), e = h.extra.size();
+    size_t surface = g + e;
+    const std::vector<uint32_t>& reps = cap.capReps;
+
+    out.vertices.resize(surface + reps.size());
+    for (size_t k = 0; k < g; ++k) out.vertices[k] = in.vertices[h.gather[k]];
+    for (size_t k = 0; k < e; ++k) out.vertices[g + k] = h.extra[k].p;
+    for (size_t k = 0; k < reps.size(); ++k) out.vertices[surface + k] = h.extra[reps[k]].p;
+
+    if (streams.normals) {
+        FillStream(out.normals, in.normals, h, reps, LerpNormal);
+        Vec3 capNormal = lower ? frame.n : -frame.n;
+        for (size_t k = 0; k < reps.size(); ++k) out.normals[surface + k] = capNormal;
+    }
+    if (streams.uv) {
+        FillStream(out.uv, in.uv, h, reps, [](const Vec2& a, const Vec2& b, float t) { return LerpValue(a, b, t); });
+        // Mirrored on the upper cap so its texture reads the same way round
+        // seen from the front.
+        float flip = lower ? 1.0f : -1.0f;
+        for (size_t k = 0; k < reps.size(); ++k) {
+            const Vec3& p = out.vertices[surface + k];
+            out.uv[surface + k] = {flip * Vec3::Dot(p, frame.e1), Vec3::Dot(p, frame.e2)};
+        }
+    }
+    if (streams.colors) {
+        FillStream(out.colors, in.colors, h, reps, [](const Color& a, const Color& b, float t) { return LerpValue(a, b, t); });
+    }
+    out.blendShapes.clear();
+    for (const BlendShape& shape : in.blendShapes) {
+        if (shape.deltaVertices.size() != in.vertices.size()) continue;
+        BlendShape& o = out.blendShapes.emplace_back();
+        o.name = shape.name;
+        FillStream(o.deltaVertices, shape.deltaVertices, h, reps,
+                   [](const Vec3& a, const Vec3& b, float t) { return LerpValue(a, b, t); });
+        if (shape.deltaNormals.size() == in.vertices.size()) {
+            FillStream(o.deltaNormals, shape.deltaNormals, h, reps,
+                       [](const Vec3& a, const Vec3& b, float t) { return LerpValue(a, b, t); });
+            // A flat cap does not bend with the surface's shading.
+            for (size_t k = 0; k < reps.size(); ++k) o.deltaNormals[surface + k] = Vec3{};
+        }
+    }
+
+    int outSubMeshes = std::max(subMeshCount, capSubMesh + 1);
+    out.subMeshes.resize(outSubMeshes);
+    for (int k = 0; k < outSubMeshes; ++k) {
+        std::vector<uint32_t>& list = out.subMeshes[k];
+        list.clear();
+        size_t extraIndices = k == capSubMesh ? cap.tris.size() : 0;
+        if (k < subMeshCount) {
+            list.reserve(h.indices[k].size() + extraIndices);
+            list.assign(h.indices[k].begin(), h.indices[k].end());
+        } else {
+            list.reserve(extraIndices);
+        }
+        if (k == capSubMesh) {
+            uint32_t base = static_cast<uint32_t>(surface);
+            for (size_t t = 0; t + 2 < cap.tris.size(); t += 3) {
+                uint32_t a = base + cap.tris[t], b = base + cap.tris[t + 1], c = base + cap.tris[t + 2];
+                list.push_back(a);
+                list.push_back(lower ? b : c);
+                list.push_back(lower ? c : b);
+            }
+        }
+    }
+    out.MarkChanged();
+}
+
+}  // namespace
+
+SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, int capSubMesh) {
+    SliceResult result;
+    const size_t n = mesh.vertices.size();
+    if (n == 0 || mesh.indexCount() == 0) {
+        Warn(mesh, "has no triangles");
+        return result;
+    }
+    if (n > size_t{0xFFFFFFF0u}) {
+        Warn(mesh, "has too many vertices");
+        return result;
+    }
+    float nlen = normal.magnitude();
+    if (!std::isfinite(nlen) || nlen < 1e-20f || !std::isfinite(point.x) || !std::isfinite(point.y) ||
+        !std::isfinite(point.z)) {
+        Warn(mesh, "was given a plane with no direction or a non-finite point");
+        return result;
+    }
+    const Vec3 nn = normal / nlen;
+    const int subMeshCount = mesh.subMeshCount();
+    for (const auto& list : mesh.subMeshes) {
+        if (list.size() % 3 != 0) {
+            Warn(mesh, "has an index list that is not made of whole triangles");
+            return result;
+        }
+    }
+    if (capSubMesh > kMaxSubMeshes) {
+        Warn(mesh, "was given a cap sub-mesh index past the limit, cutting without caps");
+        capSubMesh = -1;
+    }
+    if (capSubMesh < -1) capSubMesh = -1;
+
+    Streams streams{mesh.normals.size() == n, mesh.uv.size() == n, mesh.colors.size() == n};
+    if ((!mesh.normals.empty() && !streams.normals) || (!mesh.uv.empty() && !streams.uv) ||
+        (!mesh.colors.empty() && !streams.colors)) {
+        Log::WarningOnce("SliceMesh: mesh \"" + mesh.name +
+                         "\" has a normal, UV or colour list of the wrong length; the halves leave it out");
+    }
+
+    Scratch& s = LocalScratch();
+    const Vec3* V = mesh.vertices.data();
+
+    // Distances to the plane, and the size of the mesh for the tolerance.
+    s.dist.resize(n);
+    float offset = -Vec3::Dot(nn, point);
+    float lox = FLT_MAX, loy = FLT_MAX, loz = FLT_MAX, hix = -FLT_MAX, hiy = -FLT_MAX, hiz = -FLT_MAX;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3& v = V[i];
+        s.dist[i] = nn.x * v.x + nn.y * v.y + nn.z * v.z + offset;
+        lox = v.x < lox ? v.x : lox;
+        loy = v.y < loy ? v.y : loy;
+        loz = v.z < loz ? v.z : loz;
+        hix = v.x > hix ? v.x : hix;
+        hiy = v.y > hiy ? v.y : hiy;
+        hiz = v.z > hiz ? v.z : hiz;
+    }
+    float extent = std::max({hix - lox, hiy - loy, hiz - loz});
+    float magnitude = std::max({std::fabs(lox), std::fabs(loy), std::fabs(loz), std::fabs(hix), std::fabs(hiy),
+                                std::fabs(hiz), std::fabs(offset)});
+    const float eps = std::max(kOnPlaneRelative * extent, kPrecisionRelative * magnitude);
+
+    // Sides. Vertices off the plane go to their half now; those on it join a
+    // half when a triangle there uses them.
+    s.side.resize(n);
+    s.remap.resize(n);
+    s.onPlane.clear();
+    HalfBuild& lo = s.half[kLower];
+    HalfBuild& up = s.half[kUpper];
+    lo.Reset(subMeshCount);
+    up.Reset(subMeshCount);
+    lo.gather.resize(n);
+    up.gather.resize(n);
+    uint32_t nLower = 0, nUpper = 0;
+    bool finite = std::isfinite(eps);
+    for (uint32_t i = 0; i < n; ++i) {
+        float d = s.dist[i];
+        finite &= std::fabs(d) <= FLT_MAX;
+        if (d < -eps) {
+            s.side[i] = kBelow;
+            lo.gather[nLower] = i;
+            s.remap[i] = nLower++;
+        } else if (d > eps) {
+            s.side[i] = kAbove;
+            up.gather[nUpper] = i;
+            s.remap[i] = nUpper++;
+        } else {
+            s.side[i] = kOn;
+            s.remap[i] = static_cast<uint32_t>(s.onPlane.size());
+            s.onPlane.push_back({kNone, kNone});
+        }
+    }
+    lo.gather.resize(nLower);
+    up.gather.resize(nUpper);
+    if (!finite) {
+        Warn(mesh, "has non-finite vertex positions");
+        return result;
+    }
+    if (nLower == 0 || nUpper == 0) return result;
+
+    // Triangles. Those wholly on one side off the plane are most of them and
+    // take the short way.
+    s.cuts.clear();
+    s.edges.Clear();
+    Splitter splitter(mesh, s, nn, eps);
+    const uint8_t* side = s.side.data();
+    const uint32_t* remap = s.remap.data();
+    bool badIndex = false;
+    for (int k = 0; k < subMeshCount && !badIndex; ++k) {
+        const std::vector<uint32_t>& src = mesh.subMeshes[k];
+        std::vector<uint32_t>& outLo = lo.indices[k];
+        std::vector<uint32_t>& outUp = up.indices[k];
+        outLo.reserve(src.size());
+        outUp.reserve(src.size());
+        for (size_t t = 0; t < src.size(); t += 3) {
+            uint32_t a = src[t], b = src[t + 1], c = src[t + 2];
+            if (a >= n || b >= n || c >= n) {
+                badIndex = true;
+                break;
+            }
+            if (a == b || b == c || a == c) continue;
+            int code = side[a] * 9 + side[b] * 3 + side[c];
+            if (code == 0) {
+                outLo.push_back(remap[a]);
+                outLo.push_back(remap[b]);
+                outLo.push_back(remap[c]);
+            } else if (code == 26) {
+                outUp.push_back(remap[a]);
+                outUp.push_back(remap[b]);
+                outUp.push_back(remap[c]);
+            } else {
+                splitter.Triangle(k, a, b, c);
+            }
+        }
+        lo.triangleIndices += outLo.size();
+        up.triangleIndices += outUp.size();
+    }
+    if (badIndex) {
+        Warn(mesh, "has triangle indices past its vertex count");
+        return result;
+    }
+    for (HalfBuild& h : s.half) {
+        if (!h.collapse.empty()) Collapse(h, V, s.collapseParent, s.collapseIndex, s.collapsePlaces);
+    }
+    if (lo.triangleIndices == 0 || up.triangleIndices == 0) return result;
+
+    CapFrame frame;
+    frame.n = nn;
+    Vec3 helper = std::fabs(nn.x) < 0.9f ? Vec3::right() : Vec3::up();
+    frame.e1 = Vec3::Cross(helper, nn).normalized();
+    frame.e2 = Vec3::Cross(nn, frame.e1);
+    frame.origin = point;
+    frame.weldTolerance = eps;
+    frame.flatTolerance = 0.5 * double(eps);
+    frame.straightTolerance = 0.25 * double(eps);
+
+    result.hit = true;
+    CapBuild& cap = s.cap;
+    for (int h = 0; h < 2; ++h) {
+        cap.tris.clear();
+        cap.capReps.clear();
+        if (capSubMesh >= 0) CapBuilder(cap, frame).Build(s.half[h], h == kLower);
+        WriteHalf(mesh, s.half[h], cap, frame, h == kLower, subMeshCount, capSubMesh, streams,
+                  h == kLower ? result.lower : result.upper);
+    }
+    return result;
+}
+
+}  // namespace engine
