@@ -26,12 +26,39 @@
 #include "src/frontend/WarningText.h"
 #include "src/gameplay/Manager.h"
 #include "src/gameplay/TimerClock.h"
+#include "content/hair/HairStyleGenerator.h"
+#include "content/hair/HeadMesh.h"
+#include "content/levels/LevelData.h"
+#include "content/salon/Shapes.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "src/common/Layers.h"
+#include "src/common/Tags.h"
+#include "src/gameplay/ControllerConversionTrigger.h"
+#include "src/gameplay/ControllerConverter.h"
+#include "src/gameplay/Customer.h"
+#include "src/gameplay/LevelManager.h"
+#include "src/hair/HairStyle.h"
+#include "src/interaction/AdjustMe.h"
+#include "src/interaction/AdjustingPoint.h"
+#include "src/interaction/ChefController.h"
+#include "src/interaction/CrossHair.h"
+#include "src/interaction/Pickable.h"
+#include "src/interaction/platform/FirstPersonController.h"
+#include "src/interaction/platform/TouchPad.h"
+#include "src/interaction/platform/VirtualJoystick.h"
+#include "src/interaction/platform/WalkingPlayer.h"
 
 namespace salon::content {
 
 using engine::Engine;
 using engine::GameObject;
 using engine::Ref;
+using engine::Transform;
 
 namespace {
 
@@ -176,37 +203,231 @@ Manager* WireManager(Engine& e, const SalonRoom& room, const GameScreen& s, cons
     return m;
 }
 
-}  // namespace
 
-void BuildGamePlayScene(Engine& e, const LaunchSettings& /*launch*/) {
-    const GameAudio& audio = GameAudio::Get();
-    GameObject* global = e.CreateObject("Global");
-    global->AddComponent<Global>();
+// ----- the walking player on the play screen's controls
 
-    SalonRoom room = BuildSalonRoom(e, 2);
-    GameScreen screen = BuildGameScreen(e);
+WalkingPlayer BuildPlayer(Engine& e, const SalonRoom& room, const GameScreen& s) {
+    WalkingPlayerOptions o;
+    o.feet = room.playerStart->position();
+    o.yaw = 0.0f;
+    o.hud = false;
+    WalkingPlayer p = BuildWalkingPlayer(e, o);
+    p.camera->fieldOfView = 62.0f;
+    p.camera->farClipPlane = 60.0f;
+    auto* pad = s.touchPad->AddComponent<TouchPad>();
+    p.touchPad = R(pad);
+    auto* joy = s.joystick->AddComponent<VirtualJoystick>();
+    joy->knob = R(s.joystickKnob->GetComponent<engine::RectTransform>());
+    joy->movementRange = 70.0f;
+    p.joystick = R(joy);
+    p.pickSprite = IconSprite(Icon::Hand);
+    p.dropSprite = IconSprite(Icon::Drop);
+    // One pointer per hand, both aiming from the screen centre; each has its
+    // own pick button and a line naming what it aims at.
+    for (bool left : {false, true}) {
+        engine::Button* btn = left ? s.pickLeft : s.pickRight;
+        auto* pointer = (left ? s.crossHairLeft : s.crossHair)->gameObject().AddComponent<CrossHair>();
+        pointer->leftCrosshair = left;
+        pointer->crossHair = R(left ? s.crossHairLeft : s.crossHair);
+        pointer->controller = p.hands;
+        pointer->HittingMask = engine::LayerMask::kEverything & ~(1u << Layers::kCamera2);
+        pointer->rayCastLength = 2.2f;
+        pointer->NormalClr = {1, 1, 1, 0.85f};
+        pointer->PickableClr = {0.35f, 1.0f, 0.5f, 1};
+        pointer->DropableClr = {1.0f, 0.75f, 0.25f, 1};
+        pointer->PickBtn = R(btn);
+        pointer->PickBtnImg = R(left ? s.pickLeftIcon : s.pickRightIcon);
+        pointer->PickSpr = p.pickSprite;
+        pointer->DropSpr = p.dropSprite;
+        pointer->curAimmingObj = R(left ? s.aimLabelLeft : s.aimLabelRight);
+        pointer->mainCam = p.camera;
+        btn->onClick += engine::bind(pointer, left ? &CrossHair::LeftPickBtnCall : &CrossHair::PickBtnCall);
+        btn->gameObject().SetActive(false);
+        (left ? p.leftPointer : p.rightPointer) = R(pointer);
+        (left ? p.leftPickBtn : p.rightPickBtn) = R(btn);
+    }
+    return p;
+}
 
-    GameObject* player = e.CreateObject("FPSPlayer");
-    player->transform().SetPosition(room.playerStart->position());
-    GameObject* cam = e.CreateObject("MainCamera", &player->transform());
-    cam->SetTag("MainCamera");
-    cam->transform().SetLocalPosition({0, 1.65f, 0});
-    cam->transform().SetLocalEulerAngles({12, 0, 0});
-    auto* c = cam->AddComponent<engine::Camera>();
-    c->fieldOfView = 62;
-    c->nearClipPlane = 0.05f;
-    c->farClipPlane = 60;
+// ----- things the hands take
 
+void MakePickable(GameObject* o, int holdAnimation, engine::Vec3 colliderSize, engine::Vec3 centre = {}) {
+    o->SetTag(Tags::Pickable);
+    auto* box = o->AddComponent<engine::BoxCollider>();
+    box->SetSize(colliderSize);
+    box->SetCenter(centre);
+    auto* pick = o->AddComponent<Pickable>();
+    pick->holdAnimationIndex = holdAnimation;
+}
+
+// The customer's cape: a cone of cloth that drapes from the neck.
+GameObject* BuildApron(Engine& e) {
+    GameObject* a = e.CreateObject("Apron");
+    static const engine::MaterialPtr cloth = Paint("Apron", {0.18f, 0.42f, 0.72f, 1});
+    static const engine::MaterialPtr trim = Paint("ApronTrim", {0.97f, 0.97f, 0.97f, 1});
+    static const engine::MeshPtr cape = [] {
+        auto m = MakeLathe({{0.06f, 0.0f}, {0.1f, -0.03f}, {0.28f, -0.2f}, {0.36f, -0.55f}, {0.38f, -0.62f}}, 24, true);
+        for (auto& v : m->vertices) v.z *= 0.8f;
+        return m;
+    }();
+    AddPart(e, &a->transform(), "Cape", cape, cloth);
+    AddPart(e, &a->transform(), "Collar", MakeTorus(0.065f, 0.012f, 20, 6), trim);
+    MakePickable(a, 0, {0.5f, 0.4f, 0.4f}, {0, -0.3f, 0});
+    a->AddComponent<AdjustMe>();
+    return a;
+}
+
+// ----- the customers
+
+struct CustomerLooks {
+    engine::Color skin, shirt, trousers;
+};
+
+engine::Template CustomerTemplate(const std::string& name, int look, float density) {
+    return engine::Template{name, [name, look, density](Engine& e) -> GameObject* {
+        static const CustomerLooks looks[4] = {
+            {{0.93f, 0.76f, 0.64f, 1}, {0.85f, 0.35f, 0.30f, 1}, {0.20f, 0.22f, 0.30f, 1}},
+            {{0.62f, 0.44f, 0.32f, 1}, {0.30f, 0.60f, 0.45f, 1}, {0.25f, 0.20f, 0.18f, 1}},
+            {{0.98f, 0.85f, 0.74f, 1}, {0.95f, 0.80f, 0.30f, 1}, {0.15f, 0.18f, 0.25f, 1}},
+            {{0.45f, 0.30f, 0.22f, 1}, {0.55f, 0.40f, 0.75f, 1}, {0.30f, 0.28f, 0.26f, 1}},
+        };
+        const CustomerLooks& l = looks[look % 4];
+        GameObject* c = e.CreateObject(name);
+        Transform* t = &c->transform();
+        // Seated: the origin is the seat, the customer faces +z (the mirror).
+        auto body = Paint("Shirt", l.shirt);
+        auto legs = Paint("Trousers", l.trousers);
+        auto skin = Paint("Skin", l.skin);
+        AddPart(e, t, "Torso", MakeRoundedBox({0.38f, 0.5f, 0.22f}, 0.08f), body, {0, 0.3f, -0.05f});
+        AddPart(e, t, "Thighs", MakeRoundedBox({0.34f, 0.14f, 0.42f}, 0.06f), legs, {0, 0.05f, 0.16f});
+        for (float sx : {-0.09f, 0.09f}) {
+            AddPart(e, t, "Shin", MakeCylinder(0.055f, 0.05f, 0.45f, 10), legs, {sx, -0.2f, 0.38f});
+            AddPart(e, t, "Shoe", MakeRoundedBox({0.09f, 0.06f, 0.2f}, 0.03f), Paint("Shoe", {0.1f, 0.08f, 0.08f, 1}),
+                    {sx, -0.42f, 0.44f});
+            AddPart(e, t, "Arm", MakeCylinder(0.045f, 0.04f, 0.42f, 10), body, {sx * 2.4f, 0.3f, 0.05f}, {-30, 0, 0});
+        }
+        AddPart(e, t, "Neck", MakeCylinder(0.05f, 0.05f, 0.1f, 12), skin, {0, 0.58f, -0.04f});
+        static const engine::MeshPtr headMesh = content::BuildHeadMesh();
+        GameObject* head = AddPart(e, t, "Head", headMesh, skin, {0, 0.72f, -0.03f});
+        auto* customer = c->AddComponent<Customer>();
+        std::vector<content::HairStyleRecipe> recipes = content::StandardHairStyles();
+        // Two looks per customer, thinned or thickened by the level's density.
+        for (size_t k = 0; k < 2 && k < recipes.size(); ++k) {
+            content::HairStyleRecipe r = recipes[(static_cast<size_t>(look) + k) % recipes.size()];
+            r.strands = std::max(200, static_cast<int>(static_cast<float>(r.strands) * density * 0.25f));
+            r.seed += static_cast<uint32_t>(look * 31);
+            content::BuiltHairStyle built =
+                content::BuildHairStyle(e, head->transform(), r, content::HairMaterials::Default());
+            customer->hairStyles.emplace_back(built.style);
+        }
+        return c;
+    }};
+}
+
+// ----- stations and levels
+
+std::vector<ControllerConversionTrigger*> WireChairs(Engine& e, const SalonRoom& room, const GameScreen& s,
+                                                    ControllerConverter* converter) {
+    std::vector<ControllerConversionTrigger*> seats;
+    for (const ChairStation& st : room.chairs) {
+        auto* box = st.volume->AddComponent<engine::BoxCollider>();
+        box->SetSize({1.6f, 2.0f, 1.8f});
+        box->SetIsTrigger(true);
+        auto* trig = st.volume->AddComponent<ControllerConversionTrigger>();
+        trig->controllerConvertor = R(converter);
+        trig->camTarget = R(st.seat);
+        trig->customerSittingPosition = R(st.seat);
+        trig->apronAdjustingPosition = R(st.apronPoint);
+        seats.push_back(trig);
+        // The drop point over the customer's shoulders catches the apron.
+        GameObject* ap = &st.apronPoint->gameObject();
+        ap->SetTag(Tags::Dropable);
+        auto* apBox = ap->AddComponent<engine::BoxCollider>();
+        apBox->SetSize({0.5f, 0.4f, 0.5f});
+        apBox->SetIsTrigger(true);
+        ap->AddComponent<AdjustingPoint>();
+    }
+    (void)e;
+    (void)s;
+    return seats;
+}
+
+std::vector<GameObject*> BuildLevels(Engine& e, const LevelTable* table,
+                                     const std::vector<ControllerConversionTrigger*>& seats, const SalonRoom& room,
+                                     Pickable* scissor) {
     GameObject* levelsRoot = e.CreateObject("Levels");
     std::vector<GameObject*> levels;
     for (int i = 1; i <= Manager::kLastLevel; ++i) {
         GameObject* l = e.CreateObject("Level" + std::to_string(i), &levelsRoot->transform());
         l->SetActive(false);
         levels.push_back(l);
+        const LevelData* data = table ? table->Find(i) : nullptr;
+        if (!data) continue;
+        auto* lm = l->AddComponent<LevelManager>();
+        ApplyLevelData(*data, *lm);
+        lm->TaskStyle = HairStyleSprite(i - 1);
+        const int chairs = std::min<int>(data->chairs, static_cast<int>(seats.size()));
+        for (int c = 0; c < chairs; ++c) lm->sittingPositions.push_back(R(seats[static_cast<size_t>(c)]));
+        for (int k = 0; k < 4; ++k)
+            lm->customers.push_back(CustomerTemplate("Customer", (i + k) % 4, data->hairDensity));
+        if (!room.chairs.empty()) lm->ApronAdjustingPoint = R(&room.chairs[0].apronPoint->gameObject());
+        lm->scissor = R(scissor);
     }
+    return levels;
+}
+}  // namespace
+
+void BuildGamePlayScene(Engine& e, const LaunchSettings& /*launch*/) {
+    Tags::Register();
+    Layers::Register();
+    content::RegisterHairTags();
+    // The level numbers come from the designers' file; a bad file stops the
+    // start here with the file, the line and what is wrong.
+    LevelTable table;
+    std::string error;
+    if (!LoadLevelTable(DefaultLevelFile(), table, error)) {
+        engine::Log::Error("salon: cannot start: " + error);
+        e.Quit();
+        return;
+    }
+    const LevelData* current = table.Find(std::max(1, Global::Level));
+    const int chairCount = current ? current->chairs : 1;
+
+    const GameAudio& audio = GameAudio::Get();
+    GameObject* global = e.CreateObject("Global");
+    global->AddComponent<Global>();
+
+    SalonRoom room = BuildSalonRoom(e, std::max(2, chairCount));
+    GameScreen screen = BuildGameScreen(e);
+    WalkingPlayer player = BuildPlayer(e, room, screen);
+
+    // Tools on the trolley and the first apron on its stand.
+    const int holds[4] = {1, 2, 3, 4};
+    GameObject* tools[4] = {room.tools.scissors, room.tools.razor, room.tools.trimmer, room.tools.foamBrush};
+    for (int k = 0; k < 4; ++k) MakePickable(tools[k], holds[k], {0.08f, 0.05f, 0.2f});
+    GameObject* apron = BuildApron(e);
+    apron->transform().SetPositionAndRotation(room.apronHanger->position(), room.apronHanger->rotation());
+
+    GameObject* convObj = e.CreateObject("ControllerConverter");
+    auto* converter = convObj->AddComponent<ControllerConverter>();
+    converter->handsController = player.hands;
+    converter->ConversionBtn = R(&screen.convert->gameObject());
+    converter->FPSControlPenal = R(screen.fpsControllerPanel);
+    converter->BarberControlPenal = R(screen.barberPanel);
+    converter->SwitchHandBtn = R(&screen.switchHand->gameObject());
+    screen.convert->onClick += engine::bind(converter, &ControllerConverter::Shift);
+    screen.exitBarber->onClick += engine::bind(converter, &ControllerConverter::Shift);
+    screen.switchHand->onClick += engine::bind(converter, &ControllerConverter::SwitchHands);
+
+    std::vector<ControllerConversionTrigger*> seats = WireChairs(e, room, screen, converter);
+    std::vector<GameObject*> levels =
+        BuildLevels(e, &table, seats, room, room.tools.scissors->GetComponent<Pickable>());
+
     WireClock(e, screen, audio);
     WireMessages(e, screen, audio);
-    WireManager(e, room, screen, audio, levels, player);
+    Manager* m = WireManager(e, room, screen, audio, levels, player.body.get());
+    m->chefController = player.hands;
+    m->apron = engine::Template{"Apron", [](Engine& en) { return BuildApron(en); }};
     if (screen.levelLabel) screen.levelLabel->text = "Level " + std::to_string(std::max(1, Global::Level));
 }
 

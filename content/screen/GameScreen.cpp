@@ -200,9 +200,16 @@ void BuildWalkingControls(Engine& e, Transform* root, GameScreen& s) {
                            IconSprite(Icon::Scissors));
     s.convert->gameObject().SetActive(false);
     s.switchHand = RoundButton(e, "SwitchHand", p, 90, {-250, 190}, kBottomRight, Icon::SwitchHand);
-    // The aim point in the middle of the screen.
-    s.crossHair = Picture(e, "CrossHair", p, {18, 18}, {0, 0}, kCentre, DiscSprite(Color::white()), {1, 1, 1, 0.9f});
+    // The aim points of the two hands, either side of the screen centre,
+    // each with a line naming what it points at.
+    s.crossHair = Picture(e, "RightPointer", p, {16, 16}, {14, 0}, kCentre, DiscSprite(Color::white()), {1, 1, 1, 0.9f});
     s.crossHair->raycastTarget = false;
+    s.crossHairLeft = Picture(e, "LeftPointer", p, {16, 16}, {-14, 0}, kCentre, DiscSprite(Color::white()), {1, 1, 1, 0.9f});
+    s.crossHairLeft->raycastTarget = false;
+    s.aimLabelRight = Label(e, "RightAim", p, "", {260, 34}, {150, -40}, kCentre, 22, Color::white(),
+                            TextAnchor::MiddleLeft, true);
+    s.aimLabelLeft = Label(e, "LeftAim", p, "", {260, 34}, {-150, -40}, kCentre, 22, Color::white(),
+                           TextAnchor::MiddleRight, true);
 }
 
 void BuildBarberControls(Engine& e, Transform* root, GameScreen& s) {

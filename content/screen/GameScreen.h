@@ -32,7 +32,10 @@ struct GameScreen {
     engine::Image* pickLeftIcon = nullptr;
     engine::Image* holdRingRight = nullptr;      // fills while pick is held
     engine::Image* holdRingLeft = nullptr;
-    engine::Image* crossHair = nullptr;          // the screen-centre aim dot
+    engine::Image* crossHair = nullptr;          // the right hand's aim dot, just right of centre
+    engine::Image* crossHairLeft = nullptr;      // the left hand's, just left of it
+    engine::Text* aimLabelRight = nullptr;       // what each hand aims at
+    engine::Text* aimLabelLeft = nullptr;
     engine::Button* convert = nullptr;           // walking -> barber mode, shown at a chair
     engine::Button* switchHand = nullptr;        // swaps what the two hands hold
 
