@@ -25,9 +25,10 @@ namespace {
 
 engine::MaterialPtr Steel() { return std::make_shared<engine::Material>("Steel", engine::ShadingKind::Lit, engine::Color{0.75f, 0.77f, 0.8f, 1}); }
 
-// A tool body: a box the finger grabs (tagged "Instrument", carried on
-// "Camera2" so surface rays pass through it) on a kinematic body that makes
-// its cutting colliders report the hair they enter.
+// A tool body: a box the finger grabs, tagged "Instrument" and carried on
+// "Camera2" so surface rays pass through it. The grab box has no body of its
+// own, so it never pairs with the thousands of hair triggers it brushes past;
+// only the cutting colliders do.
 template <class T>
 T* MakeTool(engine::Engine& engine, engine::Transform& holder, const char* name, const Vec3& rest, const Vec3& size,
             const engine::MaterialPtr& mat) {
@@ -38,13 +39,14 @@ T* MakeTool(engine::Engine& engine, engine::Transform& holder, const char* name,
     obj->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::MakeCubeMesh(size));
     obj->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
     obj->AddComponent<engine::BoxCollider>()->SetSize(size);
-    auto* body = obj->AddComponent<engine::Rigidbody>();
-    body->SetIsKinematic(true);
-    body->SetUseGravity(false);
     return obj->AddComponent<T>();
 }
 
-// A cutting collider: a trigger box, off until a stroke switches it on.
+// A cutting collider: a trigger box on a kinematic body of its own (which
+// makes it report the hair it enters), off until a stroke switches it on.
+// Hair lies within a couple of centimetres of the scalp the tool hugs, so
+// the box reaches that far in depth and no further: every strand it could
+// overlap costs a contact test each physics step.
 engine::BoxCollider* MakeCutter(engine::Engine& engine, engine::Transform& tool, const char* tag, const Vec3& size,
                                 const Vec3& euler) {
     GameObject* obj = engine.CreateObject(std::string(tag) + "Edge", &tool);
@@ -55,6 +57,9 @@ engine::BoxCollider* MakeCutter(engine::Engine& engine, engine::Transform& tool,
     box->SetIsTrigger(true);
     box->SetSize(size);
     box->SetEnabled(false);
+    auto* body = obj->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
     return box;
 }
 
@@ -82,10 +87,12 @@ BarberStage BuildBarberStage(engine::Engine& engine, float distance) {
         auto steel = Steel();
         engine::Transform& holder = camObj->transform();
         // Scissors rest low on the right. The blade's right axis points down
-        // the screen, so a downward stroke cuts across hanging strands.
+        // the screen, so a downward stroke cuts across hanging strands; the
+        // blade is thin along it, so the cut is made close to where the blade
+        // first meets a strand.
         st.scissor = MakeTool<Scissor>(engine, holder, "Scissors", {0.09f, -0.07f, 0.3f}, {0.02f, 0.05f, 0.01f}, steel);
         engine::BoxCollider* blade =
-            MakeCutter(engine, st.scissor->transform(), kScissorTag, {0.02f, 0.07f, 0.09f}, {0, 0, 90});
+            MakeCutter(engine, st.scissor->transform(), kScissorTag, {0.006f, 0.07f, 0.04f}, {0, 0, 90});
         st.blade = blade->gameObject().AddComponent<ExampleUseof_MeshCut>();
         st.scissor->TriggeringColliders = {blade};
         st.scissor->InstrumentWorkingTag = kHeadSurfaceTag;
@@ -94,11 +101,11 @@ BarberStage BuildBarberStage(engine::Engine& engine, float distance) {
         snip->playOnAwake = false;
 
         st.razor = MakeTool<Razor>(engine, holder, "Razor", {-0.09f, -0.07f, 0.3f}, {0.03f, 0.012f, 0.01f}, steel);
-        st.razor->TriggeringColliders = {MakeCutter(engine, st.razor->transform(), kRazorTag, {0.04f, 0.02f, 0.09f}, {})};
+        st.razor->TriggeringColliders = {MakeCutter(engine, st.razor->transform(), kRazorTag, {0.04f, 0.02f, 0.04f}, {})};
         st.razor->InstrumentWorkingTag = kHeadSurfaceTag;
 
         st.trimmer = MakeTool<Trimmer>(engine, holder, "Trimmer", {0.09f, 0.06f, 0.3f}, {0.02f, 0.04f, 0.015f}, steel);
-        st.trimmer->TriggeringColliders = {MakeCutter(engine, st.trimmer->transform(), kTrimmerTag, {0.03f, 0.03f, 0.09f}, {})};
+        st.trimmer->TriggeringColliders = {MakeCutter(engine, st.trimmer->transform(), kTrimmerTag, {0.03f, 0.03f, 0.04f}, {})};
         st.trimmer->InstrumentWorkingTag = kHeadSurfaceTag;
         st.trimmer->rotationSpeed = 4.0f;
         auto* buzz = st.trimmer->gameObject().AddComponent<engine::AudioSource>();
@@ -108,7 +115,7 @@ BarberStage BuildBarberStage(engine::Engine& engine, float distance) {
 
         st.brush = MakeTool<Trimmer>(engine, holder, "Brush", {-0.09f, 0.06f, 0.3f}, {0.025f, 0.025f, 0.02f}, steel);
         // The brush foams whichever way it moves.
-        st.brush->TriggeringColliders = {MakeCutter(engine, st.brush->transform(), kBrushTag, {0.04f, 0.04f, 0.09f}, {})};
+        st.brush->TriggeringColliders = {MakeCutter(engine, st.brush->transform(), kBrushTag, {0.04f, 0.04f, 0.04f}, {})};
         st.brush->InstrumentWorkingTag = kHeadSurfaceTag;
 
         GameObject* dispatch = engine.CreateObject("InstrumentController");

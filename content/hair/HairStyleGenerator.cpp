@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "src/hair/CheckHairTris.h"
@@ -59,24 +60,39 @@ struct StrandShape {
     Vec3 scalpNormal;
 };
 
+// Hair lies along the scalp, combed down by its weight, and hangs free once
+// it passes below the widest part of the head. `fall` is how far (as a
+// share of the length) a strand stands off the scalp before it lies down:
+// short crops stand up, long hair lies flat.
 StrandShape GrowStrand(const Vec3& n, float radius, float length, int segments, float fall) {
     StrandShape s;
     s.scalpNormal = n;
+    const float lift = radius * 1.02f;
     Vec3 p = n * (radius * 1.01f);
     s.spine.push_back(p);
-    float grown = 0.0f;
     // Segment lengths grow towards the tip, so a cut close to the scalp
     // leaves a short stub and takes most of the strand.
     float weights = 0.0f;
     for (int k = 1; k <= segments; ++k) weights += std::pow(static_cast<float>(k), 1.2f);
+    float grown = 0.0f;
     for (int k = 1; k <= segments; ++k) {
-        float ds = length * std::pow(static_cast<float>(k), 1.2f) / weights;
-        float hang = std::min(1.0f, grown / std::max(1e-4f, fall * length));
-        Vec3 d = (n * (1.0f - hang) + Vec3::down() * hang).normalized();
-        if (d.sqrMagnitude() < 0.5f) d = Vec3::down();
+        const float ds = length * std::pow(static_cast<float>(k), 1.2f) / weights;
+        const Vec3 out = p.normalized();
+        Vec3 d;
+        if (p.y < 0.0f) {
+            d = Vec3::down();  // below the widest part: hanging free
+        } else {
+            Vec3 along = Vec3::ProjectOnPlane(Vec3::down(), out);
+            // At the crown "down" has no direction along the scalp; the hair
+            // parts outwards from the top instead.
+            if (along.magnitude() < 0.25f) along = Vec3::ProjectOnPlane(Vec3{out.x, 0, out.z}, out) + along;
+            if (along.sqrMagnitude() < 1e-6f) along = Vec3::ProjectOnPlane(Vec3::right(), out);
+            const float stand = std::max(0.0f, 1.0f - grown / std::max(1e-4f, fall * length));
+            d = (along.normalized() * (1.0f - 0.7f * stand) + out * (0.7f * stand)).normalized();
+        }
         p = p + d * ds;
         // Hair lies on the head rather than through it.
-        if (p.magnitude() < radius * 1.02f) p = p.normalized() * (radius * 1.02f);
+        if (p.magnitude() < lift) p = p.normalized() * lift;
         s.spine.push_back(p);
         grown += ds;
     }
@@ -116,7 +132,7 @@ engine::MeshPtr StripMesh(const StrandShape& s, float width, const Quat& toLocal
 
 // A piece object whose pivot is the strand's root and whose +y points to its tip.
 GameObject* MakePiece(engine::Engine& engine, engine::Transform& parent, const std::string& name,
-                      const StrandShape& s, float width, const engine::MaterialPtr& material) {
+                      const StrandShape& s, float width, const engine::MaterialPtr& material, bool meshTrigger = false) {
     const Vec3 root = s.spine.front();
     Vec3 along = (s.spine.back() - root).normalized();
     if (along.sqrMagnitude() < 0.5f) along = s.scalpNormal;
@@ -129,7 +145,13 @@ GameObject* MakePiece(engine::Engine& engine, engine::Transform& parent, const s
     piece->transform().SetLocalRotation(rot);
     piece->AddComponent<engine::MeshFilter>()->SetMesh(StripMesh(s, width, Quat::Inverse(rot), root, name));
     piece->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
-    piece->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    // Sliceable strands are touched exactly where their triangles are, so the
+    // blade meets a strand where it really is and its plane crosses it there;
+    // a box around a curved strand would be met too early, above the hair.
+    if (meshTrigger)
+        piece->AddComponent<engine::MeshCollider>()->SetIsTrigger(true);
+    else
+        piece->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
     ExampleUseof_MeshCut::FitTriggerToMesh(*piece);
     return piece;
 }
@@ -211,7 +233,7 @@ BuiltHairStyle BuildHairStyle(engine::Engine& engine, engine::Transform& head, c
                     parent = &engine.CreateObject("Tuft", parent)->transform();
                 }
             }
-            GameObject* strand = MakePiece(engine, *parent, "Strand", s, recipe.width, materials.hair);
+            GameObject* strand = MakePiece(engine, *parent, "Strand", s, recipe.width, materials.hair, true);
             strand->SetTag(kCutSideTags[side]);
             strand->AddComponent<CheckHairTris>();
             calc.RemovingHairs.emplace_back(strand);

@@ -44,7 +44,7 @@ struct HairStyleRecipe {
     float lengthJitter = 0.25f;  // +- share of the length
     int segments = 8;
     float width = 0.009f;
-    float fall = 0.35f;          // share of the length after which a strand hangs straight down
+    float fall = 0.1f;           // share of the length a strand stands off the scalp before lying down
     int stylingPieces = 120;
     int napePieces = 0;          // trimmer fuzz
     int shavingPatches = 0;      // per side, left and right

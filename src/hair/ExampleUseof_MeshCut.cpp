@@ -7,6 +7,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ObjectSlicer.h"
@@ -30,9 +31,15 @@ constexpr float kMinTriggerThickness = 0.004f;
 }  // namespace
 
 void ExampleUseof_MeshCut::FitTriggerToMesh(engine::GameObject& piece) {
-    auto* box = piece.GetComponent<engine::BoxCollider>();
     auto* f = piece.GetComponent<engine::MeshFilter>();
-    if (!box || !f || !f->sharedMesh() || f->sharedMesh()->vertices.empty()) return;
+    if (!f || !f->sharedMesh() || f->sharedMesh()->vertices.empty()) return;
+    // A mesh trigger takes the kept mesh itself.
+    if (auto* mc = piece.GetComponent<engine::MeshCollider>()) {
+        mc->SetSharedMesh(f->sharedMesh());
+        return;
+    }
+    auto* box = piece.GetComponent<engine::BoxCollider>();
+    if (!box) return;
     engine::Bounds b = f->sharedMesh()->bounds();
     engine::Vec3 size = engine::Vec3::Max(b.size(), engine::Vec3{kMinTriggerThickness, kMinTriggerThickness,
                                                                  kMinTriggerThickness});

@@ -30,8 +30,9 @@ public:
 
     void OnTriggerEnter(engine::Collider& other) override;
 
-    // Fits the piece's box trigger around its current mesh, so a shortened
-    // strand is no longer touched where it used to hang.
+    // Fits the piece's trigger to its current mesh (a mesh trigger takes the
+    // mesh, a box is fitted around it), so a shortened strand is no longer
+    // touched where it used to hang.
     static void FitTriggerToMesh(engine::GameObject& piece);
 };
 

@@ -10,6 +10,7 @@
 #include "content/hair/HairStyleGenerator.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -82,7 +83,7 @@ TEST_F(PieceTest, AFastScissorStrokeSlicesStrandsAndTheirTipsFallAway) {
     EXPECT_LT(Measure(hair), before);
 
     // What stays is the root side: every strand still has its pivot at the
-    // scalp inside what is left, and its trigger hugs what is left.
+    // scalp inside what is left, and its trigger is what is left.
     int checked = 0;
     for (const auto& ref : calc.RemovingHairs) {
         engine::GameObject* strand = ref.get();
@@ -91,8 +92,7 @@ TEST_F(PieceTest, AFastScissorStrokeSlicesStrandsAndTheirTipsFallAway) {
         float nearest = 1.0f;
         for (const Vec3& v : mesh.vertices) nearest = std::min(nearest, v.magnitude());
         EXPECT_LT(nearest, 0.01f);
-        auto* box = strand->GetComponent<engine::BoxCollider>();
-        EXPECT_LE(box->size().y, mesh.bounds().size().y + 0.0041f);
+        EXPECT_EQ(strand->GetComponent<engine::MeshCollider>()->sharedMesh().get(), &mesh);
         ++checked;
     }
     EXPECT_GT(checked, 10);
