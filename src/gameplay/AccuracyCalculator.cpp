@@ -22,8 +22,12 @@ void AccuracyCalculator::AssignTotalTrisCount() { totalTrisCount = CalculateTris
 void AccuracyCalculator::ReducedTrisCount() { totalTrisCount -= 200; }
 
 engine::Sequence AccuracyCalculator::CountAccuracyTriangles() {
+    // The owner handle is copied into the sequence: the record itself may be
+    // freed with its owner during the wait.
+    const engine::Ref<engine::Component> owner = owner_;
+    const bool owned = hasOwner_;
     co_await engine::RealSeconds(1.0f);
-    if (OwnerGone()) co_return;
+    if (owned && !owner) co_return;
     currentTrisCount = CalculateTrisCount();
     // A style without triangles cannot be judged; it scores nothing rather
     // than dividing by zero.
@@ -46,10 +50,12 @@ void AccuracyCalculator::CalculateStylingHairCount() {
 }
 
 engine::Sequence AccuracyCalculator::CountAccuracy() {
+    const engine::Ref<engine::Component> owner = owner_;
+    const bool owned = hasOwner_;
     CalculateRemovedHairCount();
     CalculateStylingHairCount();
     co_await engine::Seconds(1.0f);
-    if (OwnerGone()) co_return;
+    if (owned && !owner) co_return;
     const bool haveRemoving = !RemovingHairs.empty();
     const bool haveStyling = !StylingHaris.empty();
     // Without removing hairs the removing share is taken as earned, the same

@@ -42,8 +42,6 @@ public:
     void SetOwner(engine::Component* owner) { owner_ = owner; hasOwner_ = owner != nullptr; }
 
 private:
-    bool OwnerGone() const { return hasOwner_ && !owner_; }
-
     engine::Ref<engine::Component> owner_;
     bool hasOwner_ = false;
 };
