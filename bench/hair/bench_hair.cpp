@@ -1,0 +1,157 @@
+// A barber-mode frame with the scissors dragged down through the densest
+// hairstyle: input, the tool's drag, physics with its trigger callbacks, and
+// every slice the blade makes. Nothing is drawn; this is the game's logic
+// and physics on one core.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "content/hair/BarberStage.h"
+#include "content/hair/HairStyleGenerator.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshFilter.h"
+#include "src/hair/HairStyle.h"
+#include "src/hair/Scissor.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class Stage {
+public:
+    explicit Stage(bool allSidesCuttable) : allSides_(allSidesCuttable) {
+        engine::Log::SetEcho(false);
+        engine::Screen::SetSize(800, 600);
+        engine::InputSystem::Of(e_);
+        engine::AudioSystem::Of(e_).UseNullMixer();
+        engine::PhysicsWorld::Of(e_);
+        stage_ = salon::content::BuildBarberStage(e_);
+        salon::content::ShowOnly(stage_, stage_.scissor);
+        salon::content::LookAtSide(stage_, 0);
+        Regrow();
+    }
+
+    // A fresh mane: the old one is destroyed and a new one settles in.
+    void Regrow() {
+        if (hair_.root) e_.Destroy(hair_.root);
+        auto recipes = salon::content::StandardHairStyles();
+        hair_ = salon::content::BuildHairStyle(e_, stage_.head->transform(), recipes.back(),
+                                               salon::content::HairMaterials::Default());
+        hair_.root->SetActive(true);
+        if (allSides_)
+            for (int s = 0; s < 4; ++s) {
+                hair_.multiMesh[static_cast<size_t>(s)]->SetActive(true);
+                hair_.singleMesh[static_cast<size_t>(s)]->SetActive(false);
+            }
+        Frames(3);
+        stroke_ = 0;
+    }
+
+    // Puts the finger on the scissors and carries them, slowly, to the top of
+    // the next stroke's line on the left of the head.
+    void BeginStroke() {
+        const float zs[] = {0.0f, -0.03f, 0.03f, -0.06f, 0.06f, -0.015f, 0.015f, -0.045f, 0.045f};
+        const float z = zs[stroke_ % 9];
+        ++stroke_;
+        finger_ = Screen(stage_.scissor->transform().position());
+        Touch(finger_, false);
+        Frames(1);
+        const Vec2 top = Screen({-0.115f, 0.08f, z});
+        for (int i = 1; i <= 12; ++i) {
+            Touch(finger_ + (top - finger_) * (static_cast<float>(i) / 12.0f), false);
+            Frames(1);
+        }
+        finger_ = top;
+    }
+    // One frame of the fast downward stroke: what is measured.
+    void CutFrame() {
+        finger_.y -= 9.0f;
+        Touch(finger_, false);
+        e_.Step(kFrame);
+    }
+    void EndStroke() {
+        Touch(finger_, true);
+        Frames(1);
+        engine::Input::Feed(engine::InputFrame{});
+        Frames(120);  // back at rest, cut tips gone
+    }
+    int strokes() const { return stroke_; }
+    // Strands cut at least once since the mane grew.
+    int CutStrands() const {
+        int n = 0;
+        for (const auto& ref : hair_.style->accuracyCalculator.RemovingHairs)
+            if (const engine::GameObject* s = ref.get())
+                if (const auto* f = s->GetComponent<engine::MeshFilter>(); f && f->sharedMesh() && f->sharedMesh()->vertices.size() != 22)
+                    ++n;
+        return n;
+    }
+    int pieces() const { return hair_.pieces; }
+
+private:
+    Vec2 Screen(const Vec3& w) const {
+        Vec3 s = stage_.camera->WorldToScreenPoint(w);
+        return {s.x, s.y};
+    }
+    void Touch(Vec2 at, bool lifted) {
+        engine::InputFrame f;
+        f.fingers = {{0, at, lifted, false}};
+        engine::Input::Feed(f);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) e_.Step(kFrame);
+    }
+
+    bool allSides_;
+    engine::Engine e_;
+    salon::content::BarberStage stage_;
+    salon::content::BuiltHairStyle hair_;
+    Vec2 finger_;
+    int stroke_ = 0;
+};
+
+void RunCutting(benchmark::State& state, bool allSides) {
+    Stage stage(allSides);
+    const int kCutFrames = 22;
+    int frameInStroke = kCutFrames;
+    long long frames = 0, cut = 0;
+    for (auto _ : state) {
+        if (frameInStroke == kCutFrames) {
+            state.PauseTiming();
+            if (stage.strokes() > 0) {
+                stage.EndStroke();
+                if (stage.strokes() == 9) {
+                    cut += stage.CutStrands();
+                    stage.Regrow();
+                }
+            }
+            stage.BeginStroke();
+            frameInStroke = 0;
+            state.ResumeTiming();
+        }
+        stage.CutFrame();
+        ++frameInStroke;
+        ++frames;
+    }
+    cut += stage.CutStrands();
+    state.counters["pieces"] = stage.pieces();
+    state.counters["strands_cut_per_frame"] = frames ? static_cast<double>(cut) / static_cast<double>(frames) : 0.0;
+}
+
+// The game's layout: one cutting side as separate pieces, the others merged.
+void BM_ScissorFrame_DensestStyle_OneSide(benchmark::State& state) { RunCutting(state, false); }
+// Every side's pieces live at once: all 8000 strands are trigger volumes.
+void BM_ScissorFrame_DensestStyle_AllSides(benchmark::State& state) { RunCutting(state, true); }
+
+BENCHMARK(BM_ScissorFrame_DensestStyle_OneSide)->Unit(benchmark::kMicrosecond)->Iterations(396);
+BENCHMARK(BM_ScissorFrame_DensestStyle_AllSides)->Unit(benchmark::kMicrosecond)->Iterations(396);
+
+}  // namespace
