@@ -30,17 +30,31 @@ void AdjustingPoint::CurObjectActiveStatus(bool status) {
 
 void AdjustingPoint::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag(Tags::Pickable)) return;
+    if (AdjustMe* obj = other.gameObject().GetComponentInParent<AdjustMe>()) Catch(other, *obj);
+}
+
+void AdjustingPoint::OnTriggerStay(engine::Collider& other) {
+    // An object let go inside the zone (the hand reached into it) was already
+    // overlapping it while carried, so it never enters: catch it as soon as it
+    // overlaps with the body of its fall. Once caught it has no body, so it is
+    // caught once.
+    if (!other.gameObject().CompareTag(Tags::Pickable)) return;
     AdjustMe* obj = other.gameObject().GetComponentInParent<AdjustMe>();
     if (!obj) return;
-    curObj = obj;
-    if (engine::Rigidbody* body = obj->gameObject().GetComponent<engine::Rigidbody>()) {
+    engine::Rigidbody* body = obj->gameObject().GetComponent<engine::Rigidbody>();
+    if (body && body->enabled()) Catch(other, *obj);
+}
+
+void AdjustingPoint::Catch(engine::Collider& other, AdjustMe& obj) {
+    curObj = &obj;
+    if (engine::Rigidbody* body = obj.gameObject().GetComponent<engine::Rigidbody>()) {
         // Out of the simulation now, so the fall ends where it was caught.
         body->SetEnabled(false);
         engine::Destroy(body);
     }
     if (!other.gameObject().GetComponent<Cloth>()) return;
     if (engine::MeshRenderer* hint = renderer.get()) hint->SetEnabled(false);
-    StartSequence(Snap(delay, obj));
+    StartSequence(Snap(delay, &obj));
 }
 
 float AdjustingPoint::Pace(float elapsed) const {

@@ -36,8 +36,10 @@ public:
 
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
 
 private:
+    void Catch(engine::Collider& other, AdjustMe& obj);
     engine::Sequence Snap(float wait, engine::Ref<AdjustMe> obj);
     engine::Sequence SnapPosition(engine::Ref<engine::Transform> obj);
     engine::Sequence SnapRotation(engine::Ref<engine::Transform> obj);

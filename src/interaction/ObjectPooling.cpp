@@ -13,12 +13,15 @@ void ObjectPooling::Awake() {
         return;
     }
     if (instance.get() != this) {
+        duplicate_ = true;
         engine::Log::Info("ObjectPooling: '" + gameObject().name() + "' is a second pool in the scene; removed");
         gameObject().engine().Destroy(&gameObject());
     }
 }
 
 void ObjectPooling::Start() {
+    // A pool on its way out makes nothing.
+    if (duplicate_) return;
     clone.clear();
     curIndex = 0;
     GeneratePool();

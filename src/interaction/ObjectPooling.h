@@ -41,6 +41,7 @@ public:
 
 private:
     engine::Sequence Remit(engine::Ref<engine::Transform> copy, float timeToRemit);
+    bool duplicate_ = false;
 };
 
 }  // namespace salon

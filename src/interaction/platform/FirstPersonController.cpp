@@ -47,7 +47,7 @@ void FirstPersonController::Update() {
     Vec3 stick{Finite(engine::Input::GetAxis(horizontalAxis)), 0.0f, Finite(engine::Input::GetAxis(verticalAxis))};
     if (stick.sqrMagnitude() > 1.0f) stick = stick.normalized();
     const Vec3 move = Quat::Euler(0.0f, yaw_, 0.0f) * stick * (walkSpeed * dt);
-    if (move.sqrMagnitude() > 0.0f) transform().SetPosition(Slide(transform().position(), move));
+    if (move.sqrMagnitude() > 0.0f) transform().SetPosition(KeepClear(Slide(transform().position(), move)));
     KeepOnFloor(dt);
 }
 
@@ -65,12 +65,32 @@ Vec3 FirstPersonController::Slide(const Vec3& from, const Vec3& move) const {
     Vec3 n{hit.normal.x, 0.0f, hit.normal.z};
     n = n.normalized();
     Vec3 along = Vec3::ProjectOnPlane(move, n);
-    // Stop short of the wall by the body's radius.
-    const float room = std::fmax(hit.distance - radius, 0.0f);
-    const Vec3 approach = move.normalized() * room;
+    // Stop where the body is a radius from the wall, measured square to it.
+    const Vec3 dir = move.normalized();
+    const float facing = std::fmax(-Vec3::Dot(dir, n), 1e-3f);
+    const float room = std::fmax(hit.distance - radius / facing, 0.0f);
+    const Vec3 approach = dir * room;
     engine::RaycastHit second;
     if (along.sqrMagnitude() > 1e-10f && !blocked(along, second)) return from + approach + along;
     return from + approach;
+}
+
+Vec3 FirstPersonController::KeepClear(Vec3 at) const {
+    // A ray along the move misses a wall met at a glancing angle; feeling
+    // around the body in eight directions pushes it back out to its radius.
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(gameObject().engine());
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 45.0f * engine::kDeg2Rad;
+        const Vec3 dir{std::sin(a), 0.0f, std::cos(a)};
+        engine::RaycastHit hit;
+        if (!physics.Raycast({at + Vec3::up() * kProbeHeight, dir}, radius, hit, collisionMask, false)) continue;
+        Vec3 n{hit.normal.x, 0.0f, hit.normal.z};
+        n = n.normalized();
+        const float facing = -Vec3::Dot(dir, n);
+        if (facing <= 1e-3f) continue;
+        at += n * ((radius - hit.distance) * facing);
+    }
+    return at;
 }
 
 void FirstPersonController::KeepOnFloor(float dt) {

@@ -50,6 +50,7 @@ public:
 
 private:
     engine::Vec3 Slide(const engine::Vec3& from, const engine::Vec3& move) const;
+    engine::Vec3 KeepClear(engine::Vec3 at) const;
     void KeepOnFloor(float dt);
     float yaw_ = 0.0f;
     float pitch_ = 0.0f;

@@ -12,7 +12,12 @@ void TouchPad::OnPointerDown(const engine::PointerEvent&) {
 }
 
 void TouchPad::OnDrag(const engine::PointerEvent& e) {
-    if (held_ && std::isfinite(e.delta.x) && std::isfinite(e.delta.y)) moved_ += e.delta;
+    if (!held_ || !std::isfinite(e.delta.x) || !std::isfinite(e.delta.y)) return;
+    // Pointer events come at the start of the frame, so everything that
+    // reads the axes this frame (physics steps, updates) sees this movement.
+    moved_ += e.delta;
+    engine::Input::SetVirtualAxis(horizontalAxisName, moved_.x * sensitivity);
+    engine::Input::SetVirtualAxis(verticalAxisName, moved_.y * sensitivity);
 }
 
 void TouchPad::OnPointerUp(const engine::PointerEvent&) { Release(); }
@@ -22,13 +27,12 @@ void TouchPad::OnDisable() {
     engine::Selectable::OnDisable();
 }
 
-void TouchPad::Update() {
-    // Pointer events of this frame came before Update: what they moved is
-    // this frame's axis value, and a frame without movement reads 0.
+void TouchPad::LateUpdate() {
+    // Read by now: a frame without movement reads 0 while the finger rests.
     if (!held_) return;
-    engine::Input::SetVirtualAxis(horizontalAxisName, moved_.x * sensitivity);
-    engine::Input::SetVirtualAxis(verticalAxisName, moved_.y * sensitivity);
     moved_ = {};
+    engine::Input::SetVirtualAxis(horizontalAxisName, 0.0f);
+    engine::Input::SetVirtualAxis(verticalAxisName, 0.0f);
 }
 
 void TouchPad::Release() {

@@ -24,7 +24,7 @@ public:
     void OnPointerDown(const engine::PointerEvent& e) override;
     void OnDrag(const engine::PointerEvent& e) override;
     void OnPointerUp(const engine::PointerEvent& e) override;
-    void Update() override;
+    void LateUpdate() override;
     void OnDisable() override;
 
 private:
