@@ -48,7 +48,7 @@ WaitAwaiter Frames(long long count) { return {Wait{WaitKind::Frames, 0, count < 
 WaitAwaiter Seconds(float seconds) { return {Wait{WaitKind::ScaledSeconds, 0, 1, seconds, {}}}; }
 WaitAwaiter RealSeconds(float seconds) { return {Wait{WaitKind::RealSeconds, 0, 1, seconds, {}}}; }
 WaitAwaiter EndOfFrame() { return {Wait{WaitKind::EndOfFrame, 0, 1, 0, {}}}; }
-WaitAwaiter Until(std::function<bool()> c) { return {Wait{WaitKind::Until, 0, 1, 0, std::move(c)}}; }
-WaitAwaiter While(std::function<bool()> c) { return {Wait{WaitKind::While, 0, 1, 0, std::move(c)}}; }
+WaitAwaiter UntilCondition(std::function<bool()> c) { return {Wait{WaitKind::Until, 0, 1, 0, std::move(c)}}; }
+WaitAwaiter WhileCondition(std::function<bool()> c) { return {Wait{WaitKind::While, 0, 1, 0, std::move(c)}}; }
 
 }  // namespace engine

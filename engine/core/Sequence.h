@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -94,8 +95,31 @@ WaitAwaiter Frames(long long count);
 WaitAwaiter Seconds(float seconds);
 WaitAwaiter RealSeconds(float seconds);
 WaitAwaiter EndOfFrame();
-WaitAwaiter Until(std::function<bool()> condition);
-WaitAwaiter While(std::function<bool()> condition);
+WaitAwaiter UntilCondition(std::function<bool()> condition);
+WaitAwaiter WhileCondition(std::function<bool()> condition);
+
+// A condition closure given to Until or While must not own anything with a
+// destructor (capture `this`, references or plain values; inside a
+// sequence, capture its locals and parameters by reference: they live as
+// long as the wait). GCC 12 destroys a closure temporary of a co_await
+// operand twice, which would release a captured handle twice.
+template <class F>
+constexpr void CheckConditionClosure() {
+    using C = std::decay_t<F>;
+    if constexpr (!std::is_same_v<C, std::function<bool()>>)
+        static_assert(std::is_trivially_destructible_v<C>,
+                      "capture handles and strings by reference in a sequence's wait condition");
+}
+template <class F>
+WaitAwaiter Until(F&& condition) {
+    CheckConditionClosure<F>();
+    return UntilCondition(std::function<bool()>(std::forward<F>(condition)));
+}
+template <class F>
+WaitAwaiter While(F&& condition) {
+    CheckConditionClosure<F>();
+    return WhileCondition(std::function<bool()>(std::forward<F>(condition)));
+}
 
 // Identifies a started sequence; stopping through a stale handle does nothing.
 struct SequenceHandle {

@@ -270,3 +270,21 @@ TEST_F(TimeTest, EventListsTolerateChangesWhileRaising) {
     simple.Invoke();
     EXPECT_EQ(simple.count(), 0u);
 }
+
+namespace {
+Sequence WaitsOnAHandle(Ref<Host> other) {
+    co_await Until([&other] { return !other || other->flag; });
+    co_await NextFrame();
+}
+}  // namespace
+
+TEST_F(TimeTest, HandlesHeldByAWaitingSequenceAreReleasedOnce) {
+    Host* h = host();
+    Host* other = e.CreateObject("other")->AddComponent<Host>();
+    h->StartSequence(WaitsOnAHandle(other));
+    EXPECT_EQ(other->life()->refs, 2u);
+    other->flag = true;
+    for (int i = 0; i < 4; ++i) e.Step(0.1f);
+    EXPECT_EQ(e.liveSequenceCount(), 0u);
+    EXPECT_EQ(other->life()->refs, 1u);
+}
