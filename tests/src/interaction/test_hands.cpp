@@ -63,6 +63,7 @@ TEST_F(Hands, PickButtonReachesTakesAndSettlesTheObjectInTheHand) {
     EXPECT_LT(Vec3::Distance(player.rig->RightHand->position(), player.rig->RightHoldPose->position()), 0.05f);
     EXPECT_LT(Vec3::Distance(scissors->transform().position(), player.rig->rightInHand[0]->position()), 0.011f);
     EXPECT_FALSE(RightButtonShown()) << "a full hand aimed at a pickable is offered nothing";
+    for (const std::string& line : logLines()) ADD_FAILURE() << "unexpected log line: " << line;
 }
 
 TEST_F(Hands, DropFallsOntoTheSurfaceAndThePickableCanBeTakenAgain) {
