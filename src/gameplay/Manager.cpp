@@ -18,6 +18,21 @@
 #include "src/frontend/Fade.h"
 #include "src/frontend/Global.h"
 #include "src/frontend/PrefKeys.h"
+// Scene services and the results panel.
+#include <cmath>
+
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TweenScale.h"
+#include "src/common/Tags.h"
+#include "src/frontend/Dialogue.h"
+#include "src/frontend/WarningText.h"
+#include "src/frontend/indicators/OffScreenIndicator.h"
+#include "src/gameplay/ResultScreenshot.h"
+#include "src/gameplay/TimerClock.h"
+#include "src/interaction/ChefController.h"
 
 namespace salon {
 
@@ -366,6 +381,339 @@ void Manager::RemoveGetMoreTimeOffer() {
     tween->PlayReverse();
     engine::Trace::Emit("panel",
                         engine::JsonObject().Str("name", tween->gameObject().name()).Bool("shown", false));
+}
+
+// =====================================================================
+// scene services
+// =====================================================================
+
+void Manager::ChangeCuttingSide(int nextSide) {
+    const auto fits = [nextSide](size_t count) { return count == 0 || static_cast<size_t>(nextSide) < count; };
+    if (nextSide < 0 || !fits(hairChunksSingleMesh.size()) || !fits(hairChunksMultiMesh.size()) ||
+        !fits(playerSidesPos.size())) {
+        engine::Log::Warning("Manager: there is no cutting side " + std::to_string(nextSide) + "; the side stays " +
+                             std::to_string(side));
+        return;
+    }
+    const size_t n = static_cast<size_t>(nextSide);
+    for (const auto& chunk : hairChunksSingleMesh)
+        if (chunk) chunk->SetActive(true);
+    if (n < hairChunksSingleMesh.size() && hairChunksSingleMesh[n]) hairChunksSingleMesh[n]->SetActive(false);
+    for (const auto& chunk : hairChunksMultiMesh)
+        if (chunk) chunk->SetActive(false);
+    if (n < hairChunksMultiMesh.size() && hairChunksMultiMesh[n]) hairChunksMultiMesh[n]->SetActive(true);
+    if (cuttingPlayer && n < playerSidesPos.size() && playerSidesPos[n]) {
+        cuttingPlayer->SetLocalPosition(playerSidesPos[n]->localPosition());
+        cuttingPlayer->SetLocalRotation(playerSidesPos[n]->localRotation());
+    }
+    side = nextSide;
+}
+
+void Manager::MakeToolsPickable() {
+    for (const auto& tool : tools)
+        if (tool && tool->CompareTag(Tags::Untagged)) tool->SetTag(Tags::Pickable);
+}
+
+void Manager::MakeToolsNotPickable() {
+    for (const auto& tool : tools)
+        if (tool && tool->CompareTag(Tags::Pickable)) tool->SetTag(Tags::Untagged);
+}
+
+engine::Transform* Manager::GenerateApron() {
+    if (!apron) {
+        engine::Log::Warning("Manager: no apron template is set; no apron is hung up");
+        return nullptr;
+    }
+    engine::Vec3 position;
+    engine::Quat rotation;
+    if (apronHangingPoint) {
+        position = apronHangingPoint->position();
+        rotation = apronHangingPoint->rotation();
+    } else {
+        engine::Log::WarningOnce("Manager: apronHangingPoint is not set; aprons appear at the origin");
+    }
+    engine::GameObject* copy = gameObject().engine().Instantiate(apron, position, rotation);
+    return copy ? &copy->transform() : nullptr;
+}
+
+OffScreenIndicator* Manager::Indicators(const char* caller) {
+    if (!offScnInd) offScnInd = gameObject().engine().FindObjectOfType<OffScreenIndicator>();
+    if (!offScnInd)
+        engine::Log::WarningOnce(std::string("Manager: ") + caller + " has no off-screen indicator overlay to use");
+    return offScnInd.get();
+}
+
+void Manager::AddIndicatorTarget(engine::Transform* target, int ind) {
+    if (OffScreenIndicator* overlay = Indicators("AddIndicatorTarget")) {
+        overlay->RemoveAllIndicators();
+        overlay->AddIndicator(target, ind);
+    }
+}
+
+void Manager::RemoveIndicator(engine::Transform* target) {
+    if (OffScreenIndicator* overlay = Indicators("RemoveIndicator")) overlay->RemoveIndicator(target);
+}
+
+void Manager::AddReplacingIndicator(engine::Transform* target, int id) {
+    if (OffScreenIndicator* overlay = Indicators("AddReplacingIndicator")) {
+        overlay->RemoveIndicatorsOfKind(id);
+        overlay->AddIndicator(target, id);
+    }
+}
+
+void Manager::RemoveAllIndicators() {
+    if (OffScreenIndicator* overlay = Indicators("RemoveAllIndicators")) overlay->RemoveAllIndicators();
+}
+
+void Manager::CustomerCall() {
+    playEffect(customerBell);
+    if (Dialogue::DLG) Dialogue::DLG->UpdateDlg("Pick Up Menu & Take Order From Customer.");
+    else engine::Log::WarningOnce("Manager: there is no dialogue bar for the customer's call");
+}
+
+void Manager::MenuIndicator() {
+    if (OffScreenIndicator* overlay = Indicators("MenuIndicator")) overlay->AddIndicator(menu.get(), 0);
+}
+
+void Manager::MenuPicked() {
+    if (!OrderPlace || OrderPlace->transform().childCount() == 0) {
+        engine::Log::Warning("Manager: OrderPlace has no menu spot to point at");
+        return;
+    }
+    AddIndicatorTarget(OrderPlace->transform().GetChild(0), 0);
+}
+
+void Manager::OrderPlacing() {
+    if (!OrderPlace || LevelNum < 1 || LevelNum >= OrderPlace->transform().childCount()) {
+        engine::Log::Warning("Manager: OrderPlace has no order spot for level " + std::to_string(LevelNum));
+        return;
+    }
+    if (LevelNum > static_cast<int>(OrdersCountLevelwise.size())) {
+        engine::Log::Warning("Manager: OrdersCountLevelwise has no order count for level " +
+                             std::to_string(LevelNum));
+        return;
+    }
+    engine::Transform* spot = OrderPlace->transform().GetChild(LevelNum);
+    spot->gameObject().SetActive(true);
+    generalOrderPlacingPositions = spot;
+    StartSequence(WaitForOrders(OrdersCountLevelwise[static_cast<size_t>(LevelNum - 1)]));
+}
+
+engine::Sequence Manager::WaitForOrders(int needed) {
+    co_await engine::Until([this, needed] { return OrderPlacementCount >= needed; });
+    GPED = true;
+    StartSequence(LevelCompleteProcessing(1.0f));
+}
+
+void Manager::PingOnEachOrderPlacement() { ++OrderPlacementCount; }
+
+void Manager::ShowPressAndHold(engine::GameObject* pNh) {
+    if (Prefs::HasKey(PrefKeys::PNH)) return;
+    engine::TweenScale* tween = pNh ? pNh->GetComponent<engine::TweenScale>() : nullptr;
+    if (!tween) {
+        // Not shown, so not marked as shown either: a later call may still show it.
+        engine::Log::Warning("Manager: the press-and-hold hint has no scale tween to play");
+        return;
+    }
+    tween->PlayForward();
+    Prefs::SetString(PrefKeys::PNH, "Shown");
+    StartSequence(HidePressAndHold(tween));
+}
+
+engine::Sequence Manager::HidePressAndHold(engine::Ref<engine::TweenScale> tween) {
+    co_await engine::Seconds(4.0f);
+    if (tween) tween->PlayReverse();
+}
+
+void Manager::StylesDialogue() {
+    engine::TweenScale* tween = TaskStyle.get();
+    if (!tween) {
+        engine::Log::WarningOnce("Manager: the style thumbnail tween TaskStyle is not set");
+        return;
+    }
+    if (SDExpanded) {
+        tween->PlayReverse();
+        SDExpanded = false;
+    } else {
+        ReplayForward(*tween);
+        SDExpanded = true;
+    }
+}
+
+void Manager::DisableObjects() {
+    disableObjects = !disableObjects;
+    for (const auto& obj : objectsToDisable)
+        if (obj) obj->SetActive(!disableObjects);
+}
+
+void Manager::SetStateOfEverythingBack() {
+    if (FPSPlayer) {
+        FPSPlayer->SetActive(false);
+        FPSPlayer->transform().SetPosition(PlayerInitPos);
+    }
+    if (BarberController) BarberController->SetActive(false);
+    if (GameCharacter) GameCharacter->SetActive(false);
+}
+
+bool Manager::FastApproximatly(const engine::Vec3& a, const engine::Vec3& b, float threshold) {
+    return engine::Vec3::Distance(a, b) <= threshold;
+}
+
+// =====================================================================
+// results panel
+// =====================================================================
+
+float Manager::CoinAward(float timeTaken, float optimalTime) {
+    // Seconds over the optimal time. Up to half a minute over pays in full;
+    // beyond it the pay falls smoothly toward half (250 / (d / 30) + 250 is
+    // 500 at d = 30), so no finish pays more than 500.
+    const float d = timeTaken - optimalTime;
+    if (!(d > 30.0f)) return 500.0f;
+    return 250.0f / (d / 30.0f) + 250.0f;
+}
+
+std::string Manager::FormatTimeTaken(float seconds) {
+    const int m = static_cast<int>(std::floor(seconds / 60.0f));
+    // Seconds round half to even, so 59.5 s reads 60: the panel shows the
+    // count as it stands rather than carrying into the minutes.
+    const int s = static_cast<int>(std::nearbyint(std::fmod(seconds, 60.0f)));
+    std::string text = (m < 10 ? "0" : "") + std::to_string(m);
+    text += " : ";
+    text += (s <= 9 ? "0" : "") + std::to_string(s);
+    return text;
+}
+
+std::string Manager::FormatAccuracy(float fill) {
+    return std::to_string(static_cast<int>(std::round(fill * 100.0f))) + "%";
+}
+
+void Manager::ResetLevelEndParameters() {
+    // A count still running from the last result would write over the new one.
+    StopSequence(accuracyBarCount_);
+    for (engine::TweenPosition* tween : {LEPenalResumeToComplete.get(), LEPenalResumeToFail.get()}) {
+        if (!tween) continue;
+        tween->gameObject().SetActive(false);
+        tween->PlayForward();
+        tween->ResetToBeginning();
+    }
+    // The banners and heading of the last result go too, so a pass after a
+    // failure never shows both verdicts at once.
+    for (const auto& banner : {customerTaskComplete, customerTaskFailed})
+        if (banner) banner->SetActive(false);
+    if (LevelCompleteHeading) LevelCompleteHeading->gameObject().SetActive(false);
+    if (AccuracyBar) AccuracyBar->SetFillAmount(0.0f);
+    if (TimeTaken) TimeTaken->text = "00:00";
+    if (AccuracyTxt) AccuracyTxt->text = "0%";
+    if (LEScreenShot) LEScreenShot->sprite = nullptr;
+}
+
+engine::Sequence Manager::TweekAccuracyBar(float percentage) {
+    // The bar can only show 0..1; a judgement outside it (a cut measured
+    // against a lowered start) ends the count at the bar's limit instead of
+    // counting for ever toward a fill the bar can never take.
+    const float goal = std::isfinite(percentage) ? engine::Clamp01(percentage) : 0.0f;
+    float t = 0.0f;
+    float fill = 0.0f;
+    if (AccuracyBar) AccuracyBar->SetFillAmount(0.0f);
+    while (fill != goal) {
+        fill = engine::Lerp(0.0f, goal, t / 2.0f);
+        if (AccuracyBar) AccuracyBar->SetFillAmount(fill);
+        if (AccuracyTxt) AccuracyTxt->text = FormatAccuracy(fill);
+        t += engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Sequence Manager::TweekTimeTaken(float timeTaken) {
+    float c = 0.0f;
+    float t = 0.0f;
+    while (c < timeTaken) {
+        c = engine::Lerp(0.0f, timeTaken, t / 2.0f);
+        t += engine::Time::deltaTime();
+        if (TimeTaken) TimeTaken->text = FormatTimeTaken(c);
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Sequence Manager::SetLevelEndParameters(float accuracy, float timeTaken, float optimalTime,
+                                                [[maybe_unused]] float timeOfLevel, bool LevelCompletionStatus,
+                                                bool customersEnd) {
+    StopSequence(accuracyBarCount_);
+    accuracyBarCount_ = StartSequence(TweekAccuracyBar(accuracy));
+    co_await TweekTimeTaken(timeTaken);
+    if (AdService* ads = AdService::Current()) {
+        OfferRewardedInterstitial(*ads);
+        ads->ShowRectBanner(AdService::BannerPosition::BottomRight, AdService::BannerSize::MediumRectangle);
+    }
+    coinCount = CoinAward(timeTaken, optimalTime);
+    co_await engine::RealSeconds(0.25f);
+
+    const char* variant = "failed";
+    if (!LevelCompletionStatus) {
+        if (nextLevelBtn) nextLevelBtn->SetActive(false);
+        SetPanel(customerTaskFailed, true, "Manager", "customerTaskFailed");
+        if (engine::TweenPosition* tween = LEPenalResumeToFail.get()) {
+            tween->gameObject().SetActive(true);
+            tween->PlayForward();
+        }
+    } else if (customersEnd) {
+        variant = "complete";
+        if (CoinCount) CoinCount->text = std::to_string(static_cast<long long>(std::round(coinCount)));
+        SetPanel(nextLevelBtn, true, "Manager", "nextLevelBtn");
+        if (LevelCompleteHeading) LevelCompleteHeading->gameObject().SetActive(true);
+        GPED = true;
+        StartSequence(LevelCompleteProcessing(0.0f));
+        Global::Coin += static_cast<int>(coinCount);
+        Prefs::SetInt(PrefKeys::Coin, Global::Coin);
+    } else {
+        variant = "done";
+        SetPanel(customerTaskComplete, true, "Manager", "customerTaskComplete");
+        if (engine::TweenPosition* tween = LEPenalResumeToComplete.get()) {
+            tween->gameObject().SetActive(true);
+            tween->PlayForward();
+        }
+        // The next customer's apron will hang there.
+        AddIndicatorTarget(apronHangingPoint.get(), 0);
+        SetTimeScale(0.0f);
+    }
+    engine::Trace::Emit("results", engine::JsonObject()
+                                       .Str("variant", variant)
+                                       .Num("accuracy", accuracy * 100.0f)
+                                       .Str("time", FormatTimeTaken(timeTaken))
+                                       .Num("coins", coinCount));
+}
+
+void Manager::LEResumeToComplete() {
+    SetPanel(LevelEndPanel, false, "Manager", "LevelEndPanel");
+    if (chefController) chefController->DropRightHandObjectBackToPosition();
+    else engine::Log::WarningOnce("Manager: chefController is not set; the held tool stays in hand");
+    if (WarningText::warning) WarningText::warning->ShowWarning("Now Move To Next Customer.");
+    SetTimeScale(1.0f);
+    if (TimerClock* clock = TimerClock::Instance.get()) {
+        clock->ResetCurTime();
+        clock->timerRevivalPercentage = 100.0f;
+        clock->TimerRevived();
+    } else {
+        engine::Log::Warning("Manager: there is no level clock to restart for the next customer");
+    }
+}
+
+void Manager::LEResumeToFail() { SetPanel(LevelEndPanel, false, "Manager", "LevelEndPanel"); }
+
+engine::Sequence Manager::TakeScreenshot() {
+    imageName = ResultScreenshot::kFileName;
+    co_await ResultScreenshot::Take(canvas, imageName);
+}
+
+engine::Sequence Manager::LoadScreenShot() { co_await ResultScreenshot::Load(LEScreenShot, imageName); }
+
+void Manager::RateUs() { SetPanel(RateUsPenal, true, "Manager", "RateUsPenal"); }
+
+void Manager::Later() { SetPanel(RateUsPenal, false, "Manager", "RateUsPenal"); }
+
+void Manager::Rate_yes() {
+    engine::Application::OpenURL(storePageUrl);
+    SetPanel(RateUsPenal, false, "Manager", "RateUsPenal");
 }
 
 }  // namespace salon

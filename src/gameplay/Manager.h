@@ -159,6 +159,62 @@ public:
     void PlaceGetMoreTimeOffer();
     void RemoveGetMoreTimeOffer();
 
+    // =================================================================
+    // Scene services: cutting sides, the tool rack, aprons, off-screen
+    // indicators, the customer call and orders, and small scene helpers.
+    // (Manager.cpp, section "scene services")
+    // =================================================================
+    void ChangeCuttingSide(int nextSide);
+    void MakeToolsPickable();
+    void MakeToolsNotPickable();
+    // A new apron on the hanger, with no parent; null without a template.
+    engine::Transform* GenerateApron();
+    // Leaves exactly one target marked: every other indicator goes first.
+    void AddIndicatorTarget(engine::Transform* target, int ind);
+    void RemoveIndicator(engine::Transform* target);
+    void AddReplacingIndicator(engine::Transform* target, int id);
+    void RemoveAllIndicators();
+    void CustomerCall();
+    void MenuIndicator();
+    void MenuPicked();
+    void OrderPlacing();
+    void PingOnEachOrderPlacement();
+    // Shown once per installation; `pNh` carries the hint's scale tween.
+    void ShowPressAndHold(engine::GameObject* pNh);
+    void StylesDialogue();
+    void DisableObjects();
+    void SetStateOfEverythingBack();
+    static bool FastApproximatly(const engine::Vec3& a, const engine::Vec3& b, float threshold);
+
+    // =================================================================
+    // The results panel shown after each hand-in, and the rate-us panel.
+    // (Manager.cpp, section "results panel")
+    // =================================================================
+    // The game's page in the app store, opened by Rate_yes.
+    std::string storePageUrl = "https://play.google.com/store/apps/details?id=com.salon.barbershop";
+
+    void ResetLevelEndParameters();
+    // `accuracy` is a fraction 0..1; `timeTaken` the seconds the level has
+    // run; `timeOfLevel` the game time the level began (kept for callers,
+    // the award is paid on the time taken).
+    engine::Sequence SetLevelEndParameters(float accuracy, float timeTaken, float optimalTime, float timeOfLevel,
+                                           bool LevelCompletionStatus, bool customersEnd);
+    void LEResumeToComplete();
+    void LEResumeToFail();
+    engine::Sequence TakeScreenshot();
+    engine::Sequence LoadScreenShot();
+    void RateUs();
+    void Later();
+    void Rate_yes();
+
+    // The coins a completed level pays for the seconds it took against its
+    // optimal time: full pay up to 30 s over, then falling toward half.
+    static float CoinAward(float timeTaken, float optimalTime);
+    // The results panel's time read-out: "mm : ss", seconds rounded half to even.
+    static std::string FormatTimeTaken(float seconds);
+    // The accuracy read-out of a bar fill: "87%".
+    static std::string FormatAccuracy(float fill);
+
     void Awake() override;
     void OnEnable() override;
     void Start() override;
@@ -179,6 +235,14 @@ private:
     void ShowVolumeSprite(const engine::SpritePtr& sprite);
     void SetIndicatorOrder(int order);
     void ReloadActiveScene();
+
+    // ----- scene services and results panel (private parts)
+    OffScreenIndicator* Indicators(const char* caller);
+    engine::Sequence WaitForOrders(int needed);
+    engine::Sequence HidePressAndHold(engine::Ref<engine::TweenScale> tween);
+    engine::Sequence TweekAccuracyBar(float percentage);
+    engine::Sequence TweekTimeTaken(float timeTaken);
+    engine::SequenceHandle accuracyBarCount_;
 };
 
 }  // namespace salon

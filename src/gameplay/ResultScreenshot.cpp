@@ -1,0 +1,72 @@
+#include "src/gameplay/ResultScreenshot.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/ScreenCapture.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Png.h"
+#include "engine/ui/Image.h"
+
+namespace salon::ResultScreenshot {
+
+namespace {
+// Between two tries of a file that is there but does not decode: the log
+// line of a bad file is then written a few times, not once per frame.
+constexpr float kRetryInterval = 0.5f;
+}  // namespace
+
+engine::Sequence Take(engine::Ref<engine::GameObject> canvas, std::string fileName) {
+    if (engine::DataFolder::Exists(fileName)) engine::DataFolder::Delete(fileName);
+    if (canvas) canvas->SetActive(false);
+    engine::ScreenCapture::CaptureScreenshot(fileName);
+    co_await engine::EndOfFrame();
+    if (canvas) canvas->SetActive(true);
+}
+
+engine::TexturePtr Decode(const std::string& fileName) {
+    std::vector<uint8_t> bytes;
+    if (!engine::DataFolder::ReadAllBytes(fileName, bytes)) return nullptr;
+    engine::RgbaImage image;
+    if (!engine::DecodePng(bytes.data(), bytes.size(), image)) return nullptr;
+    auto tex = std::make_shared<engine::Texture>(image.width, image.height);
+    tex->name = fileName;
+    std::vector<uint8_t>& px = tex->mutablePixels();
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(&px[static_cast<size_t>(image.height - 1 - y) * row], &image.rgba[static_cast<size_t>(y) * row],
+                    row);
+    return tex;
+}
+
+engine::Sequence Load(engine::Ref<engine::Image> target, std::string fileName) {
+    co_await engine::Frames(10);
+    const double start = engine::Time::realtimeSinceStartup();
+    double nextTry = start;
+    engine::TexturePtr tex;
+    while (!tex) {
+        const double now = engine::Time::realtimeSinceStartup();
+        if (now - start > kLoadPatience) break;
+        if (now >= nextTry && engine::DataFolder::Exists(fileName)) {
+            tex = Decode(fileName);
+            nextTry = now + kRetryInterval;
+        }
+        if (!tex) co_await engine::NextFrame();
+    }
+    if (!tex) {
+        engine::Log::Warning("result screenshot '" + fileName + "' could not be read within " +
+                             std::to_string(static_cast<int>(kLoadPatience)) +
+                             " s; the results panel is shown without it");
+        if (target) target->sprite = nullptr;
+        co_return;
+    }
+    co_await engine::RealSeconds(1.0f);
+    if (!target) co_return;
+    target->sprite = engine::Sprite::Create(
+        tex, {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())}, {0.5f, 0.5f});
+}
+
+}  // namespace salon::ResultScreenshot
