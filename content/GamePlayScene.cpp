@@ -26,7 +26,23 @@
 #include "src/frontend/WarningText.h"
 #include "src/gameplay/Manager.h"
 #include "src/gameplay/TimerClock.h"
+#include "content/hair/BarberStage.h"
 #include "content/hair/HairStyleGenerator.h"
+#include "content/salon/BarberView.h"
+#include "content/salon/FallingHair.h"
+#include "content/salon/QuietPointer.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/SphereCollider.h"
+#include "src/frontend/IndicatorControl.h"
+#include "src/frontend/Tutorial.h"
+#include "src/frontend/indicators/OffScreenIndicator.h"
+#include "src/hair/CameraMovement.h"
+#include "src/hair/InstrumentController.h"
+#include "src/hair/Razor.h"
+#include "src/hair/Scissor.h"
+#include "src/hair/Trimmer.h"
+#include "src/interaction/DummyHands.h"
+#include "src/interaction/ObjectPooling.h"
 #include "content/hair/HeadMesh.h"
 #include "content/levels/LevelData.h"
 #include "content/salon/Shapes.h"
@@ -197,7 +213,9 @@ Manager* WireManager(Engine& e, const SalonRoom& room, const GameScreen& s, cons
     On(s.endHome, m, &Manager::MainMenu);
     On(s.nextLevelButton, m, &Manager::NextLevel);
     On(s.moreTimeNo, m, &Manager::RemoveGetMoreTimeOffer);
-    for (engine::Button* b : {s.nextCustomer, s.tryAgain, s.revive, s.rateYes, s.rateLater, s.moreTimeWatch, s.vidNotOk,
+    On(s.nextCustomer, m, &Manager::LEResumeToComplete);
+    On(s.tryAgain, m, &Manager::LEResumeToFail);
+    for (engine::Button* b : {s.revive, s.rateYes, s.rateLater, s.moreTimeWatch, s.vidNotOk,
                               s.taskStyleButton, s.convert, s.switchHand, s.exitBarber, s.sideLeft, s.sideRight})
         Click(b, m);
     return m;
@@ -241,6 +259,7 @@ WalkingPlayer BuildPlayer(Engine& e, const SalonRoom& room, const GameScreen& s)
         pointer->DropSpr = p.dropSprite;
         pointer->curAimmingObj = R(left ? s.aimLabelLeft : s.aimLabelRight);
         pointer->mainCam = p.camera;
+        pointer->gameObject().AddComponent<QuietPointer>()->pointer = R(pointer);
         btn->onClick += engine::bind(pointer, left ? &CrossHair::LeftPickBtnCall : &CrossHair::PickBtnCall);
         btn->gameObject().SetActive(false);
         (left ? p.leftPointer : p.rightPointer) = R(pointer);
@@ -309,6 +328,9 @@ engine::Template CustomerTemplate(const std::string& name, int look, float densi
         AddPart(e, t, "Neck", MakeCylinder(0.05f, 0.05f, 0.1f, 12), skin, {0, 0.58f, -0.04f});
         static const engine::MeshPtr headMesh = content::BuildHeadMesh();
         GameObject* head = AddPart(e, t, "Head", headMesh, skin, {0, 0.72f, -0.03f});
+        // The scalp the barber-mode tools slide over.
+        head->SetTag(kHeadSurfaceTag);
+        head->AddComponent<engine::SphereCollider>()->SetRadius(0.11f);
         auto* customer = c->AddComponent<Customer>();
         std::vector<content::HairStyleRecipe> recipes = content::StandardHairStyles();
         // Two looks per customer, thinned or thickened by the level's density.
@@ -324,6 +346,131 @@ engine::Template CustomerTemplate(const std::string& name, int look, float densi
     }};
 }
 
+// ----- barber mode
+
+struct BarberRig {
+    BarberStage stage;
+    CameraMovement* orbit = nullptr;
+    InstrumentController* dispatcher = nullptr;
+    DummyHands* hands = nullptr;
+    BarberView* view = nullptr;
+};
+
+// A hand of the barber arms: a glove that closes around a tool's grip.
+GameObject* BarberHand(Engine& e, Transform* arms, const char* name, float side) {
+    static const engine::MaterialPtr glove = Paint("Glove", {0.2f, 0.55f, 0.6f, 1});
+    GameObject* hand = e.CreateObject(name, arms);
+    GameObject* palm = AddPart(e, &hand->transform(), "Palm", MakeRoundedBox({0.035f, 0.03f, 0.05f}, 0.012f), glove,
+                               {0.0f, -0.03f, -0.01f});
+    AddPart(e, &palm->transform(), "Wrist", MakeCylinder(0.016f, 0.02f, 0.12f, 10), glove, {side * 0.02f, -0.05f, -0.06f},
+            {-50, 0, side * 15});
+    return hand;
+}
+
+// The camera of barber mode with the tools it carries, the touch dispatcher
+// and the orbit beside it, and the arms that hold the tool. The whole rig is
+// off while the player walks; the mode switch turns it on.
+BarberRig BuildBarberRig(Engine& e, const GameScreen& s, ControllerConverter* converter) {
+    BarberRig r;
+    r.stage = BuildBarberStage(e, 0.5f);
+    // The stage's own head and dispatcher serve a stand-alone stage; here
+    // the customers bring their heads and the camera carries the dispatcher.
+    e.Destroy(r.stage.head);
+    e.Destroy(&r.stage.controller->gameObject());
+    r.stage.head = nullptr;
+    r.stage.controller = nullptr;
+    ShowOnly(r.stage, nullptr);
+
+    GameObject* cam = &r.stage.camera->gameObject();
+    cam->SetName("BarberCamera");
+    r.stage.camera->farClipPlane = 30.0f;
+    // Placed in front of the face before the orbit reads the pose.
+    r.view = cam->AddComponent<BarberView>();
+    r.orbit = cam->AddComponent<CameraMovement>();
+    r.orbit->maxDistance = 0.5f;
+    r.orbit->minDistance = 0.3f;
+    r.orbit->distance = 0.5f;
+    r.orbit->xSpeed = 12.0f;
+    r.orbit->ySpeed = 12.0f;
+    r.orbit->yMinLimit = -20;
+    r.orbit->yMaxLimit = 75;
+    r.view->orbit = R(r.orbit);
+    r.view->converter = R(converter);
+    r.view->startDistance = r.orbit->maxDistance;
+
+    r.dispatcher = cam->AddComponent<InstrumentController>();
+    r.dispatcher->mask = engine::LayerMask::kEverything;
+    r.dispatcher->camController = R(r.orbit);
+    r.dispatcher->CameraInput = R(s.barberTouchArea);
+    Instrument* tools[4] = {r.stage.scissor, r.stage.razor, r.stage.trimmer, r.stage.brush};
+    for (Instrument* t : tools) r.dispatcher->AllIntruments.push_back(R(t));
+
+    GameObject* arms = e.CreateObject("BarberArms", &cam->transform());
+    auto* anim = arms->AddComponent<engine::Animator>();
+    anim->AddParameter("RightHoldIndex", engine::AnimatorControllerParameterType::Int);
+    anim->AddParameter("LeftHoldIndex", engine::AnimatorControllerParameterType::Int);
+    GameObject* rHand = BarberHand(e, &arms->transform(), "BarberRightHand", 1.0f);
+    GameObject* lHand = BarberHand(e, &arms->transform(), "BarberLeftHand", -1.0f);
+    anim->BindIKBone(engine::AvatarIKGoal::RightHand, &rHand->transform());
+    anim->BindIKBone(engine::AvatarIKGoal::LeftHand, &lHand->transform());
+    // A hand with no tool rests out of sight below the view.
+    rHand->transform().SetLocalPosition({0.15f, -0.4f, 0.2f});
+    lHand->transform().SetLocalPosition({-0.15f, -0.4f, 0.2f});
+    r.hands = arms->AddComponent<DummyHands>();
+    r.hands->anim = R(anim);
+
+    // Each tool is held by its grip; the scene lists every tool twice, once
+    // per hand, and the same barber-mode tool serves both.
+    for (int k = 0; k < 4; ++k) {
+        tools[k]->IKTarget = R(&tools[k]->transform());
+        tools[k]->HoldPoseIndex = k;
+        converter->instruments.push_back(R(tools[k]));
+        converter->instruments.push_back(R(tools[k]));
+    }
+    converter->instrumentController = R(r.dispatcher);
+    converter->dummyHandController = R(r.hands);
+    cam->SetActive(false);
+    return r;
+}
+
+// The walking tools know which barber-mode tool they become.
+void MarkWalkingTools(const SalonRoom& room) {
+    Instrument* marks[4] = {room.tools.scissors->AddComponent<Scissor>(), room.tools.razor->AddComponent<Razor>(),
+                            room.tools.trimmer->AddComponent<Trimmer>(), room.tools.foamBrush->AddComponent<Trimmer>()};
+    for (int k = 0; k < 4; ++k) marks[k]->shiftControllerIndex = 2 * k;
+}
+
+// ----- the first-time overlay and the indicators
+
+void WireTutorial(const GameScreen& s, const WalkingPlayer& p, Manager* m) {
+    auto* tut = s.tapToStart->AddComponent<Tutorial>();
+    tut->leftCircle = R(s.tutorialRingLeft);
+    tut->rightCircle = R(s.tutorialRingRight);
+    tut->lArrow = R(s.tutorialArrowLeft);
+    tut->rArrow = R(s.tutorialArrowRight);
+    tut->Text = R(s.tutorialText);
+    tut->lCrossHair = R(&s.crossHairLeft->gameObject().transform());
+    tut->rCrossHair = R(&s.crossHair->gameObject().transform());
+    s.tapToStartButton->onClick += engine::bind(tut, &Tutorial::Tap);
+    Click(s.tapToStartButton, m);
+    m->Tutorial = R(s.tapToStart);
+    (void)p;
+}
+
+OffScreenIndicator* BuildIndicators(Engine& e, const GameScreen& s, Manager* m) {
+    GameObject* o = e.CreateObject("OffScreenIndicator", &s.indicatorCanvas->gameObject().transform());
+    o->AddComponent<engine::RectTransform>()->Stretch();
+    auto* overlay = o->AddComponent<OffScreenIndicator>();
+    OffScreenIndicator::Style where;  // kind 0: where to go next
+    where.icon = IconSprite(Icon::Hand);
+    OffScreenIndicator::Style chair;  // kind 1: a waiting customer
+    chair.icon = IconSprite(Icon::ChairWaiting);
+    chair.color = {0.35f, 0.85f, 1.0f, 1};
+    overlay->styles = {where, chair};
+    m->offScnInd = R(overlay);
+    return overlay;
+}
+
 // ----- stations and levels
 
 std::vector<ControllerConversionTrigger*> WireChairs(Engine& e, const SalonRoom& room, const GameScreen& s,
@@ -335,7 +482,10 @@ std::vector<ControllerConversionTrigger*> WireChairs(Engine& e, const SalonRoom&
         box->SetIsTrigger(true);
         auto* trig = st.volume->AddComponent<ControllerConversionTrigger>();
         trig->controllerConvertor = R(converter);
-        trig->camTarget = R(st.seat);
+        // The barber camera circles the seated customer's head.
+        GameObject* headPoint = e.CreateObject("HeadPoint", st.seat);
+        headPoint->transform().SetLocalPosition({0, 0.72f, -0.03f});
+        trig->camTarget = R(&headPoint->transform());
         trig->customerSittingPosition = R(st.seat);
         trig->apronAdjustingPosition = R(st.apronPoint);
         seats.push_back(trig);
@@ -354,7 +504,7 @@ std::vector<ControllerConversionTrigger*> WireChairs(Engine& e, const SalonRoom&
 
 std::vector<GameObject*> BuildLevels(Engine& e, const LevelTable* table,
                                      const std::vector<ControllerConversionTrigger*>& seats, const SalonRoom& room,
-                                     Pickable* scissor) {
+                                     Pickable* scissor, IndicatorControl* guide) {
     GameObject* levelsRoot = e.CreateObject("Levels");
     std::vector<GameObject*> levels;
     for (int i = 1; i <= Manager::kLastLevel; ++i) {
@@ -372,6 +522,8 @@ std::vector<GameObject*> BuildLevels(Engine& e, const LevelTable* table,
             lm->customers.push_back(CustomerTemplate("Customer", (i + k) % 4, data->hairDensity));
         if (!room.chairs.empty()) lm->ApronAdjustingPoint = R(&room.chairs[0].apronPoint->gameObject());
         lm->scissor = R(scissor);
+        // The first level leads a new player from the apron to the chair.
+        if (i == 1 && guide) lm->indicatorControl = R(guide);
     }
     return levels;
 }
@@ -419,15 +571,47 @@ void BuildGamePlayScene(Engine& e, const LaunchSettings& /*launch*/) {
     screen.exitBarber->onClick += engine::bind(converter, &ControllerConverter::Shift);
     screen.switchHand->onClick += engine::bind(converter, &ControllerConverter::SwitchHands);
 
+    MarkWalkingTools(room);
+    BarberRig rig = BuildBarberRig(e, screen, converter);
+    screen.sideLeft->onClick += engine::bind(rig.view, &BarberView::PreviousSide);
+    screen.sideRight->onClick += engine::bind(rig.view, &BarberView::NextSide);
+
+    // Falling clippings come from a fixed pool made at its first frame.
+    GameObject* poolObj = e.CreateObject("HairFxPool");
+    auto* pool = poolObj->AddComponent<ObjectPooling>();
+    pool->poolCapacity = kFallingHairPool;
+    pool->OriginalTemplate = FallingHairTemplate();
+
     std::vector<ControllerConversionTrigger*> seats = WireChairs(e, room, screen, converter);
+
+    // The first customer's guide: apron, its place on the customer, the
+    // scissors, the chair. The level turns it on after the opening.
+    GameObject* guideObj = e.CreateObject("IndicatorControl");
+    auto* guide = guideObj->AddComponent<IndicatorControl>();
+    guide->aprin = R(apron->GetComponent<Pickable>());
+    if (!room.chairs.empty()) guide->aprinAdjustingPoint = R(room.chairs[0].apronPoint->gameObject().GetComponent<AdjustingPoint>());
+    guide->scissor = R(room.tools.scissors->GetComponent<Pickable>());
+    guide->customerLocation = R(converter);
+    guideObj->SetActive(false);
+
     std::vector<GameObject*> levels =
-        BuildLevels(e, &table, seats, room, room.tools.scissors->GetComponent<Pickable>());
+        BuildLevels(e, &table, seats, room, room.tools.scissors->GetComponent<Pickable>(), guide);
 
     WireClock(e, screen, audio);
     WireMessages(e, screen, audio);
     Manager* m = WireManager(e, room, screen, audio, levels, player.body.get());
     m->chefController = player.hands;
     m->apron = engine::Template{"Apron", [](Engine& en) { return BuildApron(en); }};
+    m->BarberController = R(&rig.stage.camera->gameObject());
+    // Four sides to cut from, in the order the side buttons step through.
+    GameObject* sides = e.CreateObject("CuttingSides");
+    for (int k = 0; k < BarberView::kSides; ++k) {
+        GameObject* sidePos = e.CreateObject("CuttingSide" + std::to_string(k), &sides->transform());
+        sidePos->transform().SetLocalEulerAngles({0, BarberView::SideYaw(k), 0});
+        m->playerSidesPos.push_back(R(&sidePos->transform()));
+    }
+    WireTutorial(screen, player, m);
+    guide->indicatorMgr = R(BuildIndicators(e, screen, m));
     if (screen.levelLabel) screen.levelLabel->text = "Level " + std::to_string(std::max(1, Global::Level));
 }
 

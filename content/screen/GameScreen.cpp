@@ -467,10 +467,34 @@ void BuildTapToStart(Engine& e, Transform* root, GameScreen& s) {
     Rt(&overlay->gameObject())->Stretch();
     s.tapToStartButton = overlay->gameObject().AddComponent<Button>();
     s.tapToStartButton->transition = engine::Selectable::Transition::None;
-    Label(e, "TapToStartText", &overlay->gameObject().transform(), "Tap To Start", {700, 100}, {0, -40}, kCentre, 64,
-          Color::white(), TextAnchor::MiddleCenter, true);
-    Picture(e, "TapToStartHand", &overlay->gameObject().transform(), {120, 120}, {0, 90}, kCentre, IconSprite(Icon::Hand))
+    Transform* o = &overlay->gameObject().transform();
+    // Rings fill around the two pointers, arrows point at them, then the
+    // words appear: these dots are the hands' aim.
+    for (bool left : {true, false}) {
+        Image* ring = Picture(e, left ? "TutorialRingLeft" : "TutorialRingRight", o, {64, 64}, {left ? -14.0f : 14.0f, 0},
+                              kCentre, RingSprite(Color::white(), 6), kGold);
+        ring->type = Image::Type::Filled;
+        ring->fillMethod = Image::FillMethod::Radial360;
+        ring->fillOrigin = Image::kOrigin360Top;
+        ring->SetFillAmount(0);
+        ring->raycastTarget = false;
+        ring->gameObject().SetActive(false);
+        Image* arrow = Picture(e, left ? "TutorialArrowLeft" : "TutorialArrowRight", o, {72, 72},
+                               {left ? -110.0f : 110.0f, 0}, kCentre, IconSprite(left ? Icon::ArrowRight : Icon::ArrowLeft));
+        arrow->raycastTarget = false;
+        arrow->gameObject().SetActive(false);
+        (left ? s.tutorialRingLeft : s.tutorialRingRight) = ring;
+        (left ? s.tutorialArrowLeft : s.tutorialArrowRight) = &arrow->gameObject();
+    }
+    GameObject* words = Node(e, "TutorialText", o, {900, 240}, {0, -150}, kCentre);
+    Label(e, "TutorialHint", &words->transform(), "These are your two hands. Aim them at things to pick them up.",
+          {900, 60}, {0, 60}, kCentre, 30, Color::white(), TextAnchor::MiddleCenter, true);
+    Label(e, "TapToStartText", &words->transform(), "Tap To Start", {700, 100}, {0, -30}, kCentre, 64, Color::white(),
+          TextAnchor::MiddleCenter, true);
+    Picture(e, "TapToStartHand", &words->transform(), {100, 100}, {0, -130}, kCentre, IconSprite(Icon::Hand))
         ->raycastTarget = false;
+    words->SetActive(false);
+    s.tutorialText = words;
     s.tapToStart = &overlay->gameObject();
     s.tapToStart->SetActive(false);
 }

@@ -127,6 +127,11 @@ struct GameScreen {
     // ----- first-time overlay
     engine::GameObject* tapToStart = nullptr;
     engine::Button* tapToStartButton = nullptr;
+    engine::Image* tutorialRingLeft = nullptr;    // fill around each pointer
+    engine::Image* tutorialRingRight = nullptr;
+    engine::GameObject* tutorialArrowLeft = nullptr;
+    engine::GameObject* tutorialArrowRight = nullptr;
+    engine::GameObject* tutorialText = nullptr;   // shown once the rings are full
 };
 
 // Reference resolution of the layout.

@@ -99,7 +99,9 @@ TEST_P(GamePlayLayoutTest, WalkingControlsAreOnScreenAndApart) {
         EXPECT_LE(r.x + r.width, static_cast<float>(w) + 0.5f) << n;
         EXPECT_LE(r.y + r.height, static_cast<float>(h) + 0.5f) << n;
         // Whatever takes a touch is big enough for a thumb.
-        if (o->GetComponent<engine::Button>()) EXPECT_GE(std::min(r.width, r.height), 48.0f) << n;
+        if (o->GetComponent<engine::Button>()) {
+            EXPECT_GE(std::min(r.width, r.height), 48.0f) << n;
+        }
         rects.push_back(r);
     }
     for (size_t i = 0; i < rects.size(); ++i)

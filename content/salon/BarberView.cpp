@@ -1,0 +1,49 @@
+#include "content/salon/BarberView.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "src/gameplay/ControllerConverter.h"
+#include "src/gameplay/Manager.h"
+#include "src/hair/CameraMovement.h"
+
+namespace salon::content {
+
+float BarberView::SideYaw(int side) {
+    // Customers face +z, so the face is seen looking down -z (yaw 180).
+    static const float yaw[kSides] = {180.0f, 270.0f, 0.0f, 90.0f};
+    return yaw[((side % kSides) + kSides) % kSides];
+}
+
+void BarberView::OnEnable() {
+    ControllerConverter* c = converter.get();
+    engine::Transform* target = c ? c->target.get() : nullptr;
+    if (!target) return;
+    const engine::Quat look = engine::Quat::Euler(pitch, SideYaw(0), 0.0f);
+    transform().SetPositionAndRotation(target->position() - look * engine::Vec3::forward() * startDistance, look);
+    if (Manager* m = Manager::manager.get()) m->side = 0;
+}
+
+void BarberView::NextSide() {
+    const Manager* m = Manager::manager.get();
+    TurnTo(((m ? m->side : 0) + 1) % kSides);
+}
+
+void BarberView::PreviousSide() {
+    const Manager* m = Manager::manager.get();
+    TurnTo(((m ? m->side : 0) + kSides - 1) % kSides);
+}
+
+void BarberView::TurnTo(int side) {
+    if (Manager* m = Manager::manager.get()) {
+        m->ChangeCuttingSide(side);
+        side = m->side;
+    }
+    CameraMovement* o = orbit.get();
+    if (!o) return;
+    // The orbit eases toward the new side over the next frames.
+    o->xDeg = SideYaw(side);
+    o->yDeg = pitch;
+    o->desiredRotation = engine::Quat::Euler(pitch, o->xDeg, 0.0f);
+}
+
+}  // namespace salon::content
