@@ -694,6 +694,7 @@ struct GlScene::State {
 
     void UploadChunkMatrices(Chunk& c) {
         scratchTexels.clear();
+        scratchTexels.reserve(c.members.size() * kTexelsPerMember * 4);
         bool first = true;
         for (const Member& m : c.members) {
             Mat4 w = m.entry->renderer->transform().localToWorldMatrix();
