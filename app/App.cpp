@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "content/Content.h"
@@ -16,6 +17,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/PrefsService.h"
+#include "src/autoplay/Autoplay.h"
 
 #if SALON_HAVE_BACKEND
 #include "engine/backend/Backend.h"
@@ -83,7 +85,7 @@ int RunApp(const Options& opt) {
             display.headless = true;
         }
         display.noRender = opt.noRender;
-        display.acceptInput = opt.replay.empty();
+        display.acceptInput = opt.replay.empty() && opt.autoplay.empty();
         Backend& backend = Backend::Create(engine, display);
 #else
         if (!opt.headless) Log::Info("salon: this build has no window; running headless");
@@ -123,6 +125,9 @@ int RunApp(const Options& opt) {
 #else
         const bool headless = true;
 #endif
+        std::unique_ptr<Autoplay> autoplay;
+        if (Autoplay::Style style; !opt.autoplay.empty() && Autoplay::ParseStyle(opt.autoplay, style))
+            autoplay = std::make_unique<Autoplay>(engine, style);
         using Clock = std::chrono::steady_clock;
         const auto frameBudget = std::chrono::duration<double>(1.0 / 60.0);
         auto last = Clock::now();
@@ -149,11 +154,15 @@ int RunApp(const Options& opt) {
                 last = now;
                 dt = static_cast<float>(std::min(spent.count(), 0.25));
             }
+            if (autoplay) autoplay->BeforeFrame();
             engine.Step(dt);
             elapsed += dt;
+            if (autoplay) autoplay->AfterFrame(dt);
             if (recorder.isOpen()) recorder.Write(Input::applied(), dt);
             if (engine.quitRequested() || Input::quitRequested()) break;
+            if (autoplay && autoplay->finished()) break;
         }
+        if (autoplay) autoplay->EmitSummary();
 
 #if SALON_HAVE_BACKEND
         if (!opt.screenshot.empty() && !backend.SaveLastFrame(opt.screenshot)) {

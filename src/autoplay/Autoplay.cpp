@@ -1,0 +1,448 @@
+#include "src/autoplay/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "src/frontend/Global.h"
+#include "src/frontend/PrefKeys.h"
+#include "src/gameplay/ControllerConversionTrigger.h"
+#include "src/gameplay/ControllerConverter.h"
+#include "src/gameplay/Customer.h"
+#include "src/gameplay/LevelManager.h"
+#include "src/gameplay/Manager.h"
+#include "src/hair/Instrument.h"
+#include "src/interaction/AdjustingPoint.h"
+#include "src/interaction/ChefController.h"
+#include "src/interaction/CrossHair.h"
+#include "src/interaction/Pickable.h"
+
+namespace salon {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr int kLookFinger = 1;
+constexpr int kTapFinger = 2;
+constexpr int kToolFinger = 3;
+constexpr float kLookDegreesPerPixel = 0.15f;  // the look pad's axis times the walker's look speed
+constexpr float kCorridorZ = 0.3f;              // the open stretch between the stations and the door
+
+float Wrap180(float a) {
+    while (a > 180.0f) a -= 360.0f;
+    while (a < -180.0f) a += 360.0f;
+    return a;
+}
+
+float Deg(float rad) { return rad * 57.29578f; }
+
+// A number as the summary writes it: one decimal.
+std::string OneDecimal(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+}  // namespace
+
+struct Autoplay::State {
+    engine::Engine& engine;
+    Style style;
+    explicit State(engine::Engine& e, Style s) : engine(e), style(s) {}
+
+    // ----- what the player does with the fingers this frame
+    struct Finger {
+        bool down = false;
+        Vec2 pos;
+    };
+    Finger look, tool;
+    Vec2 tapAt;
+    int tapFrames = 0;  // 2: put down this frame, 1: lift this frame
+    std::vector<std::pair<std::string, float>> axes;
+
+    // ----- what the play has shown so far
+    int level = 0;
+    int coinsBefore = 0;
+    int served = 0;
+    std::vector<double> accuracies;
+    bool passed = false;
+    bool ended = false;
+    bool sawFailed = false;
+    double endedAt = -1;
+    double simulated = 0;
+    long long frames = 0;
+    double realWait = 0;  // seconds to let pass before the next action
+    int strokes = 0;      // cutting strokes in this barber visit
+    int strokeStep = 0;   // frame within the current stroke
+    int sideStrokes = 0;
+    Vec2 strokeFrom, strokeTo;
+    bool started = false;
+
+    // ---------------------------------------------------------------- input
+
+    void Tap(const Vec2& p) {
+        if (tapFrames > 0) return;
+        tapAt = p;
+        tapFrames = 2;
+    }
+    bool TapButton(const char* name) {
+        GameObject* o = engine.Find(name);
+        if (!o || !o->activeInHierarchy()) return false;
+        auto* rt = o->GetComponent<engine::RectTransform>();
+        if (!rt) return false;
+        const engine::Rect r = rt->screenRect();
+        Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+        return true;
+    }
+    bool Shown(const char* name) const {
+        GameObject* o = engine.Find(name);
+        return o && o->activeInHierarchy();
+    }
+    void Feed() {
+        engine::InputFrame f;
+        if (look.down) f.fingers.push_back({kLookFinger, look.pos, false, false});
+        if (tool.down) f.fingers.push_back({kToolFinger, tool.pos, false, false});
+        if (tapFrames == 2) f.fingers.push_back({kTapFinger, tapAt, false, false});
+        if (tapFrames == 1) f.fingers.push_back({kTapFinger, tapAt, true, false});
+        if (tapFrames > 0) --tapFrames;
+        f.axes = axes;
+        engine::Input::Feed(f);
+    }
+
+    // Turns the view toward a point by dragging the look pad; true when
+    // the aim is within `tolerance` degrees.
+    bool LookAt(const Vec3& eye, float yaw, float pitch, const Vec3& point, float tolerance) {
+        const Vec3 d = point - eye;
+        const float horiz = std::sqrt(d.x * d.x + d.z * d.z);
+        const float wantYaw = Deg(std::atan2(d.x, d.z));
+        const float wantPitch = Deg(std::atan2(-d.y, std::max(horiz, 1e-3f)));
+        const float ey = Wrap180(wantYaw - yaw);
+        const float ep = wantPitch - pitch;
+        const float w = static_cast<float>(engine::Screen::width());
+        const float h = static_cast<float>(engine::Screen::height());
+        const Vec2 home{w * 0.66f, h * 0.55f};
+        if (!look.down) {
+            look.down = true;
+            look.pos = home;
+        } else {
+            const float dx = std::clamp(ey / kLookDegreesPerPixel * 0.6f, -60.0f, 60.0f);
+            const float dy = std::clamp(-ep / kLookDegreesPerPixel * 0.6f, -40.0f, 40.0f);
+            Vec2 next{look.pos.x + dx, look.pos.y + dy};
+            if (next.x < w * 0.42f || next.x > w * 0.9f || next.y < h * 0.32f || next.y > h * 0.8f) {
+                look.down = false;  // lift and put the finger back down next frame
+            } else {
+                look.pos = next;
+            }
+        }
+        return std::fabs(ey) < tolerance && std::fabs(ep) < tolerance;
+    }
+
+    // Walks toward a floor point while looking at `aim`; true on arrival.
+    bool WalkTo(const Vec3& feet, float yaw, const Vec3& spot, float within) {
+        Vec3 d = spot - feet;
+        d.y = 0;
+        const float dist = d.magnitude();
+        axes.clear();
+        if (dist < within) return true;
+        const float ey = Wrap180(Deg(std::atan2(d.x, d.z)) - yaw);
+        // The stick is in the body's frame: forward and sideways.
+        const float r = (ey) * 3.14159265f / 180.0f;
+        float fwd = std::cos(r), side = std::sin(r);
+        const float speed = std::clamp(dist / 0.6f, 0.25f, 1.0f);
+        axes = {{"Horizontal", side * speed}, {"Vertical", fwd * speed}};
+        return false;
+    }
+
+    // ---------------------------------------------------------------- play
+
+    void Walking(Manager& m, LevelManager& lm) {
+        ChefController* hands = m.chefController.get();
+        engine::Camera* cam = engine::Camera::main();
+        GameObject* body = m.FPSPlayer.get();
+        if (!hands || !cam || !body || !body->activeInHierarchy() || lm.waitingCustomers.empty()) {
+            axes.clear();
+            look.down = false;
+            return;
+        }
+        Customer* customer = lm.waitingCustomers.front().get();
+        if (!customer) return;
+        const int chairIndex = customer->sittingPositionInd;
+        if (chairIndex < 0 || chairIndex >= static_cast<int>(lm.sittingPositions.size())) return;
+        ControllerConversionTrigger* chair = lm.sittingPositions[static_cast<size_t>(chairIndex)].get();
+        if (!chair || !chair->apronAdjustingPosition) return;
+        engine::Transform& apronPoint = *chair->apronAdjustingPosition;
+        AdjustingPoint* catcher = apronPoint.gameObject().GetComponent<AdjustingPoint>();
+
+        const Vec3 feet = body->transform().position();
+        const Vec3 eye = cam->transform().position();
+        const float yaw = body->transform().eulerAngles().y;
+        const float pitch = Wrap180(cam->transform().localEulerAngles().x);
+        Pickable* held = hands->curPicked.get();
+        const bool apronOn = catcher && catcher->curObj;
+
+        // What to reach for next, and where to stand for it.
+        Vec3 aim, spot;
+        const char* want = nullptr;
+        Pickable* wantObj = nullptr;
+        if (!apronOn && !held) {
+            for (Pickable* p : engine.FindObjectsOfType<Pickable>())
+                if (p->gameObject().name() == "Apron" && !p->Picked && m.apronHangingPoint &&
+                    Vec3::Distance(p->transform().position(), m.apronHangingPoint->position()) < 0.6f)
+                    wantObj = p;
+            if (!wantObj) {
+                axes.clear();
+                return;
+            }
+            aim = wantObj->transform().position() + wantObj->transform().rotation() * Vec3{0, -0.3f, 0};
+            spot = {aim.x - 0.95f, 0, aim.z};
+            want = "pick";
+        } else if (!apronOn && held) {
+            if (held->gameObject().name() != "Apron") {
+                want = nullptr;  // holding something else: put it down where it is aimed
+            }
+            aim = apronPoint.position();
+            spot = {aim.x + 0.95f, 0, aim.z};
+            want = "drop";
+        } else if (!held || !ControllerConverter::HeldTool(held)) {
+            GameObject* scissors = m.tools.empty() ? nullptr : m.tools[0].get();
+            if (!scissors) return;
+            wantObj = scissors->GetComponent<Pickable>();
+            aim = scissors->transform().position();
+            spot = {aim.x + 0.9f, 0, aim.z};
+            want = "pick";
+        } else {
+            // Into the chair's volume with the scissors, and over to barber mode.
+            const engine::Transform* stand = &chair->transform();
+            spot = {stand->position().x, 0, stand->position().z - 0.7f};
+            aim = chair->camTarget ? chair->camTarget->position() : stand->position();
+            want = "convert";
+        }
+
+        // The corridor first when the spot lies across the room.
+        Vec3 go = spot;
+        Vec3 flat = spot - feet;
+        flat.y = 0;
+        if (flat.magnitude() > 1.6f && std::fabs(feet.z - kCorridorZ) > 0.4f &&
+            std::fabs(feet.x - spot.x) > 1.0f)
+            go = {feet.x + (spot.x - feet.x) * 0.2f, 0, kCorridorZ};
+        const bool there = WalkTo(feet, yaw, go, 0.12f) && go.x == spot.x && go.z == spot.z;
+        Vec3 lookPoint = there ? aim : Vec3{go.x, eye.y - 0.2f, go.z};
+        if (!there && flat.magnitude() < 1.2f) lookPoint = aim;
+        // Face where the feet go until close, then aim.
+        if (!there && (go - feet).magnitude() > 0.4f) {
+            Vec3 ahead = feet + (go - feet).normalized() * 2.0f;
+            lookPoint = {ahead.x, eye.y - 0.3f, ahead.z};
+        }
+        const bool aimed = LookAt(eye, yaw, pitch, lookPoint, there ? 1.0f : 6.0f);
+        if (!there || !aimed || realWait > 0) return;
+
+        if (std::string(want) == "convert") {
+            if (Shown("ConvertButton")) {
+                TapButton("ConvertButton");
+                look.down = false;
+                realWait = 0.5;
+            }
+            return;
+        }
+        CrossHair* pointer = nullptr;
+        for (CrossHair* c : engine.FindObjectsOfType<CrossHair>())
+            if (!c->leftCrosshair) pointer = c;
+        if (!pointer || !pointer->PickBtn || !pointer->PickBtn->gameObject().activeInHierarchy()) return;
+        const engine::Collider* hit = pointer->getHit().collider.get();
+        if (want == std::string("pick") && (!hit || !wantObj || &hit->gameObject() != &wantObj->gameObject())) return;
+        TapButton("PickRight");
+        realWait = 1.2;
+    }
+
+    void Barber(Manager& m, LevelManager& lm, ControllerConverter& conv) {
+        axes.clear();
+        look.down = false;
+        Customer* next = lm.waitingCustomers.empty() ? nullptr : lm.waitingCustomers.front().get();
+        Instrument* ins = conv.curInstrument.get();
+        engine::Camera* cam = engine::Camera::main();
+        if (!next || conv.curCustomer.get() != next || !ins || !cam) {
+            tool.down = false;
+            if (realWait <= 0 && TapButton("ExitBarber")) realWait = 0.5;
+            return;
+        }
+        const bool doneShown = m.DoneBtn && m.DoneBtn->activeInHierarchy();
+        const bool handIn = style == Style::Poor && !sawFailed ? strokes >= 6 : doneShown;
+        if (handIn && !tool.down) {
+            if (style == Style::Poor && !sawFailed) {
+                // A poor barber stops early and waits for the clock to take it.
+                return;
+            }
+            if (realWait <= 0 && TapButton("DoneButton")) realWait = 1.0;
+            return;
+        }
+        if (realWait > 0) return;
+        const Vec3 head = conv.target ? conv.target->position() : Vec3{};
+        const Vec3 c = cam->WorldToScreenPoint(head);
+        const Vec3 up = cam->WorldToScreenPoint(head + cam->transform().up() * 0.13f);
+        const float radius = std::max(20.0f, std::fabs(up.y - c.y));
+        constexpr int kStrokeFrames = 8;
+        if (!tool.down) {
+            // A finger on the scissors where they rest; the stroke follows.
+            const Vec3 t = cam->WorldToScreenPoint(ins->transform().position());
+            tool.down = true;
+            tool.pos = {t.x, t.y};
+            strokeStep = -6;
+            const float lanes[7] = {-0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f};
+            const float x = c.x + lanes[strokes % 7] * radius * 1.3f;
+            strokeFrom = {x, c.y + radius * 1.35f};
+            strokeTo = {x, c.y - radius * 1.1f};
+            return;
+        }
+        ++strokeStep;
+        if (strokeStep < 0) {
+            // Carry the scissors up over the head, slowly enough not to cut.
+            const float k = static_cast<float>(strokeStep + 6) / 6.0f;
+            tool.pos = Vec2::Lerp(tool.pos, strokeFrom, std::min(1.0f, k + 0.2f));
+            return;
+        }
+        if (strokeStep <= kStrokeFrames) {
+            tool.pos = Vec2::Lerp(strokeFrom, strokeTo, static_cast<float>(strokeStep) / kStrokeFrames);
+            return;
+        }
+        tool.down = false;
+        ++strokes;
+        if (++sideStrokes >= 7) {
+            sideStrokes = 0;
+            TapButton("SideRight");
+            realWait = 0.8;
+        }
+    }
+
+    void Results() {
+        tool.down = false;
+        look.down = false;
+        axes.clear();
+        if (realWait > 0) return;
+        if (Shown("NextCustomer")) {
+            TapButton("NextCustomer");
+            realWait = 1.0;
+        } else if (Shown("TryAgain") && style != Style::Idle) {
+            TapButton("TryAgain");
+            realWait = 1.0;
+        }
+    }
+
+    void ReadTrace() {
+        for (const std::string& line : engine::Trace::captured()) {
+            if (line.find("\"kind\":\"results\"") == std::string::npos) continue;
+            const size_t a = line.find("\"accuracy\":");
+            if (a != std::string::npos) accuracies.push_back(std::atof(line.c_str() + a + 11));
+            if (line.find("\"variant\":\"failed\"") != std::string::npos) {
+                sawFailed = true;
+                if (style == Style::Idle) End(false);
+            } else {
+                ++served;
+                if (line.find("\"variant\":\"complete\"") != std::string::npos) End(true);
+            }
+        }
+        engine::Trace::ClearCaptured();
+    }
+
+    void End(bool pass) {
+        if (ended) return;
+        passed = pass;
+        ended = true;
+        endedAt = simulated;
+    }
+};
+
+bool Autoplay::ParseStyle(const std::string& name, Style& style) {
+    if (name == "good" || name.empty()) style = Style::Good;
+    else if (name == "poor") style = Style::Poor;
+    else if (name == "idle") style = Style::Idle;
+    else return false;
+    return true;
+}
+
+Autoplay::Autoplay(engine::Engine& engine, Style style) : s_(std::make_unique<State>(engine, style)) {
+    engine::Trace::SetCapture(true);
+    s_->coinsBefore = Global::Coin;
+}
+
+Autoplay::~Autoplay() = default;
+
+void Autoplay::BeforeFrame() {
+    State& s = *s_;
+    if (!s.started) {
+        s.started = true;
+        s.level = Global::Level;
+        s.coinsBefore = Global::Coin;
+    }
+    Manager* m = Manager::manager.get();
+    LevelManager* lm = s.engine.FindObjectOfType<LevelManager>();
+    ControllerConverter* conv = s.engine.FindObjectOfType<ControllerConverter>();
+    if (s.Shown("TapToStart")) {
+        // The first-time overlay waits for a tap once its rings are full.
+        if (s.Shown("TutorialText")) s.TapButton("TapToStart");
+    } else if (s.style != Style::Idle && !s.ended && m && lm && conv) {
+        if (m->LevelEndPanel && m->LevelEndPanel->activeInHierarchy()) {
+            s.Results();
+        } else if (conv->curControllerMode == ControllerModes::BarberMode) {
+            s.Barber(*m, *lm, *conv);
+        } else {
+            s.strokes = s.style == Style::Poor && !s.sawFailed ? 0 : s.strokes;
+            s.Walking(*m, *lm);
+        }
+    } else {
+        s.axes.clear();
+        s.look.down = false;
+        s.tool.down = false;
+    }
+    s.Feed();
+}
+
+void Autoplay::AfterFrame(float dt) {
+    State& s = *s_;
+    s.simulated += dt;
+    ++s.frames;
+    if (s.realWait > 0) s.realWait -= dt;
+    s.ReadTrace();
+}
+
+bool Autoplay::finished() const {
+    // A moment after the verdict so the pay and stored progress land.
+    return s_->ended && s_->simulated - s_->endedAt > 3.0;
+}
+
+std::string Autoplay::Summary() const {
+    const State& s = *s_;
+    std::string acc = "[";
+    for (size_t i = 0; i < s.accuracies.size(); ++i) acc += (i ? "," : "") + OneDecimal(s.accuracies[i]);
+    acc += "]";
+    const int completed = engine::Prefs::HasKey(PrefKeys::CompletedLevels) ? engine::Prefs::GetInt(PrefKeys::CompletedLevels) : 0;
+    return std::string("{\"kind\":\"summary\",\"level\":") + std::to_string(s.level) +
+           ",\"served\":" + std::to_string(s.served) + ",\"accuracies\":" + acc +
+           ",\"passed\":" + (s.passed ? "true" : "false") + ",\"coins\":" + std::to_string(Global::Coin - s.coinsBefore) +
+           ",\"Coin\":" + std::to_string(Global::Coin) + ",\"CompletedLevels\":" + std::to_string(completed) +
+           ",\"simulated_seconds\":" + OneDecimal(s.simulated) + ",\"frames\":" + std::to_string(s.frames) + "}";
+}
+
+void Autoplay::EmitSummary() const {
+    const std::string line = Summary();
+    engine::Trace::EmitLine(line);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace salon
