@@ -317,7 +317,9 @@ ChairStation BuildChair(Engine& e, Transform* root, const Palette& p, int index,
     }
     Box(e, t, "Footrest", p.chrome, {0, 0.16f, 0.45f}, {0.4f, 0.03f, 0.16f}, {20, 0, 0});
     AddPart(e, t, "FootrestRod", rod, p.chrome, {0, 0.3f, 0.36f}, {-35, 0, 0}, {1.4f, 0.3f, 1.4f});
-    AddCollider(chair, {0.7f, 1.4f, 0.7f}, {0, 0.7f, 0});
+    // Waist high: it keeps the walker out, and the apron point over the
+    // shoulders stays in reach of a pointer above it.
+    AddCollider(chair, {0.7f, 0.9f, 0.7f}, {0, 0.45f, 0});
 
     GameObject* seatPoint = e.CreateObject("SeatPoint", t);
     seatPoint->transform().SetLocalPosition({0, 0.57f, -0.05f});

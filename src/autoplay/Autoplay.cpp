@@ -210,14 +210,16 @@ struct Autoplay::State {
                 return;
             }
             aim = wantObj->transform().position() + wantObj->transform().rotation() * Vec3{0, -0.3f, 0};
-            spot = {aim.x - 0.95f, 0, aim.z};
+            spot = {aim.x - 0.6f, 0, aim.z};
             want = "pick";
         } else if (!apronOn && held) {
             if (held->gameObject().name() != "Apron") {
                 want = nullptr;  // holding something else: put it down where it is aimed
             }
             aim = apronPoint.position();
-            spot = {aim.x + 0.95f, 0, aim.z};
+            // From beside the chair and inside its volume: from behind, the
+            // head is in the way, and from outside the volume's wall is.
+            spot = {aim.x + 0.65f, 0, aim.z};
             want = "drop";
         } else if (!held || !ControllerConverter::HeldTool(held)) {
             GameObject* scissors = m.tools.empty() ? nullptr : m.tools[0].get();
