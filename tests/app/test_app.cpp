@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -92,9 +93,12 @@ TEST(Binary, ExitCodesAndMessages) {
 }
 
 TEST(Binary, ARecordedRunReplaysToTheSameTrace) {
-    std::string dir = TempDir();
-    std::string common = " --no-render --seed 5 --data-dir " + dir;
+    // Both runs start from the same fresh data folder, so stored progress
+    // cannot make them differ.
+    std::string dir = TempDir(), data = dir + "/data";
+    std::string common = " --no-render --seed 5 --data-dir " + data;
     ASSERT_EQ(RunSalon(common + " --fixed-dt 0.02 --quit-after 2 --record " + dir + "/in.txt --trace " + dir + "/a.jsonl"), 0);
+    std::filesystem::remove_all(data);
     ASSERT_EQ(RunSalon(common + " --fixed-dt 0.02 --replay " + dir + "/in.txt --trace " + dir + "/b.jsonl"), 0);
     std::string a = ReadFile(dir + "/a.jsonl"), b = ReadFile(dir + "/b.jsonl");
     ASSERT_FALSE(a.empty());
