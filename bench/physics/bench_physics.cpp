@@ -42,13 +42,15 @@ struct HairCounter final : Component {
 struct HairScene {
     Engine engine;
     PhysicsWorld* world = nullptr;
+    GameObject* head = nullptr;
+    std::vector<BoxCollider*> pieces;
     std::vector<GameObject*> blades;
 
     HairScene() {
         Log::SetEcho(false);
         world = &PhysicsWorld::Of(engine);
         engine.Build([&] {
-            GameObject* head = engine.CreateObject("head");
+            head = engine.CreateObject("head");
             head->AddComponent<SphereCollider>()->SetRadius(kHeadRadius);
             // An even spread over the sphere (golden-angle spiral).
             const float golden = kPi * (3.0f - std::sqrt(5.0f));
@@ -63,6 +65,7 @@ struct HairScene {
                 auto* box = piece->AddComponent<BoxCollider>();
                 box->SetSize({0.005f, 0.005f, kShell});
                 box->SetIsTrigger(true);
+                pieces.push_back(box);
                 piece->AddComponent<HairCounter>();
             }
             for (int i = 0; i < 4; ++i) {
@@ -130,6 +133,8 @@ void BM_RaycastHairScene(benchmark::State& state) {
         rays.push_back(Ray{from, at - from});
     }
     RaycastHit hit;
+    // The first cast builds the static ray tree; that is set-up, not a ray.
+    scene.world->Raycast(rays[0], 1.0f, hit);
     size_t i = 0, hits = 0;
     for (auto _ : state) {
         hits += scene.world->Raycast(rays[i++ & (kRays - 1)], 1.0f, hit, LayerMask::kEverything, triggers);
@@ -139,5 +144,28 @@ void BM_RaycastHairScene(benchmark::State& state) {
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RaycastHairScene)->Arg(1)->Arg(0)->ArgName("hitTriggers");
+
+// A ray right after the hair changed: one piece cut off (its collider goes
+// and a shorter one comes back), which makes the next cast rebuild the
+// static ray tree; or the whole head moved, which refits it.
+void BM_RaycastAfterHairChange(benchmark::State& state) {
+    HairScene scene;
+    const bool recut = state.range(0) != 0;
+    const Ray ray{{0, 0, -0.5f}, {0, 0, 1}};
+    RaycastHit hit;
+    scene.world->Raycast(ray, 1.0f, hit);
+    size_t k = 0;
+    for (auto _ : state) {
+        if (recut) {
+            BoxCollider* piece = scene.pieces[k++ % scene.pieces.size()];
+            piece->SetSize({0.005f, 0.005f, (k & 1) ? kShell * 0.5f : kShell});
+        } else {
+            scene.head->transform().SetPosition({0.001f * static_cast<float>(++k & 15), 0, 0});
+            scene.world->SyncTransforms();
+        }
+        benchmark::DoNotOptimize(scene.world->Raycast(ray, 1.0f, hit));
+    }
+}
+BENCHMARK(BM_RaycastAfterHairChange)->Arg(1)->Arg(0)->ArgName("recut")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

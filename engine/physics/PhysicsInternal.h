@@ -7,7 +7,9 @@
 // against both trees, so thousands of static trigger volumes cost nothing
 // until a body comes near, and static pairs are never formed. Overlaps of
 // boxes, spheres and capsules are exact tests of our own; meshes use Bullet's
-// collision algorithms. Ray casts walk the trees nearest first.
+// collision algorithms. Ray casts walk the trees nearest first: the body
+// tree in Bullet's form, the static colliders in a flat copy of their own
+// (PhysicsRayTree.h).
 //
 // A Bullet dynamics world holds the dynamic bodies (one shape or compound per
 // body) and copies of the solid static and kinematic colliders they can land
@@ -21,6 +23,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsRayTree.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine::detail {
@@ -58,6 +61,7 @@ struct alignas(64) ColliderEntry {
     btDbvtNode* leaf = nullptr;                // in the static or the body tree
     size_t moverIndex = SIZE_MAX;              // in Impl::movers while in the body tree
     int childIndex = -1;                       // in the body's compound
+    uint32_t rayIndex = UINT32_MAX;            // in the static ray tree's shapes
 };
 
 // Entries come from chunks so that colliders made together (a hairstyle's
@@ -184,6 +188,7 @@ struct PhysicsWorld::Impl {
     std::vector<detail::ColliderEntry*> movers;  // entries in the body tree
     std::vector<const btDbvtNode*> stack;        // scratch for tree walks
     std::vector<std::pair<const btDbvtNode*, float>> rayStack;
+    detail::RayTree rayTree;  // the static colliders, for ray casts
 
     std::unique_ptr<btDefaultCollisionConfiguration> dynConfig;
     std::unique_ptr<btCollisionDispatcher> dynDispatcher;
@@ -203,8 +208,8 @@ struct PhysicsWorld::Impl {
     std::vector<detail::Pair> merged;  // scratch
     std::vector<detail::TriggerEvent> events;
     uint32_t nextId = 1;
-    // A tree grown one insert at a time is poor for ray casts; after a burst
-    // of inserts the static tree is rebuilt top-down once.
+    // A tree grown one insert at a time is poor for box queries; after a
+    // burst of inserts the static tree is rebuilt top-down once.
     size_t insertsSinceOptimize = 0;
     void OptimizeIfGrown();
     bool muted = false;  // no callbacks while a scene is torn down

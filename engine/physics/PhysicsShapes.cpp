@@ -208,39 +208,71 @@ bool RayCapsule(const Vec3& o, const Vec3& d, int axis, float hs, float r, float
     return true;
 }
 
+// The stretch [enter, exit] of the ray within maxDistance that lies in the
+// entry's box; false when there is none.
+bool ClipToBox(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, float maxDistance, float& enter,
+               float& exit) {
+    Vec3 lo, hi;
+    RayBoxOf(e, lo, hi);
+    enter = 0.0f;
+    exit = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+        if (dir[i] == 0.0f) {
+            if (origin[i] < lo[i] || origin[i] > hi[i]) return false;
+            continue;
+        }
+        const float inv = 1.0f / dir[i];
+        float t1 = (lo[i] - origin[i]) * inv, t2 = (hi[i] - origin[i]) * inv;
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        exit = std::min(exit, t2);
+    }
+    return enter <= exit;
+}
+
 }  // namespace
 
-bool RayTestEntry(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, float maxDistance, float& t,
-                  Vec3& normal) {
-    if (!e.shape) return false;
-    if (e.kind == ColliderShape::Kind::Mesh) {
-        btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+bool RayTestShape(const RayShape& s, const Vec3& origin, const Vec3& dir, float maxDistance, float& t, Vec3& normal) {
+    if (s.kind == ColliderShape::Kind::Mesh) {
+        const ColliderEntry& e = *s.entry;
+        // Bullet gets only the stretch of the ray inside the mesh's box: on a
+        // segment kilometres long its convex cast loses the precision to
+        // tell a hit from a near miss.
+        float enter, exit;
+        if (!ClipToBox(e, origin, dir, maxDistance, enter, exit)) return false;
+        btVector3 from = ToBt(origin + dir * enter), to = ToBt(origin + dir * exit);
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
         btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
         btCollisionWorld::rayTestSingle(fromT, toT, e.query.get(), e.shape.get(), e.query->getWorldTransform(), cb);
-        // A hit at the very start means the ray began inside a hull.
+        // A hit at the very start means the ray began inside a hull (a
+        // stretch that starts later starts outside the box, so outside it).
         if (!cb.hasHit() || cb.m_closestHitFraction <= 0.0f) return false;
-        t = cb.m_closestHitFraction * maxDistance;
+        t = enter + cb.m_closestHitFraction * (exit - enter);
         normal = FromBt(cb.m_hitNormalWorld.normalized());
         return true;
     }
-    const Quat inv = Quat::Inverse(e.rotation);
-    const Vec3 o = inv * (origin - e.position);
-    const Vec3 d = inv * dir;
+    const Vec3 o = s.inverse * (origin - s.position);
+    const Vec3 d = s.inverse * dir;
     Vec3 n{};
     bool hit = false;
-    switch (e.kind) {
-        case ColliderShape::Kind::Box: hit = RayBox(o, d, e.halfExtents, maxDistance, t, n); break;
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: hit = RayBox(o, d, s.halfExtents, maxDistance, t, n); break;
         case ColliderShape::Kind::Sphere:
-            hit = RaySphere(o, d, e.radius, maxDistance, t);
+            hit = RaySphere(o, d, s.radius, maxDistance, t);
             if (hit) n = (o + d * t).normalized();
             break;
-        case ColliderShape::Kind::Capsule: hit = RayCapsule(o, d, e.axis, e.halfSegment, e.radius, maxDistance, t, n); break;
+        case ColliderShape::Kind::Capsule: hit = RayCapsule(o, d, s.axis, s.halfSegment, s.radius, maxDistance, t, n); break;
         case ColliderShape::Kind::Mesh: break;
     }
-    if (hit) normal = e.rotation * n;
+    if (hit) normal = s.rotation * n;
     return hit;
+}
+
+bool RayTestEntry(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, float maxDistance, float& t,
+                  Vec3& normal) {
+    if (!e.shape) return false;
+    return RayTestShape(RayShapeOf(e), origin, dir, maxDistance, t, normal);
 }
 
 }  // namespace engine::detail

@@ -122,6 +122,7 @@ void PhysicsWorld::Impl::AddObjects(ColliderEntry& e) {
     if (isStatic) {
         e.leaf = staticTree.insert(box, &e);
         ++insertsSinceOptimize;
+        rayTree.Added(e);
     } else {
         e.leaf = bodyTree.insert(box, &e);
         e.moverIndex = movers.size();
@@ -163,6 +164,7 @@ void PhysicsWorld::Impl::RemoveObjects(ColliderEntry& e) {
             e.moverIndex = SIZE_MAX;
         } else {
             staticTree.remove(e.leaf);
+            rayTree.Removed(e);
         }
         e.leaf = nullptr;
     }
@@ -214,7 +216,12 @@ void PhysicsWorld::Impl::UpdateLeaf(ColliderEntry& e, const btTransform& pose) {
     btVector3 lo, hi;
     e.shape->getAabb(pose, lo, hi);
     btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    (e.moverIndex != SIZE_MAX ? bodyTree : staticTree).update(e.leaf, box);
+    if (e.moverIndex != SIZE_MAX) {
+        bodyTree.update(e.leaf, box);
+    } else {
+        staticTree.update(e.leaf, box);
+        rayTree.Moved(e);
+    }
 }
 
 void PhysicsWorld::Impl::InvalidateBody(BodyEntry& b) {
@@ -762,13 +769,6 @@ Bounds PhysicsWorld::ColliderBounds(const Collider& c) const {
 
 namespace {
 
-struct RayQuery {
-    Vec3 origin, dir, inv;
-    float maxDistance = 0;
-    uint32_t mask = 0;
-    bool triggers = true;
-};
-
 bool PrepareRay(const Ray& ray, float maxDistance, uint32_t mask, bool triggers, RayQuery& q) {
     const float len = ray.direction.magnitude();
     if (!(len > 1e-12f) || !std::isfinite(len)) {
@@ -799,18 +799,7 @@ float SlabEnter(const RayQuery& q, const btDbvtVolume& v, float limit) {
     return t0 <= t1 ? t0 : -1.0f;
 }
 
-bool LayerAccepts(const RayQuery& q, const ColliderEntry& e) {
-    const int layer = e.object->layer();
-    return layer >= 0 && layer < 32 && ((q.mask >> layer) & 1u);
-}
-
 bool Accepts(const RayQuery& q, const ColliderEntry& e) { return (!e.trigger || q.triggers) && LayerAccepts(q, e); }
-
-struct RayHitRecord {
-    ColliderEntry* entry;
-    float t;
-    Vec3 normal;
-};
 
 // Nearest first: children are visited in order of entry distance and any
 // box entered beyond the best hit so far is skipped.
@@ -828,13 +817,14 @@ void NearestInTree(const btDbvt& tree, const RayQuery& q, RayHitRecord& best,
         if (n->isleaf()) {
             ColliderEntry* e = EntryOf(n);
             if (e->trigger && !q.triggers) continue;
+            const RayShape s = RayShapeOf(*e);
             float hit;
             Vec3 normal;
             // The shape test first: it rejects most candidates without
             // touching the object for its layer.
-            if (RayTestEntry(*e, q.origin, q.dir, best.t, hit, normal) &&
-                (!best.entry || hit < best.t || (hit == best.t && e->id < best.entry->id)) && LayerAccepts(q, *e)) {
-                best = {e, hit, normal};
+            if (RayTestShape(s, q.origin, q.dir, NarrowLimit(s, q, best), hit, normal) && Beats(hit, s.id, best) &&
+                LayerAccepts(q, *e)) {
+                best = {e, hit, normal, s.id};
             }
             continue;
         }
@@ -865,7 +855,7 @@ void AllInTree(const btDbvt& tree, const RayQuery& q, std::vector<RayHitRecord>&
             float hit;
             Vec3 normal;
             if (Accepts(q, *e) && RayTestEntry(*e, q.origin, q.dir, q.maxDistance, hit, normal))
-                out.push_back({e, hit, normal});
+                out.push_back({e, hit, normal, e->id});
             continue;
         }
         stack.push_back({n->childs[0], 0.0f});
@@ -891,9 +881,9 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, u
                            bool hitTriggers) {
     RayQuery q;
     if (!PrepareRay(ray, maxDistance, layerMask, hitTriggers, q)) return false;
-    impl_->OptimizeIfGrown();
-    RayHitRecord best{nullptr, q.maxDistance, {}};
-    NearestInTree(impl_->staticTree, q, best, impl_->rayStack);
+    impl_->rayTree.Refresh(impl_->slots);
+    RayHitRecord best{nullptr, q.maxDistance, {}, 0};
+    impl_->rayTree.Nearest(q, best);
     NearestInTree(impl_->bodyTree, q, best, impl_->rayStack);
     if (!best.entry) return false;
     FillHit(hit, best.entry, q.origin, q.dir, best.t, best.normal);
@@ -905,9 +895,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     std::vector<RaycastHit> out;
     RayQuery q;
     if (!PrepareRay(ray, maxDistance, layerMask, hitTriggers, q)) return out;
-    impl_->OptimizeIfGrown();
+    impl_->rayTree.Refresh(impl_->slots);
     std::vector<RayHitRecord> hits;
-    AllInTree(impl_->staticTree, q, hits, impl_->rayStack);
+    impl_->rayTree.All(q, hits);
     AllInTree(impl_->bodyTree, q, hits, impl_->rayStack);
     std::sort(hits.begin(), hits.end(), [](const RayHitRecord& x, const RayHitRecord& y) {
         return x.t != y.t ? x.t < y.t : x.entry->id < y.entry->id;
