@@ -15,12 +15,20 @@
 #include "engine/storage/Png.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#define SALON_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SALON_ASAN 1
+#endif
+#endif
+#if defined(SALON_ASAN)
 #include <sanitizer/lsan_interface.h>
 #define SALON_DRIVER_ALLOCATIONS_IGNORED __lsan::ScopedDisabler driverAllocationsIgnored
 // Mesa's software rasterizer keeps compiled shader variants until the
-// process ends; they are the driver's, not ours.
+// process ends, and the X11 and D-Bus client libraries keep their connection
+// caches; they are the libraries', not ours.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libLLVM\nleak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\n";
+    return "leak:libLLVM\nleak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libdbus-1.so\nleak:libX11.so\n";
 }
 #else
 #define SALON_DRIVER_ALLOCATIONS_IGNORED

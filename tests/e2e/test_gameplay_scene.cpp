@@ -91,7 +91,10 @@ TEST_P(GamePlayLayoutTest, WalkingControlsAreOnScreenAndApart) {
                            "ObjectiveButton", "TaskStyleCard", "TimerClock", "ProgressFrame"};
     std::vector<engine::Rect> rects;
     for (const char* n : names) {
-        engine::GameObject* o = engine.Find(n);
+        // The pick buttons wait hidden until a pointer aims at something.
+        engine::GameObject* o = nullptr;
+        for (const auto& obj : engine.objects())
+            if (obj->name() == n) o = obj.get();
         ASSERT_NE(o, nullptr) << n;
         const engine::Rect r = o->GetComponent<engine::RectTransform>()->screenRect();
         EXPECT_GE(r.x, 0) << n;
