@@ -5,6 +5,10 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <compare>
+#include <cstddef>
+#include <iterator>
+#include <memory>
 #include <numeric>
 #include <string>
 
@@ -13,13 +17,13 @@
 namespace engine {
 namespace {
 
-// Vertices within this distance of the plane, relative to the mesh's largest
-// extent, count as lying on it. Relative, so a piece cut again and again keeps
-// the same behaviour as it shrinks; large enough that the float rounding of a
-// vertex created by an earlier cut never puts it back on one side by a hair.
+// Vertices within this distance of the plane, relative to the mesh's extent
+// across it, count as lying on it. Relative, so a piece cut again and again
+// keeps the same behaviour as it shrinks; large enough that the float rounding
+// of a vertex created by an earlier cut never puts it back on one side by a hair.
 constexpr float kOnPlaneRelative = 1e-5f;
-// Floor relative to the largest coordinate: distances to the plane cannot be
-// known better than the float rounding of the positions they come from.
+// Floor relative to the size of the terms a distance is summed from:
+// distances cannot be known better than the float rounding of those.
 constexpr float kPrecisionRelative = 1e-6f;
 // A cap sub-mesh index past this is taken for a mistake rather than growing
 // the halves by that many empty sub-meshes.
@@ -27,6 +31,12 @@ constexpr int kMaxSubMeshes = 1024;
 
 constexpr uint32_t kNone = ~0u;
 enum : uint8_t { kBelow = 0, kOn = 1, kAbove = 2 };
+// The same sides as bits over a vertex's index in its half; a vertex below
+// has none set, so the common case reads its index as it is.
+static_assert(kBelow == 0 && kOn == 1 && kAbove == 2, "side codes are the packed bits shifted down");
+constexpr uint32_t kPackedOn = 1u << 30;
+constexpr uint32_t kPackedAbove = 1u << 31;
+constexpr uint32_t kPackedSide = kPackedOn | kPackedAbove;
 constexpr int kLower = 0;
 constexpr int kUpper = 1;
 
@@ -42,13 +52,42 @@ struct Segment {
     uint32_t from, to;
 };
 
+// A triangle index list that grows without zero-filling, so the hot loop can
+// write through a raw cursor into room reserved ahead.
+struct IndexList {
+    std::unique_ptr<uint32_t[]> data;
+    size_t size = 0;
+    size_t capacity = 0;
+
+    void Reserve(size_t n) {
+        if (n <= capacity) return;
+        size_t grown = std::max(n, capacity * 2);
+        std::unique_ptr<uint32_t[]> bigger(new uint32_t[grown]);
+        std::copy_n(data.get(), size, bigger.get());
+        data = std::move(bigger);
+        capacity = grown;
+    }
+    void Push(uint32_t a, uint32_t b, uint32_t c) {
+        Reserve(size + 3);
+        data[size] = a;
+        data[size + 1] = b;
+        data[size + 2] = c;
+        size += 3;
+    }
+    const uint32_t* begin() const { return data.get(); }
+    const uint32_t* end() const { return data.get() + size; }
+};
+
 // One half while it is being built. Original vertices off the plane are
 // placed first, in their original order (`gather`); vertices on the plane and
 // new cut vertices follow, in the order the triangles first use them.
 struct HalfBuild {
     std::vector<uint32_t> gather;
+    // `gather` as runs of consecutive original vertices (first, count): the
+    // streams are copied a run at a time.
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
     std::vector<VertexSource> extra;
-    std::vector<std::vector<uint32_t>> indices;  // per sub-mesh
+    std::vector<IndexList> indices;  // per sub-mesh
     // Boundary edges of this half lying on the plane, in the direction the
     // half's triangles run along them. Both ends are always `extra` vertices.
     std::vector<Segment> segments;
@@ -66,9 +105,10 @@ struct HalfBuild {
     }
     void Reset(size_t subMeshCount) {
         gather.clear();
+        runs.clear();
         extra.clear();
         if (indices.size() < subMeshCount) indices.resize(subMeshCount);
-        for (auto& list : indices) list.clear();
+        for (auto& list : indices) list.size = 0;
         segments.clear();
         collapse.clear();
         planeEdges = false;
@@ -186,17 +226,18 @@ struct CapBuild {
     std::vector<std::pair<uint64_t, uint32_t>> inserts;  // (edge, node holding its hidden corners)
     std::vector<uint32_t> work, ring;
     std::vector<uint32_t> rawTris;   // one polygon's ear-clipped triangles
-    std::vector<std::pair<uint64_t, uint32_t>> halfEdges;
-    std::vector<uint32_t> twin, flipQueue;
+    std::vector<uint32_t> bucketStart, bucketItems, twin, flipQueue;
+    std::vector<uint8_t> needle;
     std::vector<uint32_t> tris;      // cap triangles in weld ids, counter-clockwise
     std::vector<uint32_t> capIndex;  // weld id -> cap vertex ordinal
-    std::vector<uint32_t> capReps;   // cap vertex ordinal -> extra index
+    std::vector<VertexSource> capSources;  // cap vertex ordinal -> where it sits on the surface
 };
 
 struct Scratch {
     std::vector<float> dist;
-    std::vector<uint8_t> side;
-    std::vector<uint32_t> remap;  // index in its half; for on-plane vertices, into onPlane
+    // Per vertex: its index in its half (on the plane: into onPlane), with its
+    // side in the top two bits, which read as kBelow, kOn or kAbove.
+    std::vector<uint32_t> packed;
     std::vector<std::array<uint32_t, 2>> onPlane;
     std::vector<CutVertex> cuts;
     std::vector<uint32_t> collapseParent, collapseIndex;
@@ -223,19 +264,17 @@ public:
     Splitter(const Mesh& mesh, Scratch& s, const Vec3& n, float tolerance)
         : v_(mesh.vertices.data()), s_(s), n_(n), tol2_(tolerance * tolerance) {}
 
+    int Side(uint32_t v) const { return static_cast<int>(s_.packed[v] >> 30); }
+
     uint32_t Index(uint32_t v, int h) {
-        if (s_.side[v] != kOn) return s_.remap[v];
-        uint32_t& slot = s_.onPlane[s_.remap[v]][h];
+        uint32_t p = s_.packed[v];
+        if (!(p & kPackedOn)) return p & ~kPackedSide;
+        uint32_t& slot = s_.onPlane[p & ~kPackedSide][h];
         if (slot == kNone) slot = s_.half[h].Append({v, v, 0.0f, v_[v]});
         return slot;
     }
 
-    void Emit(int h, int sub, uint32_t a, uint32_t b, uint32_t c) {
-        auto& list = s_.half[h].indices[sub];
-        list.push_back(a);
-        list.push_back(b);
-        list.push_back(c);
-    }
+    void Emit(int h, int sub, uint32_t a, uint32_t b, uint32_t c) { s_.half[h].indices[sub].Push(a, b, c); }
 
     // A piece of a split triangle; dropped if its corners are collinear, which
     // only a degenerate input triangle gives.
@@ -253,7 +292,7 @@ public:
         if (slot != kNone) return slot;
         // Always interpolate from the vertex below, so an edge that appears
         // twice with split vertices (a seam) gets bit-identical points.
-        uint32_t a = s_.side[i] == kBelow ? i : j;
+        uint32_t a = Side(i) == kBelow ? i : j;
         uint32_t b = a == i ? j : i;
         float da = s_.dist[a], db = s_.dist[b];
         float t = da / (da - db);
@@ -267,7 +306,7 @@ public:
     // Every triangle that is not wholly on one side, off the plane.
     void Triangle(int sub, uint32_t a, uint32_t b, uint32_t c) {
         uint32_t v[3] = {a, b, c};
-        int s[3] = {s_.side[a] - 1, s_.side[b] - 1, s_.side[c] - 1};
+        int s[3] = {Side(a) - 1, Side(b) - 1, Side(c) - 1};
         int above = (s[0] > 0) + (s[1] > 0) + (s[2] > 0);
         int below = (s[0] < 0) + (s[1] < 0) + (s[2] < 0);
         if (above == 0 && below == 0) {
@@ -428,9 +467,10 @@ void Collapse(HalfBuild& h, const Vec3* positions, std::vector<uint32_t>& parent
     auto map = [&](uint32_t i) { return i < g ? i : g + newIndex[i - g]; };
     auto at = [&](uint32_t i) -> const Vec3& { return i < g ? positions[h.gather[i]] : h.extra[i - g].p; };
     h.triangleIndices = 0;
-    for (auto& list : h.indices) {
+    for (IndexList& indexList : h.indices) {
+        uint32_t* list = indexList.data.get();
         size_t out = 0;
-        for (size_t t = 0; t + 2 < list.size(); t += 3) {
+        for (size_t t = 0; t + 2 < indexList.size; t += 3) {
             uint32_t a = map(list[t]), b = map(list[t + 1]), c = map(list[t + 2]);
             if (a == b || b == c || a == c) continue;
             if ((a >= g || b >= g || c >= g) && !(Vec3::Cross(at(b) - at(a), at(c) - at(a)).sqrMagnitude() > 0.0f))
@@ -439,7 +479,7 @@ void Collapse(HalfBuild& h, const Vec3* positions, std::vector<uint32_t>& parent
             list[out++] = b;
             list[out++] = c;
         }
-        list.resize(out);
+        indexList.size = out;
         h.triangleIndices += out;
     }
     size_t out = 0;
@@ -464,12 +504,12 @@ class CapBuilder {
 public:
     CapBuilder(CapBuild& c, const CapFrame& f) : c_(c), f_(f) {}
 
-    // Fills c_.tris and c_.capReps for one half. `lower`: the cap of the part
-    // below the plane, which faces along the normal.
+    // Fills c_.tris and c_.capSources for one half. `lower`: the cap of the
+    // part below the plane, which faces along the normal.
     void Build(const HalfBuild& h, bool lower) {
         c_.tris.clear();
-        c_.capReps.clear();
-        if (h.segments.empty()) return;
+        c_.capSources.clear();
+        if (h.segments.size() < 3) return;
         Weld(h);
         MapSegments(h, lower);
         if (c_.segs.size() < 3) return;
@@ -481,8 +521,8 @@ public:
         c_.capIndex.assign(c_.rep.size(), kNone);
         for (uint32_t& id : c_.tris) {
             if (c_.capIndex[id] == kNone) {
-                c_.capIndex[id] = static_cast<uint32_t>(c_.capReps.size());
-                c_.capReps.push_back(c_.rep[id]);
+                c_.capIndex[id] = static_cast<uint32_t>(c_.capSources.size());
+                c_.capSources.push_back(h.extra[c_.rep[id]]);
             }
             id = c_.capIndex[id];
         }
@@ -719,15 +759,28 @@ private:
             if (!c_.ownHoles.empty()) BridgeHoles(start);
             c_.rawTris.clear();
             if (c_.ownHoles.empty() && IsConvex(start)) {
-                c_.inserts.clear();
                 Zigzag(start, c_.loopStart[o + 1] - c_.loopStart[o]);
+                size_t first = c_.tris.size(), at = first;
+                c_.tris.resize(at + c_.rawTris.size());
+                for (size_t t = 0; t + 2 < c_.rawTris.size(); t += 3) {
+                    const uint32_t* tri = c_.rawTris.data() + t;
+                    if (OrientIds(tri[0], tri[1], tri[2]) == 0) continue;
+                    std::copy_n(tri, 3, c_.tris.data() + at);
+                    at += 3;
+                }
+                c_.tris.resize(at);
+                // Zipped across, most triangles are sound; where the outline
+                // is dense and near straight (the two ends, a run across an
+                // earlier cap facing sparse corners) some are needles. Flips
+                // start from those and spread as far as they are needed.
+                MakeDelaunay(first, true);
             } else {
                 CollectInserts(start);
                 EarClip(start, count);
+                size_t first = c_.tris.size();
+                PutBackHidden();
+                MakeDelaunay(first);
             }
-            size_t first = c_.tris.size();
-            PutBackHidden();
-            MakeDelaunay(first);
         }
     }
 
@@ -958,23 +1011,45 @@ private:
     // Flips diagonals until no triangle's circumcircle holds its neighbour's
     // far corner: the corners put back on straight edges and the zipped
     // outline otherwise leave needles that the next cut through the cap would
-    // split into thinner ones still. Float noise on nearly concyclic corners
-    // is not worth a flip; a flip budget bounds the rest.
-    void MakeDelaunay(size_t first) {
+    // split into thinner ones still. A flip budget bounds the work.
+    // needlesOnly: only edges of needles (a corner under a fifth of a degree)
+    // start out queued.
+    void MakeDelaunay(size_t first, bool needlesOnly = false) {
         uint32_t* t = c_.tris.data() + first;
         uint32_t k = static_cast<uint32_t>((c_.tris.size() - first) / 3);
         if (k < 2) return;
-        c_.halfEdges.clear();
-        for (uint32_t h = 0; h < 3 * k; ++h) c_.halfEdges.push_back({EdgeKey(t[h], t[Next(h)]), h});
-        std::sort(c_.halfEdges.begin(), c_.halfEdges.end());
+        // Twins: half-edges bucketed by their lower corner, matched within
+        // each bucket (a handful each).
+        uint32_t w = static_cast<uint32_t>(c_.rep.size());
+        c_.bucketStart.assign(w + 1, 0);
+        for (uint32_t h = 0; h < 3 * k; ++h) ++c_.bucketStart[std::min(t[h], t[Next(h)]) + 1];
+        for (uint32_t i = 0; i < w; ++i) c_.bucketStart[i + 1] += c_.bucketStart[i];
+        c_.cursor.assign(c_.bucketStart.begin(), c_.bucketStart.end() - 1);
+        c_.bucketItems.resize(3 * k);
+        for (uint32_t h = 0; h < 3 * k; ++h) c_.bucketItems[c_.cursor[std::min(t[h], t[Next(h)])]++] = h;
         c_.twin.assign(3 * k, kNone);
         c_.flipQueue.clear();
-        for (const auto& [key, h] : c_.halfEdges) {
-            uint64_t back = EdgeKey(static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32));
-            auto it = std::lower_bound(c_.halfEdges.begin(), c_.halfEdges.end(), std::pair<uint64_t, uint32_t>{back, 0});
-            if (it != c_.halfEdges.end() && it->first == back) {
-                c_.twin[h] = it->second;
-                if (h < it->second) c_.flipQueue.push_back(h);
+        if (needlesOnly) {
+            c_.needle.resize(k);
+            for (uint32_t i = 0; i < k; ++i) {
+                uint32_t a = t[3 * i], b = t[3 * i + 1], c = t[3 * i + 2];
+                double o = OrientIds(a, b, c);
+                double longest = std::max({Dist2(a, b), Dist2(b, c), Dist2(c, a)});
+                // Smallest height over longest edge, about the smallest angle.
+                c_.needle[i] = o * o < 3.5e-3 * 3.5e-3 * longest * longest;
+            }
+        }
+        for (uint32_t b = 0; b < w; ++b) {
+            for (uint32_t i = c_.bucketStart[b]; i < c_.bucketStart[b + 1]; ++i) {
+                uint32_t h = c_.bucketItems[i];
+                for (uint32_t j = i + 1; j < c_.bucketStart[b + 1]; ++j) {
+                    uint32_t g = c_.bucketItems[j];
+                    if (t[h] == t[Next(g)] && t[Next(h)] == t[g] && c_.twin[h] == kNone && c_.twin[g] == kNone) {
+                        c_.twin[h] = g;
+                        c_.twin[g] = h;
+                        if (!needlesOnly || c_.needle[h / 3] || c_.needle[g / 3]) c_.flipQueue.push_back(h);
+                    }
+                }
             }
         }
         uint32_t budget = 8 * k + 64;
@@ -1007,20 +1082,22 @@ private:
         c_.twin[x] = y;
         if (y != kNone) c_.twin[y] = x;
     }
-    // Smallest height of a triangle: twice its area over its longest edge.
-    double Height(uint32_t a, uint32_t b, uint32_t c) const {
-        double longest = std::max({Dist2(a, b), Dist2(b, c), Dist2(c, a)});
-        return longest > 0 ? OrientIds(a, b, c) / std::sqrt(longest) : 0;
-    }
     // Counter-clockwise and not flat: no corner within the flat tolerance of
-    // the line through the other two.
-    bool Solid(uint32_t a, uint32_t b, uint32_t c) const { return Height(a, b, c) > f_.flatTolerance; }
+    // the line through the other two (the smallest height of a triangle is
+    // twice its area over its longest edge).
+    bool Solid(uint32_t a, uint32_t b, uint32_t c) const {
+        double o = OrientIds(a, b, c);
+        if (!(o > 0)) return false;
+        double longest = std::max({Dist2(a, b), Dist2(b, c), Dist2(c, a)});
+        return o * o > f_.flatTolerance * f_.flatTolerance * longest;
+    }
 
     // Whether edge a-b, between triangles (a, b, c) and (b, a, d), should be
-    // flipped: the angles facing it at c and d add up to more than half a
-    // turn. In that form the test does not depend on the triangles' size or
-    // shape, so needles are fixed as readily as fat triangles, while the
-    // margin ignores float noise on nearly concyclic corners.
+    // flipped: the angles facing it at c and d add up to clearly more than
+    // half a turn (by some three degrees). In that form the test does not
+    // depend on the triangles' size or shape, so needles are fixed as readily
+    // as fat triangles; the margin leaves nearly concyclic corners alone (a
+    // round cross-section is all of them), where flips would only churn.
     bool ShouldFlip(uint32_t a, uint32_t b, uint32_t c, uint32_t d) const {
         double cax = c_.x[a] - c_.x[c], cay = c_.y[a] - c_.y[c];
         double cbx = c_.x[b] - c_.x[c], cby = c_.y[b] - c_.y[c];
@@ -1030,9 +1107,9 @@ private:
         double cosD = dbx * dax + dby * day, sinD = dbx * day - dby * dax;
         // sin(C + D), scaled by the four edge lengths.
         double s = sinC * cosD + cosC * sinD;
-        double scale = std::sqrt((cax * cax + cay * cay) * (cbx * cbx + cby * cby) * (dbx * dbx + dby * dby) *
-                                 (dax * dax + day * day));
-        return s < -1e-7 * scale;
+        if (!(s < 0)) return false;
+        double scale2 = (cax * cax + cay * cay) * (cbx * cbx + cby * cby) * (dbx * dbx + dby * dby) * (dax * dax + day * day);
+        return s * s > 0.01 * 0.01 * scale2;
     }
 
     uint32_t MakeRing(uint32_t l) {
@@ -1041,8 +1118,8 @@ private:
         uint32_t n = e - b;
         for (uint32_t i = 0; i < n; ++i) {
             uint32_t id = c_.loopVerts[b + i];
-            c_.nodes.push_back(
-                {c_.x[id], c_.y[id], id, first + (i + n - 1) % n, first + (i + 1) % n, kNone, kNone, true, false, false});
+            uint32_t prev = first + (i == 0 ? n - 1 : i - 1), next = first + (i + 1 == n ? 0 : i + 1);
+            c_.nodes.push_back({c_.x[id], c_.y[id], id, prev, next, kNone, kNone, true, false, false});
         }
         return first;
     }
@@ -1212,9 +1289,7 @@ private:
             }
             cur = q;
             if (++stall > count) {
-                // No clean ear: the loop is self-touching or nearly flat. Take
-                // the most convex corner if there is one, else drop a flat
-                // corner (it has no area to lose).
+                // No solid ear: the loop is self-touching or nearly flat.
                 cur = Fallback(cur);
                 if (cur == kNone) {
                     Log::WarningOnce("SliceMesh: a cap outline could not be triangulated; its cap is left partial");
@@ -1234,31 +1309,70 @@ private:
         }
     }
 
+    // When no ear is solid: the best ear that is merely convex (thin but
+    // sound); else a flat corner, hidden on its neighbours' edge like the
+    // corners of a straight run, so nothing is lost; else the most convex
+    // corner, whatever it holds. Returns the corner after the one taken.
     uint32_t Fallback(uint32_t start) {
-        uint32_t best = kNone, flat = kNone;
-        double bestHeight = 0;
+        uint32_t ear = kNone, flat = kNone, convex = kNone;
+        double earHeight = 0, convexHeight = 0;
         uint32_t i = start;
         do {
             const Node& n = c_.nodes[i];
             const Node& p = c_.nodes[n.prev];
             const Node& q = c_.nodes[n.next];
-            if (Convex(p, n, q)) {
+            double o = Orient(p, n, q);
+            if (o > 0) {
                 double dx = q.x - p.x, dy = q.y - p.y;
-                double height = Orient(p, n, q) / std::sqrt(dx * dx + dy * dy);
-                if (height > bestHeight) {
-                    bestHeight = height;
-                    best = i;
+                double height = o / std::sqrt(dx * dx + dy * dy);
+                if (height > convexHeight) {
+                    convexHeight = height;
+                    convex = i;
+                }
+                if (height > earHeight && IsEar(n.prev, i, n.next)) {
+                    earHeight = height;
+                    ear = i;
                 }
             } else if (flat == kNone && Flat(p, n, q, f_.flatTolerance)) {
                 flat = i;
             }
             i = n.next;
         } while (i != start);
-        uint32_t pick = best != kNone ? best : flat;
+        uint32_t pick = ear != kNone ? ear : (flat != kNone ? flat : convex);
         if (pick == kNone) return kNone;
         uint32_t next = c_.nodes[pick].next;
-        Clip(pick, best != kNone);
+        if (pick == flat && ear == kNone) Hide(pick);
+        else Clip(pick, true);
         return next;
+    }
+
+    // Takes a corner out of the ring onto the edge its neighbours now share,
+    // with the corners hidden on its own two edges.
+    void Hide(uint32_t v) {
+        Node& n = c_.nodes[v];
+        Node& p = c_.nodes[n.prev];
+        Node& q = c_.nodes[n.next];
+        EraseInsert(p.id, n.id);
+        EraseInsert(n.id, q.id);
+        uint32_t e = static_cast<uint32_t>(c_.hiddenId.size());
+        c_.hiddenId.push_back(n.id);
+        c_.hiddenNext.push_back(n.hiddenHead);
+        uint32_t tail = n.hiddenHead == kNone ? e : n.hiddenTail;
+        if (p.hiddenHead == kNone) p.hiddenHead = e;
+        else c_.hiddenNext[p.hiddenTail] = e;
+        p.hiddenTail = tail;
+        p.next = n.next;
+        q.prev = n.prev;
+        n.alive = false;
+        n.reflex = false;
+        std::pair<uint64_t, uint32_t> entry{EdgeKey(p.id, q.id), n.prev};
+        c_.inserts.insert(std::lower_bound(c_.inserts.begin(), c_.inserts.end(), entry), entry);
+        UpdateReflex(n.prev);
+        UpdateReflex(n.next);
+    }
+    void EraseInsert(uint32_t from, uint32_t to) {
+        auto it = std::lower_bound(c_.inserts.begin(), c_.inserts.end(), std::pair<uint64_t, uint32_t>{EdgeKey(from, to), 0});
+        if (it != c_.inserts.end() && it->first == EdgeKey(from, to)) c_.inserts.erase(it);
     }
 
     CapBuild& c_;
@@ -1287,19 +1401,53 @@ Color LerpValue(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+// Walks src[index[i]]: lets a vector be built straight from a gather, with
+// no zero-filled resize to overwrite afterwards.
+template <typename T>
+struct GatherIterator {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = const T&;
+    const T* src;
+    const uint32_t* index;
+    const T& operator*() const { return src[*index]; }
+    const T& operator[](difference_type d) const { return src[index[d]]; }
+    GatherIterator& operator++() { ++index; return *this; }
+    GatherIterator operator++(int) { GatherIterator o = *this; ++index; return o; }
+    GatherIterator& operator--() { --index; return *this; }
+    GatherIterator& operator+=(difference_type d) { index += d; return *this; }
+    GatherIterator operator+(difference_type d) const { return {src, index + d}; }
+    GatherIterator operator-(difference_type d) const { return {src, index - d}; }
+    difference_type operator-(const GatherIterator& o) const { return index - o.index; }
+    bool operator==(const GatherIterator& o) const { return index == o.index; }
+    auto operator<=>(const GatherIterator& o) const { return index <=> o.index; }
+};
+
+// Appends the kept vertices' values: long runs as block copies, short ones
+// gathered.
+template <typename T>
+void CopyRuns(std::vector<T>& out, const T* src, const HalfBuild& h) {
+    if (h.runs.size() * 4 > h.gather.size()) {
+        out.insert(out.end(), GatherIterator<T>{src, h.gather.data()},
+                   GatherIterator<T>{src, h.gather.data() + h.gather.size()});
+        return;
+    }
+    for (const auto& [first, count] : h.runs) out.insert(out.end(), src + first, src + first + count);
+}
+
 // Copies an attribute stream into a half: kept vertices, then the extras
 // (plane and cut vertices), then the cap vertices.
 template <typename T, typename Interp>
-void FillStream(std::vector<T>& out, const std::vector<T>& in, const HalfBuild& h, const std::vector<uint32_t>& capReps,
+void FillStream(std::vector<T>& out, const std::vector<T>& in, const HalfBuild& h, const std::vector<VertexSource>& caps,
                 Interp interp) {
-    size_t g = h.gather.size(), e = h.extra.size();
-    out.resize(g + e + capReps.size());
-    T* o = out.data();
     const T* src = in.data();
-    for (size_t k = 0; k < g; ++k) o[k] = src[h.gather[k]];
+    out.reserve(h.gather.size() + h.extra.size() + caps.size());
+    CopyRuns(out, src, h);
     auto value = [&](const VertexSource& s) { return s.a == s.b ? src[s.a] : interp(src[s.a], src[s.b], s.t); };
-    for (size_t k = 0; k < e; ++k) o[g + k] = value(h.extra[k]);
-    for (size_t k = 0; k < capReps.size(); ++k) o[g + e + k] = value(h.extra[capReps[k]]);
+    for (const VertexSource& x : h.extra) out.push_back(value(x));
+    for (const VertexSource& x : caps) out.push_back(value(x));
 }
 
 void WriteHalf(const Mesh& in, const HalfBuild& h, const CapBuild& cap, const CapFrame& frame, bool lower,
@@ -1307,12 +1455,12 @@ void WriteHalf(const Mesh& in, const HalfBuild& h, const CapBuild& cap, const Ca
     out.name = in.name;
     size_t g = h.gather.size(), e = h.extra.size();
     size_t surface = g + e;
-    const std::vector<uint32_t>& reps = cap.capReps;
+    const std::vector<VertexSource>& reps = cap.capSources;
 
-    out.vertices.resize(surface + reps.size());
-    for (size_t k = 0; k < g; ++k) out.vertices[k] = in.vertices[h.gather[k]];
-    for (size_t k = 0; k < e; ++k) out.vertices[g + k] = h.extra[k].p;
-    for (size_t k = 0; k < reps.size(); ++k) out.vertices[surface + k] = h.extra[reps[k]].p;
+    out.vertices.reserve(surface + reps.size());
+    CopyRuns(out.vertices, in.vertices.data(), h);
+    for (const VertexSource& x : h.extra) out.vertices.push_back(x.p);
+    for (const VertexSource& x : reps) out.vertices.push_back(x.p);
 
     if (streams.normals) {
         FillStream(out.normals, in.normals, h, reps, LerpNormal);
@@ -1348,24 +1496,30 @@ void WriteHalf(const Mesh& in, const HalfBuild& h, const CapBuild& cap, const Ca
     }
 
     int outSubMeshes = std::max(subMeshCount, capSubMesh + 1);
-    out.subMeshes.resize(outSubMeshes);
+    if (static_cast<int>(out.subMeshes.size()) != outSubMeshes) {
+        std::vector<std::vector<uint32_t>> lists(outSubMeshes);
+        out.subMeshes.swap(lists);
+    }
     for (int k = 0; k < outSubMeshes; ++k) {
         std::vector<uint32_t>& list = out.subMeshes[k];
         list.clear();
         size_t extraIndices = k == capSubMesh ? cap.tris.size() : 0;
         if (k < subMeshCount) {
-            list.reserve(h.indices[k].size() + extraIndices);
+            list.reserve(h.indices[k].size + extraIndices);
             list.assign(h.indices[k].begin(), h.indices[k].end());
         } else {
             list.reserve(extraIndices);
         }
         if (k == capSubMesh) {
             uint32_t base = static_cast<uint32_t>(surface);
-            for (size_t t = 0; t + 2 < cap.tris.size(); t += 3) {
+            size_t at = list.size();
+            list.resize(at + cap.tris.size());
+            uint32_t* o = list.data() + at;
+            for (size_t t = 0; t + 2 < cap.tris.size(); t += 3, o += 3) {
                 uint32_t a = base + cap.tris[t], b = base + cap.tris[t + 1], c = base + cap.tris[t + 2];
-                list.push_back(a);
-                list.push_back(lower ? b : c);
-                list.push_back(lower ? c : b);
+                o[0] = a;
+                o[1] = lower ? b : c;
+                o[2] = lower ? c : b;
             }
         }
     }
@@ -1381,7 +1535,7 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
         Warn(mesh, "has no triangles");
         return result;
     }
-    if (n > size_t{0xFFFFFFF0u}) {
+    if (n >= size_t{kPackedOn}) {
         Warn(mesh, "has too many vertices");
         return result;
     }
@@ -1415,29 +1569,33 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     Scratch& s = LocalScratch();
     const Vec3* V = mesh.vertices.data();
 
-    // Distances to the plane, and the size of the mesh for the tolerance.
+    // Distances to the plane; their spread (the mesh's extent across the
+    // plane) and the size of the terms they are summed from set the tolerance.
     s.dist.resize(n);
-    float offset = -Vec3::Dot(nn, point);
-    float lox = FLT_MAX, loy = FLT_MAX, loz = FLT_MAX, hix = -FLT_MAX, hiy = -FLT_MAX, hiz = -FLT_MAX;
+    float* dist = s.dist.data();
+    const float offset = -Vec3::Dot(nn, point);
+    float dmin = FLT_MAX, dmax = -FLT_MAX;
+    bool finite = true;
     for (size_t i = 0; i < n; ++i) {
         const Vec3& v = V[i];
-        s.dist[i] = nn.x * v.x + nn.y * v.y + nn.z * v.z + offset;
-        lox = v.x < lox ? v.x : lox;
-        loy = v.y < loy ? v.y : loy;
-        loz = v.z < loz ? v.z : loz;
-        hix = v.x > hix ? v.x : hix;
-        hiy = v.y > hiy ? v.y : hiy;
-        hiz = v.z > hiz ? v.z : hiz;
+        float d = nn.x * v.x + nn.y * v.y + nn.z * v.z + offset;
+        dist[i] = d;
+        dmin = d < dmin ? d : dmin;
+        dmax = d > dmax ? d : dmax;
+        finite &= (d - d) == 0.0f;  // false for NaN and infinities
     }
-    float extent = std::max({hix - lox, hiy - loy, hiz - loz});
-    float magnitude = std::max({std::fabs(lox), std::fabs(loy), std::fabs(loz), std::fabs(hix), std::fabs(hiy),
-                                std::fabs(hiz), std::fabs(offset)});
-    const float eps = std::max(kOnPlaneRelative * extent, kPrecisionRelative * magnitude);
+    // The terms' size varies little across a mesh: a sample shows it.
+    const float ax = std::fabs(nn.x), ay = std::fabs(nn.y), az = std::fabs(nn.z);
+    float terms = 0;
+    for (size_t i = 0; i < n; i += 16) {
+        const Vec3& v = V[i];
+        terms = std::max(terms, ax * std::fabs(v.x) + ay * std::fabs(v.y) + az * std::fabs(v.z));
+    }
+    const float eps = std::max(kOnPlaneRelative * (dmax - dmin), kPrecisionRelative * (terms + std::fabs(offset)));
 
     // Sides. Vertices off the plane go to their half now; those on it join a
     // half when a triangle there uses them.
-    s.side.resize(n);
-    s.remap.resize(n);
+    s.packed.resize(n);
     s.onPlane.clear();
     HalfBuild& lo = s.half[kLower];
     HalfBuild& up = s.half[kUpper];
@@ -1445,27 +1603,35 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     up.Reset(subMeshCount);
     lo.gather.resize(n);
     up.gather.resize(n);
-    uint32_t nLower = 0, nUpper = 0;
-    bool finite = std::isfinite(eps);
+    uint32_t* packed = s.packed.data();
+    uint32_t* gatherLo = lo.gather.data();
+    uint32_t* gatherUp = up.gather.data();
+    uint32_t nLower = 0, nUpper = 0, nOn = 0;
+    finite &= std::isfinite(eps);
     for (uint32_t i = 0; i < n; ++i) {
-        float d = s.dist[i];
-        finite &= std::fabs(d) <= FLT_MAX;
+        float d = dist[i];
         if (d < -eps) {
-            s.side[i] = kBelow;
-            lo.gather[nLower] = i;
-            s.remap[i] = nLower++;
+            gatherLo[nLower] = i;
+            packed[i] = nLower++;
         } else if (d > eps) {
-            s.side[i] = kAbove;
-            up.gather[nUpper] = i;
-            s.remap[i] = nUpper++;
+            gatherUp[nUpper] = i;
+            packed[i] = nUpper++ | kPackedAbove;
         } else {
-            s.side[i] = kOn;
-            s.remap[i] = static_cast<uint32_t>(s.onPlane.size());
-            s.onPlane.push_back({kNone, kNone});
+            packed[i] = nOn++ | kPackedOn;
         }
     }
+    s.onPlane.assign(nOn, {kNone, kNone});
     lo.gather.resize(nLower);
     up.gather.resize(nUpper);
+    for (HalfBuild* h : {&lo, &up}) {
+        const uint32_t* gt = h->gather.data();
+        for (size_t i = 0, m = h->gather.size(); i < m;) {
+            size_t j = i + 1;
+            while (j < m && gt[j] == gt[j - 1] + 1) ++j;
+            h->runs.push_back({gt[i], static_cast<uint32_t>(j - i)});
+            i = j;
+        }
+    }
     if (!finite) {
         Warn(mesh, "has non-finite vertex positions");
         return result;
@@ -1473,41 +1639,58 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     if (nLower == 0 || nUpper == 0) return result;
 
     // Triangles. Those wholly on one side off the plane are most of them and
-    // take the short way.
+    // take the short way, written through raw cursors.
     s.cuts.clear();
     s.edges.Clear();
     Splitter splitter(mesh, s, nn, eps);
-    const uint8_t* side = s.side.data();
-    const uint32_t* remap = s.remap.data();
     bool badIndex = false;
     for (int k = 0; k < subMeshCount && !badIndex; ++k) {
-        const std::vector<uint32_t>& src = mesh.subMeshes[k];
-        std::vector<uint32_t>& outLo = lo.indices[k];
-        std::vector<uint32_t>& outUp = up.indices[k];
-        outLo.reserve(src.size());
-        outUp.reserve(src.size());
-        for (size_t t = 0; t < src.size(); t += 3) {
+        const uint32_t* src = mesh.subMeshes[k].data();
+        const size_t count = mesh.subMeshes[k].size();
+        IndexList& listLo = lo.indices[k];
+        IndexList& listUp = up.indices[k];
+        listLo.Reserve(count);
+        listUp.Reserve(count);
+        uint32_t* outLo = listLo.data.get();
+        uint32_t* outUp = listUp.data.get();
+        for (size_t t = 0; t < count; t += 3) {
             uint32_t a = src[t], b = src[t + 1], c = src[t + 2];
-            if (a >= n || b >= n || c >= n) {
-                badIndex = true;
-                break;
+            // One test, seldom taken, for indices out of range or repeated.
+            if ((a >= n) | (b >= n) | (c >= n) | (a == b) | (b == c) | (a == c)) {
+                if (a >= n || b >= n || c >= n) {
+                    badIndex = true;
+                    break;
+                }
+                continue;
             }
-            if (a == b || b == c || a == c) continue;
-            int code = side[a] * 9 + side[b] * 3 + side[c];
-            if (code == 0) {
-                outLo.push_back(remap[a]);
-                outLo.push_back(remap[b]);
-                outLo.push_back(remap[c]);
-            } else if (code == 26) {
-                outUp.push_back(remap[a]);
-                outUp.push_back(remap[b]);
-                outUp.push_back(remap[c]);
+            uint32_t pa = packed[a], pb = packed[b], pc = packed[c];
+            if (((pa | pb | pc) & kPackedSide) == 0) {
+                outLo[0] = pa;
+                outLo[1] = pb;
+                outLo[2] = pc;
+                outLo += 3;
+            } else if (pa & pb & pc & kPackedAbove) {
+                outUp[0] = pa & ~kPackedSide;
+                outUp[1] = pb & ~kPackedSide;
+                outUp[2] = pc & ~kPackedSide;
+                outUp += 3;
             } else {
+                // The split appends through the lists themselves, growing them
+                // as it needs: hand the cursors over and take them back, with
+                // room kept for the short way through the triangles left.
+                listLo.size = static_cast<size_t>(outLo - listLo.data.get());
+                listUp.size = static_cast<size_t>(outUp - listUp.data.get());
                 splitter.Triangle(k, a, b, c);
+                listLo.Reserve(listLo.size + count - t);
+                listUp.Reserve(listUp.size + count - t);
+                outLo = listLo.data.get() + listLo.size;
+                outUp = listUp.data.get() + listUp.size;
             }
         }
-        lo.triangleIndices += outLo.size();
-        up.triangleIndices += outUp.size();
+        listLo.size = static_cast<size_t>(outLo - listLo.data.get());
+        listUp.size = static_cast<size_t>(outUp - listUp.data.get());
+        lo.triangleIndices += listLo.size;
+        up.triangleIndices += listUp.size;
     }
     if (badIndex) {
         Warn(mesh, "has triangle indices past its vertex count");
@@ -1530,10 +1713,15 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
 
     result.hit = true;
     CapBuild& cap = s.cap;
+    // With no input edge on the plane, every boundary edge of one half is one
+    // of the other's the other way round: one cap serves both, flipped.
+    bool mirrored = !lo.planeEdges && !up.planeEdges;
     for (int h = 0; h < 2; ++h) {
-        cap.tris.clear();
-        cap.capReps.clear();
-        if (capSubMesh >= 0) CapBuilder(cap, frame).Build(s.half[h], h == kLower);
+        if (h == kLower || !mirrored) {
+            cap.tris.clear();
+            cap.capSources.clear();
+            if (capSubMesh >= 0) CapBuilder(cap, frame).Build(s.half[h], h == kLower);
+        }
         WriteHalf(mesh, s.half[h], cap, frame, h == kLower, subMeshCount, capSubMesh, streams,
                   h == kLower ? result.lower : result.upper);
     }
