@@ -64,6 +64,7 @@
 #include "src/interaction/ChefController.h"
 #include "src/interaction/CrossHair.h"
 #include "src/interaction/Pickable.h"
+#include "src/interaction/platform/Cloth.h"
 #include "src/interaction/platform/FirstPersonController.h"
 #include "src/interaction/platform/TouchPad.h"
 #include "src/interaction/platform/VirtualJoystick.h"
@@ -289,9 +290,15 @@ GameObject* BuildApron(Engine& e) {
         for (auto& v : m->vertices) v.z *= 0.8f;
         return m;
     }();
-    AddPart(e, &a->transform(), "Cape", cape, cloth);
+    // The cape lies on the apron itself: its cloth drapes that mesh, and an
+    // adjusting point snaps only an object that is cloth onto the customer.
+    a->AddComponent<engine::MeshFilter>()->SetSharedMesh(cape);
+    a->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(cloth);
     AddPart(e, &a->transform(), "Collar", MakeTorus(0.065f, 0.012f, 20, 6), trim);
-    MakePickable(a, 0, {0.5f, 0.4f, 0.4f}, {0, -0.3f, 0});
+    // The hand reaches for the collar (the apron's origin), so the box runs
+    // up past it: a box that stops below the collar is never touched.
+    MakePickable(a, 0, {0.5f, 0.62f, 0.4f}, {0, -0.28f, 0});
+    a->AddComponent<Cloth>();
     a->AddComponent<AdjustMe>();
     return a;
 }

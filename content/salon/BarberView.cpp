@@ -40,7 +40,10 @@ void BarberView::TurnTo(int side) {
     }
     CameraMovement* o = orbit.get();
     if (!o) return;
-    // The orbit eases toward the new side over the next frames.
+    // The orbit eases toward the new side over the next frames. A stroke
+    // begun on a tool switched the orbit off; the side buttons are a request
+    // to turn the view, so they switch it back on.
+    o->SetEnabled(true);
     o->xDeg = SideYaw(side);
     o->yDeg = pitch;
     o->desiredRotation = engine::Quat::Euler(pitch, o->xDeg, 0.0f);

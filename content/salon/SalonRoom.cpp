@@ -408,7 +408,9 @@ void BuildTrolley(Engine& e, Transform* root, const Palette& p, SalonRoom& room)
     AddPart(e, t, "FoamBowl", MakeLathe({{0.0f, 0.0f}, {0.05f, 0.0f}, {0.08f, 0.07f}, {0.075f, 0.07f}, {0.0f, 0.02f}}, 18),
             p.cream, {0.25f, 0.95f, -0.12f});
     AddPart(e, t, "FoamInBowl", MakeSphere(0.065f, 6, 12), p.foam, {0.25f, 1.0f, -0.12f}, {}, {1, 0.35f, 1});
-    AddCollider(trolley, {0.9f, 1.0f, 0.5f}, {0, 0.5f, 0});
+    // Up to the mat only: the tools lie on it, and a box reaching over them
+    // would take the pointer's ray before the tool does.
+    AddCollider(trolley, {0.9f, 0.94f, 0.5f}, {0, 0.47f, 0});
 
     // The tools are their own root objects so the hands can carry them
     // anywhere; their homes stay on the trolley.
@@ -429,7 +431,8 @@ void BuildTrolley(Engine& e, Transform* root, const Palette& p, SalonRoom& room)
     // A clear lid keeps the razor out of reach until the shaving patches are foamed.
     room.tools.razorGate = AddPart(e, t, "RazorGate", MakeRoundedBox({0.16f, 0.06f, 0.24f}, 0.02f), p.glass,
                                    {slots[1], 0.99f, 0.05f});
-    AddCollider(room.tools.razorGate, {1, 1, 1});
+    // The lid is a mesh of its real size, not a scaled cube: its box is that size.
+    AddCollider(room.tools.razorGate, {0.16f, 0.06f, 0.24f});
 }
 
 void BuildApronStand(Engine& e, Transform* root, const Palette& p, SalonRoom& room) {
