@@ -25,6 +25,8 @@
 #include "src/gameplay/LevelManager.h"
 #include "src/gameplay/Manager.h"
 #include "src/hair/Instrument.h"
+#include "src/hair/CameraMovement.h"
+#include "src/hair/InstrumentController.h"
 #include "src/interaction/AdjustingPoint.h"
 #include "src/interaction/ChefController.h"
 #include "src/interaction/CrossHair.h"
@@ -43,6 +45,9 @@ constexpr int kTapFinger = 2;
 constexpr int kToolFinger = 3;
 constexpr float kLookDegreesPerPixel = 0.15f;  // the look pad's axis times the walker's look speed
 constexpr float kCorridorZ = 0.3f;              // the open stretch between the stations and the door
+constexpr int kLanes = 11;                      // downward strokes side by side over one side of the head
+constexpr int kCarryFrames = 6;                 // frames to carry the scissors to the top of a stroke
+constexpr float kStrokePixelsPerFrame = 9.0f;   // 450 px/s at 50 frames a second: a cutting speed
 
 float Wrap180(float a) {
     while (a > 180.0f) a -= 360.0f;
@@ -90,7 +95,8 @@ struct Autoplay::State {
     double realWait = 0;  // seconds to let pass before the next action
     int strokes = 0;      // cutting strokes in this barber visit
     int strokeStep = 0;   // frame within the current stroke
-    int sideStrokes = 0;
+    int sideStrokes = 0;  // strokes on the current side: the lane of the next one
+    int strokeFrames = 0; // frames of the current downward stroke
     Vec2 strokeFrom, strokeTo;
     bool started = false;
 
@@ -294,37 +300,56 @@ struct Autoplay::State {
             return;
         }
         if (realWait > 0) return;
+        // A finger put on the tool stops the orbit, so a side turn is let
+        // finish before the next stroke.
+        if (auto* dispatch = engine.FindObjectOfType<InstrumentController>())
+            if (CameraMovement* orbit = dispatch->camController.get();
+                orbit && orbit->enabled() && !tool.down &&
+                engine::Quat::Angle(cam->transform().rotation(), orbit->desiredRotation) > 0.5f)
+                return;
         const Vec3 head = conv.target ? conv.target->position() : Vec3{};
         const Vec3 c = cam->WorldToScreenPoint(head);
         const Vec3 up = cam->WorldToScreenPoint(head + cam->transform().up() * 0.13f);
         const float radius = std::max(20.0f, std::fabs(up.y - c.y));
-        constexpr int kStrokeFrames = 8;
+        // The scalp the scissors slide over, as it looks on the screen.
+        const float scalp = radius * 0.11f / 0.13f;
         if (!tool.down) {
+            // The scissors glide back to their rest after a stroke; a player
+            // waits for them there rather than grabbing them on the way.
+            if (ins->Using || engine::Vec3::Distance(ins->transform().localPosition(), ins->startPosition) > 1e-4f) return;
             // A finger on the scissors where they rest; the stroke follows.
             const Vec3 t = cam->WorldToScreenPoint(ins->transform().position());
             tool.down = true;
             tool.pos = {t.x, t.y};
-            strokeStep = -6;
-            const float lanes[7] = {-0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f};
-            const float x = c.x + lanes[strokes % 7] * radius * 1.3f;
-            strokeFrom = {x, c.y + radius * 1.35f};
-            strokeTo = {x, c.y - radius * 1.1f};
+            strokeStep = -kCarryFrames;
+            // Side by side lanes over the whole head, shifted by half a lane
+            // on every other round so a second round cuts between the first.
+            const int sides = std::max<int>(1, static_cast<int>(m.playerSidesPos.size()));
+            const int round = strokes / (kLanes * sides);
+            const float lane = (static_cast<float>(sideStrokes) + (round % 2 ? 0.5f : 0.0f)) / (kLanes - 1);
+            const float dx = (lane * 2.0f - 1.0f) * scalp * 1.05f;
+            const float over = std::sqrt(std::max(0.0f, scalp * scalp * 1.2f - dx * dx));
+            strokeFrom = {c.x + dx, c.y + over + 12.0f};
+            strokeTo = {c.x + dx, c.y - scalp * 1.4f};
+            strokeFrames = std::max(4, static_cast<int>((strokeFrom.y - strokeTo.y) / kStrokePixelsPerFrame));
             return;
         }
         ++strokeStep;
         if (strokeStep < 0) {
-            // Carry the scissors up over the head, slowly enough not to cut.
-            const float k = static_cast<float>(strokeStep + 6) / 6.0f;
+            // Carry the scissors up over the head; moving up never cuts.
+            const float k = static_cast<float>(strokeStep + kCarryFrames) / kCarryFrames;
             tool.pos = Vec2::Lerp(tool.pos, strokeFrom, std::min(1.0f, k + 0.2f));
             return;
         }
-        if (strokeStep <= kStrokeFrames) {
-            tool.pos = Vec2::Lerp(strokeFrom, strokeTo, static_cast<float>(strokeStep) / kStrokeFrames);
+        if (strokeStep <= strokeFrames) {
+            // Down fast enough to cut, slowly enough that the thin blade meets
+            // every strand on its way instead of stepping over them.
+            tool.pos = Vec2::Lerp(strokeFrom, strokeTo, static_cast<float>(strokeStep) / strokeFrames);
             return;
         }
         tool.down = false;
         ++strokes;
-        if (++sideStrokes >= 7) {
+        if (++sideStrokes >= kLanes) {
             sideStrokes = 0;
             TapButton("SideRight");
             realWait = 0.8;
