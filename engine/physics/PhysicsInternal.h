@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -132,6 +133,25 @@ struct TriggerEvent {
     bool toA, toB;
 };
 
+// The dynamics world's broadphase. A body with nothing solid (a cut tip that
+// only falls) joins with an empty collision mask, so it can pair with
+// nothing; Bullet's tree would still move its box every step and test it
+// against every box it meets, and falling tips crowd together. Such proxies
+// stay out of the trees and only carry their box. Bodies that can collide
+// are handled by Bullet as before.
+class DynamicsBroadphase final : public btDbvtBroadphase {
+public:
+    ~DynamicsBroadphase() override;
+    btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user, int group,
+                                   int mask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher) override;
+    void getAabb(btBroadphaseProxy* proxy, btVector3& lo, btVector3& hi) const override;
+
+private:
+    std::unordered_set<btBroadphaseProxy*> loners_;
+};
+
 inline ColliderEntry* EntryOf(const btDbvtNode* leaf) { return static_cast<ColliderEntry*>(leaf->data); }
 
 inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
@@ -192,7 +212,7 @@ struct PhysicsWorld::Impl {
 
     std::unique_ptr<btDefaultCollisionConfiguration> dynConfig;
     std::unique_ptr<btCollisionDispatcher> dynDispatcher;
-    std::unique_ptr<btDbvtBroadphase> dynBroadphase;
+    std::unique_ptr<detail::DynamicsBroadphase> dynBroadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
 
@@ -208,8 +228,10 @@ struct PhysicsWorld::Impl {
     std::vector<detail::Pair> merged;  // scratch
     std::vector<detail::TriggerEvent> events;
     uint32_t nextId = 1;
-    // A tree grown one insert at a time is poor for box queries; after a
-    // burst of inserts the static tree is rebuilt top-down once.
+    // A tree grown one insert at a time is poor for box queries. Each step
+    // after inserts re-seats a few leaves, in proportion to the inserts: a
+    // whole rebuild would stall a frame each time a cut re-registers enough
+    // pieces.
     size_t insertsSinceOptimize = 0;
     void OptimizeIfGrown();
     bool muted = false;  // no callbacks while a scene is torn down

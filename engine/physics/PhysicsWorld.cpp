@@ -43,10 +43,48 @@ const char* CallbackName(TriggerKind k) {
 
 // ---------------------------------------------------------------- the private side
 
+DynamicsBroadphase::~DynamicsBroadphase() {
+    for (btBroadphaseProxy* p : loners_) delete p;
+}
+
+btBroadphaseProxy* DynamicsBroadphase::createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user,
+                                                   int group, int mask, btDispatcher* dispatcher) {
+    if (mask != 0) return btDbvtBroadphase::createProxy(lo, hi, shapeType, user, group, mask, dispatcher);
+    auto* p = new btBroadphaseProxy(lo, hi, user, group, mask);
+    // Drawn from the same sequence as the tree's proxies, so the others get
+    // the ids (and the pair order) they would have had.
+    p->m_uniqueId = ++m_gid;
+    loners_.insert(p);
+    return p;
+}
+
+void DynamicsBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (loners_.erase(proxy)) {
+        delete proxy;
+        return;
+    }
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void DynamicsBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
+                                 btDispatcher* dispatcher) {
+    if (loners_.count(proxy)) {
+        proxy->m_aabbMin = lo;
+        proxy->m_aabbMax = hi;
+        return;
+    }
+    btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+}
+
+void DynamicsBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& lo, btVector3& hi) const {
+    lo = proxy->m_aabbMin;
+    hi = proxy->m_aabbMax;
+}
+
 PhysicsWorld::Impl::Impl() {
     dynConfig = std::make_unique<btDefaultCollisionConfiguration>();
     dynDispatcher = std::make_unique<btCollisionDispatcher>(dynConfig.get());
-    dynBroadphase = std::make_unique<btDbvtBroadphase>();
+    dynBroadphase = std::make_unique<DynamicsBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dynDispatcher.get(), dynBroadphase.get(), solver.get(),
                                                          dynConfig.get());
@@ -318,9 +356,10 @@ void PhysicsWorld::Impl::Teleport(BodyEntry& b) {
 }
 
 void PhysicsWorld::Impl::OptimizeIfGrown() {
-    if (insertsSinceOptimize < 64 || insertsSinceOptimize * 4 < slots.size()) return;
+    if (insertsSinceOptimize == 0) return;
+    const size_t passes = std::min<size_t>(insertsSinceOptimize, 256);
     insertsSinceOptimize = 0;
-    staticTree.optimizeTopDown();
+    staticTree.optimizeIncremental(static_cast<int>(passes));
 }
 
 void PhysicsWorld::Impl::Sync() {

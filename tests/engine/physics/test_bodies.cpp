@@ -92,6 +92,38 @@ TEST_F(BodyTest, CollidersAddedAtRunTimeJoinTheBody) {
     EXPECT_NEAR(bunch->GetComponent<BoxCollider>()->bounds().center.y, 0.1f, 0.03f);
 }
 
+// Bare bodies (cut tips) crowd together and can touch nothing: each falls as
+// a lone one does, through the floor, and bodies that can collide still do
+// while the crowd comes and goes.
+TEST_F(BodyTest, BodiesWithoutCollidersFallAloneThroughTheCrowd) {
+    auto bare = [&](const Vec3& pos) {
+        GameObject* o = engine.CreateObject("tip");
+        o->transform().SetPosition(pos);
+        o->AddComponent<Rigidbody>();
+        return o;
+    };
+    GameObject* lone = bare({4, 1, 0});
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 24; ++i)
+        crowd.push_back(bare({-2 + 0.001f * static_cast<float>(i), 1, 0.002f * static_cast<float>(i % 5)}));
+    GameObject* ball = Ball({0, 3, 0});
+    Steps(25);
+    for (size_t i = 0; i < crowd.size(); i += 2) engine.Destroy(crowd[i]);
+    Steps(25);
+    EXPECT_LT(lone->transform().position().y, -3.0f);
+    for (size_t i = 1; i < crowd.size(); i += 2) {
+        EXPECT_EQ(crowd[i]->transform().position().y, lone->transform().position().y) << i;
+        EXPECT_EQ(crowd[i]->GetComponent<Rigidbody>()->velocity().y, lone->GetComponent<Rigidbody>()->velocity().y);
+    }
+    // A tip that gets a collider stops being bare and lands.
+    crowd[1]->AddComponent<SphereCollider>()->SetRadius(0.1f);
+    crowd[1]->transform().SetPosition({-2, 1, 0});
+    crowd[1]->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
+    Steps(100);
+    EXPECT_NEAR(crowd[1]->transform().position().y, 0.1f, 0.03f);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.03f);
+}
+
 TEST_F(BodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
     Box("wall", {0, 5, 10}, {4, 4, 0.05f});
     world().SetGravity({0, 0, 0});
