@@ -93,6 +93,14 @@ BarberStage BuildBarberStage(engine::Engine& engine, float distance) {
         st.scissor = MakeTool<Scissor>(engine, holder, "Scissors", {0.09f, -0.07f, 0.3f}, {0.02f, 0.05f, 0.01f}, steel);
         engine::BoxCollider* blade =
             MakeCutter(engine, st.scissor->transform(), kScissorTag, {0.006f, 0.07f, 0.04f}, {0, 0, 90});
+        // The cut's plane runs through the blade's origin. The box trails
+        // above it, so the origin is the edge that leads a downward stroke:
+        // whenever the blade first touches a strand its plane has already
+        // crossed it, however far the blade moved in that step. With the
+        // plane in the box's middle a strand first touched by the lower half
+        // would be met above its top, left uncut, and stay in contact (and
+        // so uncut) for the rest of the stroke, stroke after stroke.
+        blade->SetCenter({0.003f, 0, 0});
         st.blade = blade->gameObject().AddComponent<ExampleUseof_MeshCut>();
         st.scissor->TriggeringColliders = {blade};
         st.scissor->InstrumentWorkingTag = kHeadSurfaceTag;
@@ -126,11 +134,11 @@ BarberStage BuildBarberStage(engine::Engine& engine, float distance) {
 
 void LookAtSide(BarberStage& st, int side, float distance) {
     // -1: in front of the face.
-    static const Vec3 from[5] = {{0, 0.02f, 1}, {-1, 0.15f, 0}, {1, 0.15f, 0}, {0, 1, 0.3f}, {0, 0.1f, -1}};
+    static const Vec3 from[5] = {{0, 0.02f, 1}, {-1, 0.15f, 0}, {1, 0.15f, 0}, {0, 0.2f, 1}, {0, 0.1f, -1}};
     Vec3 dir = from[side + 1].normalized();
     engine::Transform& cam = st.camera->transform();
     cam.SetPosition(st.head->transform().position() + dir * distance);
-    cam.LookAt(st.head->transform().position(), side == 2 ? Vec3::forward() : Vec3::up());
+    cam.LookAt(st.head->transform().position(), Vec3::up());
 }
 
 void ShowOnly(BarberStage& st, Instrument* tool) {

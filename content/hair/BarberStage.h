@@ -44,7 +44,8 @@ struct BarberStage {
 BarberStage BuildBarberStage(engine::Engine& engine, float distance = 0.45f);
 
 // Swings the camera (with the tools it holds) around the head to look at a
-// cutting side from the side: 0 left, 1 right, 2 top, 3 back.
+// cutting side, a little from above: 0 the customer's left (-x), 1 right
+// (+x), 2 front, 3 back.
 void LookAtSide(BarberStage& stage, int side, float distance = 0.45f);
 
 // Which of the stage's tools is shown in the hands; the others are hidden.

@@ -35,11 +35,13 @@ private:
     std::mt19937 g_;
 };
 
-// Which side of the head a scalp direction belongs to.
+// Which cutting side a scalp direction belongs to: the side of the four
+// views round the head that looks at it most squarely. The crown is shared
+// out the same way, each view taking the quarter of it that faces it.
 int SideOf(const Vec3& n) {
-    if (n.y > 0.72f) return 2;   // top
-    if (n.z < -0.35f) return 3;  // back
-    return n.x < 0.0f ? 0 : 1;   // left, right
+    if (n.z >= std::fabs(n.x)) return 2;   // front: fringe and front of the crown
+    if (-n.z >= std::fabs(n.x)) return 3;  // back
+    return n.x < 0.0f ? 0 : 1;             // the customer's left, right
 }
 
 // A random point of the scalp: above the ears, off the face.
@@ -70,13 +72,14 @@ StrandShape GrowStrand(const Vec3& n, float radius, float length, int segments, 
     const float lift = radius * 1.02f;
     Vec3 p = n * (radius * 1.01f);
     s.spine.push_back(p);
-    // Segment lengths grow towards the tip, so a cut close to the scalp
-    // leaves a short stub and takes most of the strand.
+    // Segments shorten towards the tip, where the strand curls and needs
+    // them, so most of a strand's triangles lie in its outer part and a cut
+    // anywhere near the scalp takes most of them with the falling tip.
     float weights = 0.0f;
-    for (int k = 1; k <= segments; ++k) weights += std::pow(static_cast<float>(k), 1.2f);
+    for (int k = 1; k <= segments; ++k) weights += std::pow(static_cast<float>(segments + 1 - k), 1.2f);
     float grown = 0.0f;
     for (int k = 1; k <= segments; ++k) {
-        const float ds = length * std::pow(static_cast<float>(k), 1.2f) / weights;
+        const float ds = length * std::pow(static_cast<float>(segments + 1 - k), 1.2f) / weights;
         const Vec3 out = p.normalized();
         Vec3 d;
         if (p.y < 0.0f) {
@@ -359,6 +362,21 @@ std::vector<HairStyleRecipe> StandardHairStyles() {
         styles.push_back(m);
     }
     return styles;
+}
+
+}  // namespace salon::content
+
+namespace salon::content {
+
+HairChunks FindHairChunks(engine::GameObject& styleRoot) {
+    HairChunks out;
+    engine::Transform* sides = styleRoot.transform().Find("Sides");
+    if (!sides) return out;
+    for (size_t k = 0; k < 4; ++k) {
+        if (engine::Transform* t = sides->Find(std::string("SingleMesh_") + kCutSideTags[k])) out.single[k] = &t->gameObject();
+        if (engine::Transform* t = sides->Find(std::string("Pieces_") + kCutSideTags[k])) out.multi[k] = &t->gameObject();
+    }
+    return out;
 }
 
 }  // namespace salon::content

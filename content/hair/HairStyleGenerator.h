@@ -18,7 +18,9 @@
 // segments growing longer towards the tip, falling under their weight. Its
 // local +y runs from root to tip so its box trigger hugs it. Strands carry
 // the cutting side's tag for the mesh-cut trigger, a trigger box, and a
-// small-piece check. Sides: 0 left, 1 right, 2 top, 3 back.
+// small-piece check. Sides are quarters of the scalp round the head: 0 the
+// customer's left (-x), 1 right (+x), 2 front (fringe and front of the
+// crown), 3 back.
 
 #include <array>
 #include <cstdint>
@@ -76,6 +78,13 @@ inline constexpr const char* kScissorTag = "Scissor";
 inline constexpr const char* kRazorTag = "Razor";
 inline constexpr const char* kTrimmerTag = "Trimmer";
 inline constexpr const char* kBrushTag = "Brush";
+
+// A built style's chunks per cutting side: the merged mesh and the pieces.
+struct HairChunks {
+    std::array<engine::GameObject*, 4> single{};
+    std::array<engine::GameObject*, 4> multi{};
+};
+HairChunks FindHairChunks(engine::GameObject& styleRoot);
 
 // Registers the tags the hair and its tools use.
 void RegisterHairTags();

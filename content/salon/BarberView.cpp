@@ -1,10 +1,13 @@
 #include "content/salon/BarberView.h"
 
+#include "content/hair/HairStyleGenerator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "src/gameplay/ControllerConverter.h"
+#include "src/gameplay/Customer.h"
 #include "src/gameplay/Manager.h"
 #include "src/hair/CameraMovement.h"
+#include "src/hair/HairStyle.h"
 
 namespace salon::content {
 
@@ -20,7 +23,26 @@ void BarberView::OnEnable() {
     if (!target) return;
     const engine::Quat look = engine::Quat::Euler(pitch, SideYaw(0), 0.0f);
     transform().SetPositionAndRotation(target->position() - look * engine::Vec3::forward() * startDistance, look);
-    if (Manager* m = Manager::manager.get()) m->side = 0;
+    if (Manager* m = Manager::manager.get()) {
+        // The side switch works on the chunks of the hair in the chair.
+        m->hairChunksSingleMesh.clear();
+        m->hairChunksMultiMesh.clear();
+        Customer* customer = c->curCustomer.get();
+        HairStyle* style = customer ? customer->curHairStyle.get() : nullptr;
+        if (style) {
+            const HairChunks chunks = FindHairChunks(style->gameObject());
+            // The view's sides in the order the buttons step through them:
+            // front, right, back, left; the hair's quarters are numbered
+            // left, right, front, back.
+            static constexpr size_t kChunkOfSide[kSides] = {2, 1, 3, 0};
+            for (size_t chunk : kChunkOfSide) {
+                m->hairChunksSingleMesh.emplace_back(chunks.single[chunk]);
+                m->hairChunksMultiMesh.emplace_back(chunks.multi[chunk]);
+            }
+        }
+        // Every visit starts at the front, with the front's pieces cuttable.
+        m->ChangeCuttingSide(0);
+    }
 }
 
 void BarberView::NextSide() {
