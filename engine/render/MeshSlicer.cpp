@@ -5,9 +5,6 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <compare>
-#include <cstddef>
-#include <iterator>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -33,10 +30,10 @@ constexpr uint32_t kNone = ~0u;
 enum : uint8_t { kBelow = 0, kOn = 1, kAbove = 2 };
 // The same sides as bits over a vertex's index in its half; a vertex below
 // has none set, so the common case reads its index as it is.
-static_assert(kBelow == 0 && kOn == 1 && kAbove == 2, "side codes are the packed bits shifted down");
 constexpr uint32_t kPackedOn = 1u << 30;
 constexpr uint32_t kPackedAbove = 1u << 31;
 constexpr uint32_t kPackedSide = kPackedOn | kPackedAbove;
+static_assert(kBelow == 0 && kOn == 1 && kAbove == 2, "side codes are the packed bits shifted down");
 constexpr int kLower = 0;
 constexpr int kUpper = 1;
 
@@ -204,6 +201,7 @@ struct CapBuild {
     std::vector<uint32_t> used;    // endpoint ordinal -> extra index
     std::vector<uint32_t> parent;  // union-find over endpoint ordinals
     std::vector<uint32_t> order;
+    std::vector<uint64_t> sortKeys;
     std::vector<uint32_t> weldOf;  // endpoint ordinal -> weld id
     std::vector<uint32_t> rootWeld;
     std::vector<uint32_t> rep;     // weld id -> extra index of its representative
@@ -227,7 +225,7 @@ struct CapBuild {
     std::vector<uint32_t> work, ring;
     std::vector<uint32_t> rawTris;   // one polygon's ear-clipped triangles
     std::vector<uint32_t> bucketStart, bucketItems, twin, flipQueue;
-    std::vector<uint8_t> needle;
+    std::vector<uint8_t> needle, fronts;
     std::vector<uint32_t> tris;      // cap triangles in weld ids, counter-clockwise
     std::vector<uint32_t> capIndex;  // weld id -> cap vertex ordinal
     std::vector<VertexSource> capSources;  // cap vertex ordinal -> where it sits on the surface
@@ -550,16 +548,27 @@ private:
         }
         uint32_t m = static_cast<uint32_t>(c_.used.size());
         auto P = [&](uint32_t k) -> const Vec3& { return h.extra[c_.used[k]].p; };
-        c_.order.resize(m);
-        std::iota(c_.order.begin(), c_.order.end(), 0u);
-        std::sort(c_.order.begin(), c_.order.end(), [&](uint32_t a, uint32_t b) {
-            const Vec3 &pa = P(a), &pb = P(b);
-            return pa.x != pb.x ? pa.x < pb.x : (pa.y != pb.y ? pa.y < pb.y : pa.z < pb.z);
-        });
+        // Sorted by x (its bits made to order like the float), then equal x
+        // compared in full: a plain integer sort.
+        c_.sortKeys.resize(m);
+        for (uint32_t k = 0; k < m; ++k) {
+            uint32_t bits = std::bit_cast<uint32_t>(P(k).x);
+            bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+            c_.sortKeys[k] = uint64_t{bits} << 32 | k;
+        }
+        std::sort(c_.sortKeys.begin(), c_.sortKeys.end());
         c_.parent.resize(m);
         std::iota(c_.parent.begin(), c_.parent.end(), 0u);
-        for (uint32_t oi = 1; oi < m; ++oi) {
-            if (P(c_.order[oi]) == P(c_.order[oi - 1])) Unite(c_.order[oi], c_.order[oi - 1]);
+        for (uint32_t i = 0; i < m;) {
+            uint32_t j = i + 1;
+            while (j < m && (c_.sortKeys[j] >> 32) == (c_.sortKeys[i] >> 32)) ++j;
+            for (uint32_t a = i; a + 1 < j; ++a) {
+                for (uint32_t b = a + 1; b < j; ++b) {
+                    uint32_t ka = static_cast<uint32_t>(c_.sortKeys[a]), kb = static_cast<uint32_t>(c_.sortKeys[b]);
+                    if (P(ka) == P(kb)) Unite(ka, kb);
+                }
+            }
+            i = j;
         }
 
         // Loose ends: corners where as many segments do not arrive as leave.
@@ -768,12 +777,13 @@ private:
                     std::copy_n(tri, 3, c_.tris.data() + at);
                     at += 3;
                 }
+                bool whole = at == first + c_.rawTris.size();
                 c_.tris.resize(at);
                 // Zipped across, most triangles are sound; where the outline
                 // is dense and near straight (the two ends, a run across an
                 // earlier cap facing sparse corners) some are needles. Flips
                 // start from those and spread as far as they are needed.
-                MakeDelaunay(first, true);
+                MakeDelaunay(first, true, whole ? &c_.fronts : nullptr);
             } else {
                 CollectInserts(start);
                 EarClip(start, count);
@@ -878,36 +888,47 @@ private:
         // The outer ring's nodes are the loop's corners in order.
         c_.ring.clear();
         for (uint32_t k = 0; k < n; ++k) c_.ring.push_back(c_.nodes[k].id);
-        Zip(begin, end, c_.rawTris);
+        Zip(begin, end, c_.rawTris, &c_.fronts);
     }
 
     // Zips the convex polygon c_.ring (weld ids, counter-clockwise) from
     // position `begin` to position `end`, advancing along whichever side has
     // the nearer next corner in that direction.
-    void Zip(uint32_t begin, uint32_t end, std::vector<uint32_t>& out) {
+    // fronts, if given, gets for each triangle the slot of its edge shared
+    // with the next one (the zip's advancing front); its slot 2 is the edge
+    // shared with the one before.
+    void Zip(uint32_t begin, uint32_t end, std::vector<uint32_t>& out, std::vector<uint8_t>* fronts = nullptr) {
         const std::vector<uint32_t>& ring = c_.ring;
         uint32_t n = static_cast<uint32_t>(ring.size());
         double bx = c_.x[ring[begin]], by = c_.y[ring[begin]];
         double ax = c_.x[ring[end]] - bx, ay = c_.y[ring[end]] - by;
         auto along = [&](uint32_t k) { return (c_.x[ring[k]] - bx) * ax + (c_.y[ring[k]] - by) * ay; };
+        size_t at = out.size();
+        out.resize(at + 3 * size_t(n - 2));
+        uint32_t* o = out.data() + at;
         auto emit = [&](uint32_t a, uint32_t b, uint32_t c) {
-            out.push_back(ring[a]);
-            out.push_back(ring[b]);
-            out.push_back(ring[c]);
+            o[0] = ring[a];
+            o[1] = ring[b];
+            o[2] = ring[c];
+            o += 3;
         };
         auto next = [&](uint32_t k) { return k + 1 == n ? 0 : k + 1; };
         auto prev = [&](uint32_t k) { return k == 0 ? n - 1 : k - 1; };
+        if (fronts) fronts->clear();
         // Corners in cyclic order always make a counter-clockwise triangle.
         uint32_t a = next(begin), b = prev(begin);
         emit(b, begin, a);
+        if (fronts) fronts->push_back(2);
         while (next(a) != b) {
             uint32_t na = next(a), pb = prev(b);
             if (along(na) <= along(pb)) {
                 emit(a, na, b);
                 a = na;
+                if (fronts) fronts->push_back(1);
             } else {
                 emit(a, pb, b);
                 b = pb;
+                if (fronts) fronts->push_back(0);
             }
         }
     }
@@ -1014,10 +1035,37 @@ private:
     // split into thinner ones still. A flip budget bounds the work.
     // needlesOnly: only edges of needles (a corner under a fifth of a degree)
     // start out queued.
-    void MakeDelaunay(size_t first, bool needlesOnly = false) {
+    // fronts: the zip's record of shared edges (see Zip), so the twins need
+    // not be searched for.
+    void MakeDelaunay(size_t first, bool needlesOnly = false, const std::vector<uint8_t>* fronts = nullptr) {
         uint32_t* t = c_.tris.data() + first;
         uint32_t k = static_cast<uint32_t>((c_.tris.size() - first) / 3);
         if (k < 2) return;
+        if (needlesOnly) {
+            c_.needle.resize(k);
+            bool any = false;
+            for (uint32_t i = 0; i < k; ++i) {
+                uint32_t a = t[3 * i], b = t[3 * i + 1], c = t[3 * i + 2];
+                double o = OrientIds(a, b, c);
+                double longest = std::max({Dist2(a, b), Dist2(b, c), Dist2(c, a)});
+                // Smallest height over longest edge, about the smallest angle.
+                c_.needle[i] = o * o < 3.5e-3 * 3.5e-3 * longest * longest;
+                any |= c_.needle[i] != 0;
+            }
+            if (!any) return;
+        }
+        c_.flipQueue.clear();
+        if (fronts) {
+            c_.twin.assign(3 * k, kNone);
+            for (uint32_t i = 1; i < k; ++i) {
+                uint32_t f = 3 * (i - 1) + (*fronts)[i - 1], g = 3 * i + 2;
+                c_.twin[f] = g;
+                c_.twin[g] = f;
+                if (c_.needle[i - 1] || c_.needle[i]) c_.flipQueue.push_back(f);
+            }
+            Flip(t, k);
+            return;
+        }
         // Twins: half-edges bucketed by their lower corner, matched within
         // each bucket (a handful each).
         uint32_t w = static_cast<uint32_t>(c_.rep.size());
@@ -1028,17 +1076,6 @@ private:
         c_.bucketItems.resize(3 * k);
         for (uint32_t h = 0; h < 3 * k; ++h) c_.bucketItems[c_.cursor[std::min(t[h], t[Next(h)])]++] = h;
         c_.twin.assign(3 * k, kNone);
-        c_.flipQueue.clear();
-        if (needlesOnly) {
-            c_.needle.resize(k);
-            for (uint32_t i = 0; i < k; ++i) {
-                uint32_t a = t[3 * i], b = t[3 * i + 1], c = t[3 * i + 2];
-                double o = OrientIds(a, b, c);
-                double longest = std::max({Dist2(a, b), Dist2(b, c), Dist2(c, a)});
-                // Smallest height over longest edge, about the smallest angle.
-                c_.needle[i] = o * o < 3.5e-3 * 3.5e-3 * longest * longest;
-            }
-        }
         for (uint32_t b = 0; b < w; ++b) {
             for (uint32_t i = c_.bucketStart[b]; i < c_.bucketStart[b + 1]; ++i) {
                 uint32_t h = c_.bucketItems[i];
@@ -1052,6 +1089,11 @@ private:
                 }
             }
         }
+        Flip(t, k);
+    }
+
+    // Lawson's flips over the k triangles at t, from the queued half-edges.
+    void Flip(uint32_t* t, uint32_t k) {
         uint32_t budget = 8 * k + 64;
         while (!c_.flipQueue.empty() && budget > 0) {
             uint32_t h = c_.flipQueue.back();
@@ -1401,53 +1443,32 @@ Color LerpValue(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-// Walks src[index[i]]: lets a vector be built straight from a gather, with
-// no zero-filled resize to overwrite afterwards.
-template <typename T>
-struct GatherIterator {
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const T*;
-    using reference = const T&;
-    const T* src;
-    const uint32_t* index;
-    const T& operator*() const { return src[*index]; }
-    const T& operator[](difference_type d) const { return src[index[d]]; }
-    GatherIterator& operator++() { ++index; return *this; }
-    GatherIterator operator++(int) { GatherIterator o = *this; ++index; return o; }
-    GatherIterator& operator--() { --index; return *this; }
-    GatherIterator& operator+=(difference_type d) { index += d; return *this; }
-    GatherIterator operator+(difference_type d) const { return {src, index + d}; }
-    GatherIterator operator-(difference_type d) const { return {src, index - d}; }
-    difference_type operator-(const GatherIterator& o) const { return index - o.index; }
-    bool operator==(const GatherIterator& o) const { return index == o.index; }
-    auto operator<=>(const GatherIterator& o) const { return index <=> o.index; }
-};
-
-// Appends the kept vertices' values: long runs as block copies, short ones
-// gathered.
+// Appends the kept vertices' values: runs as block copies, or one by one
+// where the runs are short. (No resize: the math types' default constructors
+// would be run on every element first.)
 template <typename T>
 void CopyRuns(std::vector<T>& out, const T* src, const HalfBuild& h) {
-    if (h.runs.size() * 4 > h.gather.size()) {
-        out.insert(out.end(), GatherIterator<T>{src, h.gather.data()},
-                   GatherIterator<T>{src, h.gather.data() + h.gather.size()});
+    if (h.runs.size() * 8 > h.gather.size()) {
+        for (uint32_t i : h.gather) out.push_back(src[i]);
         return;
     }
     for (const auto& [first, count] : h.runs) out.insert(out.end(), src + first, src + first + count);
 }
 
-// Copies an attribute stream into a half: kept vertices, then the extras
-// (plane and cut vertices), then the cap vertices.
+// Fills an attribute stream of a half: kept vertices, then the extras (plane
+// and cut vertices), then the cap vertices. With capsFollow false the cap
+// vertices' values are left for the caller to append.
 template <typename T, typename Interp>
 void FillStream(std::vector<T>& out, const std::vector<T>& in, const HalfBuild& h, const std::vector<VertexSource>& caps,
-                Interp interp) {
+                Interp interp, bool capsFollow = true) {
     const T* src = in.data();
     out.reserve(h.gather.size() + h.extra.size() + caps.size());
     CopyRuns(out, src, h);
     auto value = [&](const VertexSource& s) { return s.a == s.b ? src[s.a] : interp(src[s.a], src[s.b], s.t); };
     for (const VertexSource& x : h.extra) out.push_back(value(x));
-    for (const VertexSource& x : caps) out.push_back(value(x));
+    if (capsFollow) {
+        for (const VertexSource& x : caps) out.push_back(value(x));
+    }
 }
 
 void WriteHalf(const Mesh& in, const HalfBuild& h, const CapBuild& cap, const CapFrame& frame, bool lower,
@@ -1463,18 +1484,19 @@ void WriteHalf(const Mesh& in, const HalfBuild& h, const CapBuild& cap, const Ca
     for (const VertexSource& x : reps) out.vertices.push_back(x.p);
 
     if (streams.normals) {
-        FillStream(out.normals, in.normals, h, reps, LerpNormal);
+        FillStream(out.normals, in.normals, h, reps, LerpNormal, false);
         Vec3 capNormal = lower ? frame.n : -frame.n;
-        for (size_t k = 0; k < reps.size(); ++k) out.normals[surface + k] = capNormal;
+        out.normals.insert(out.normals.end(), reps.size(), capNormal);
     }
     if (streams.uv) {
-        FillStream(out.uv, in.uv, h, reps, [](const Vec2& a, const Vec2& b, float t) { return LerpValue(a, b, t); });
+        FillStream(
+            out.uv, in.uv, h, reps, [](const Vec2& a, const Vec2& b, float t) { return LerpValue(a, b, t); }, false);
         // Mirrored on the upper cap so its texture reads the same way round
         // seen from the front.
         float flip = lower ? 1.0f : -1.0f;
         for (size_t k = 0; k < reps.size(); ++k) {
             const Vec3& p = out.vertices[surface + k];
-            out.uv[surface + k] = {flip * Vec3::Dot(p, frame.e1), Vec3::Dot(p, frame.e2)};
+            out.uv.push_back({flip * Vec3::Dot(p, frame.e1), Vec3::Dot(p, frame.e2)});
         }
     }
     if (streams.colors) {
@@ -1488,10 +1510,11 @@ void WriteHalf(const Mesh& in, const HalfBuild& h, const CapBuild& cap, const Ca
         FillStream(o.deltaVertices, shape.deltaVertices, h, reps,
                    [](const Vec3& a, const Vec3& b, float t) { return LerpValue(a, b, t); });
         if (shape.deltaNormals.size() == in.vertices.size()) {
-            FillStream(o.deltaNormals, shape.deltaNormals, h, reps,
-                       [](const Vec3& a, const Vec3& b, float t) { return LerpValue(a, b, t); });
+            FillStream(
+                o.deltaNormals, shape.deltaNormals, h, reps,
+                [](const Vec3& a, const Vec3& b, float t) { return LerpValue(a, b, t); }, false);
             // A flat cap does not bend with the surface's shading.
-            for (size_t k = 0; k < reps.size(); ++k) o.deltaNormals[surface + k] = Vec3{};
+            o.deltaNormals.insert(o.deltaNormals.end(), reps.size(), Vec3{});
         }
     }
 
@@ -1574,16 +1597,30 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     s.dist.resize(n);
     float* dist = s.dist.data();
     const float offset = -Vec3::Dot(nn, point);
-    float dmin = FLT_MAX, dmax = -FLT_MAX;
+    // Four vertices a step with their own running minima and maxima, so the
+    // loop is not held up waiting on one chain of comparisons.
+    float least[4] = {FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX}, most[4] = {-FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX};
     bool finite = true;
-    for (size_t i = 0; i < n; ++i) {
-        const Vec3& v = V[i];
-        float d = nn.x * v.x + nn.y * v.y + nn.z * v.z + offset;
-        dist[i] = d;
-        dmin = d < dmin ? d : dmin;
-        dmax = d > dmax ? d : dmax;
-        finite &= (d - d) == 0.0f;  // false for NaN and infinities
+    auto distance = [&](size_t i) { return nn.x * V[i].x + nn.y * V[i].y + nn.z * V[i].z + offset; };
+    size_t i4 = 0;
+    for (; i4 + 4 <= n; i4 += 4) {
+        for (int k = 0; k < 4; ++k) {
+            float d = distance(i4 + k);
+            dist[i4 + k] = d;
+            least[k] = d < least[k] ? d : least[k];
+            most[k] = d > most[k] ? d : most[k];
+            finite &= (d - d) == 0.0f;  // false for NaN and infinities
+        }
     }
+    for (; i4 < n; ++i4) {
+        float d = distance(i4);
+        dist[i4] = d;
+        least[0] = d < least[0] ? d : least[0];
+        most[0] = d > most[0] ? d : most[0];
+        finite &= (d - d) == 0.0f;
+    }
+    const float dmin = std::min({least[0], least[1], least[2], least[3]});
+    const float dmax = std::max({most[0], most[1], most[2], most[3]});
     // The terms' size varies little across a mesh: a sample shows it.
     const float ax = std::fabs(nn.x), ay = std::fabs(nn.y), az = std::fabs(nn.z);
     float terms = 0;

@@ -16,9 +16,9 @@ struct SliceResult {
 // Cuts `mesh` by the plane through `point` with `normal` (both in the mesh's
 // local space; the normal need not be unit length).
 //
-// Vertices closer to the plane than a small tolerance relative to the mesh's
-// size count as lying on it, so a plane through existing vertices never makes
-// slivers and a piece can be cut again and again. The plane misses (hit is
+// Vertices closer to the plane than a small tolerance (relative to the mesh's
+// extent across the plane) count as lying on it, so a plane through existing
+// vertices never makes slivers and a piece can be cut again and again. The plane misses (hit is
 // false) when no triangle ends up on each side of it, e.g. when every vertex is
 // on one side or on the plane.
 //
@@ -29,9 +29,10 @@ struct SliceResult {
 //
 // capSubMesh >= 0: where the cut leaves closed loops (a closed mesh, or a tube),
 // each half gets a flat cap appended to that sub-mesh (added, empty if need be,
-// when the mesh has fewer). The lower cap faces along the normal, the upper cap
-// against it. Loops inside loops become holes (the cut through a ring gives an
-// annulus), loops may be concave, and several loops are capped separately.
+// when the mesh has fewer; indices past 1024 are refused). The lower cap faces
+// along the normal, the upper cap against it. Loops inside loops become holes
+// (the cut through a ring gives an annulus), islands in holes are capped again,
+// loops may be concave, and several loops are capped separately.
 // Cut chains that do not close (a flat strip) get no cap. Cap vertices have
 // their own normals, UVs projected on the plane in mesh units and the colour
 // of the surface where they sit. capSubMesh < 0: no caps.
@@ -39,6 +40,9 @@ struct SliceResult {
 // Bad input (no triangles, non-finite positions, a zero or non-finite normal,
 // indices out of range, an index list not made of whole triangles) is a miss
 // with a warning naming the mesh. Triangles whose indices repeat are dropped.
+//
+// Scratch memory is kept per thread between calls, so slicing in a loop does
+// not allocate beyond the halves themselves, and threads may slice at once.
 SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, int capSubMesh);
 
 }  // namespace engine
