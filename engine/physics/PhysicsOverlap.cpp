@@ -1,7 +1,17 @@
 // Overlap tests for trigger pairs. Boxes, spheres and capsules are the bulk
 // of trigger work (hair pieces against blades), so their pairs get exact
-// closed-form tests; anything with a mesh, and capsule against box, goes to
-// Bullet's general algorithms.
+// closed-form tests. A box against a triangle mesh (a blade against strands)
+// walks the triangles itself: a separating-axis test drops the ones that
+// cannot touch, Bullet's distance algorithm decides the rest, and the walk
+// stops at the first that touches. Anything else with a mesh, and capsule
+// against box, goes to Bullet's general algorithms.
+
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +130,105 @@ struct TouchCallback final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Whether a triangle (vertices in the box's frame, about its centre) meets
+// the box with half extents e: separating-axis test on the box's faces, the
+// triangle's normal and the nine cross products of box axes and edges.
+bool TriangleMeetsBox(const btVector3 v[3], const btVector3& e) {
+    for (int i = 0; i < 3; ++i) {
+        const float lo = std::min(v[0][i], std::min(v[1][i], v[2][i]));
+        const float hi = std::max(v[0][i], std::max(v[1][i], v[2][i]));
+        if (lo > e[i] || hi < -e[i]) return false;
+    }
+    const btVector3 f[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
+    const btVector3 n = f[0].cross(f[1]);
+    const float d = n.dot(v[0]);
+    if (std::fabs(d) > e.x() * std::fabs(n.x()) + e.y() * std::fabs(n.y()) + e.z() * std::fabs(n.z())) return false;
+    for (const btVector3& g : f) {
+        // Box axis x, y, z crossed with the edge.
+        const btVector3 axes[3] = {{0, -g.z(), g.y()}, {g.z(), 0, -g.x()}, {-g.y(), g.x(), 0}};
+        for (const btVector3& a : axes) {
+            const float p0 = a.dot(v[0]), p1 = a.dot(v[1]), p2 = a.dot(v[2]);
+            const float r = e.x() * std::fabs(a.x()) + e.y() * std::fabs(a.y()) + e.z() * std::fabs(a.z());
+            if (std::min(p0, std::min(p1, p2)) > r || std::max(p0, std::max(p1, p2)) < -r) return false;
+        }
+    }
+    return true;
+}
+
+// Bullet's box is its core (the half extents less the margin) grown by the
+// margin in every direction, and each mesh triangle is grown by the mesh's
+// margin, so a triangle can touch only if it meets the box grown by the
+// mesh's margin on every side. Nearly every triangle Bullet would test lies
+// outside that box; the few inside go to Bullet's distance algorithm with
+// the shapes, poses and distance limit its mesh pair test uses, the box
+// first whichever side of the pair it is, as there. That
+// keeps its answers, which at a few millimetres are not exact: its distance
+// search reports gaps of up to a millimetre for triangles well inside the
+// margins, and the cutting game is tuned to where it reports contact.
+struct BoxTriangles final : btTriangleCallback {
+    const btBoxShape* box = nullptr;
+    const btTransform* boxPose = nullptr;
+    const btTransform* meshPose = nullptr;
+    btTransform meshToBox;
+    btVector3 grown;   // the box's half extents plus the mesh's margin
+    btVector3 lo, hi;  // Bullet's pick of triangles, in the mesh's frame
+    float triangleMargin = 0;
+    float maxDistance = 0;
+    bool touching = false;
+
+    void processTriangle(btVector3* t, int, int) override {
+        // The answer is known at the first touching triangle.
+        if (touching || !TestTriangleAgainstAabb2(t, lo, hi)) return;
+        const btVector3 v[3] = {meshToBox(t[0]), meshToBox(t[1]), meshToBox(t[2])};
+        if (TriangleMeetsBox(v, grown) && BulletTouches(t)) touching = true;
+    }
+
+    bool BulletTouches(const btVector3* t) const {
+        btTriangleShape tri(t[0], t[1], t[2]);
+        tri.setMargin(triangleMargin);
+        btVoronoiSimplexSolver simplex;
+        btGjkEpaPenetrationDepthSolver depth;
+        btDiscreteCollisionDetectorInterface::ClosestPointInput in;
+        in.m_transformA = *boxPose;
+        in.m_transformB = *meshPose;
+        in.m_maximumDistanceSquared = maxDistance * maxDistance;
+        btGjkPairDetector gjk(box, &tri, &simplex, &depth);
+        btPointCollector out;
+        gjk.getClosestPoints(in, out, nullptr);
+        return out.m_hasResult && out.m_distance <= 0.0f;
+    }
+};
+
+bool BoxMesh(const ColliderEntry& boxEntry, const ColliderEntry& meshEntry) {
+    const auto* box = static_cast<const btBoxShape*>(boxEntry.shape.get());
+    const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(meshEntry.shape.get());
+    const btTransform& boxPose = boxEntry.query->getWorldTransform();
+    const btTransform& meshPose = meshEntry.query->getWorldTransform();
+    BoxTriangles cb;
+    cb.box = box;
+    cb.boxPose = &boxPose;
+    cb.meshPose = &meshPose;
+    cb.triangleMargin = mesh->getMargin();
+    cb.meshToBox = boxPose.inverseTimes(meshPose);
+    // The grown box holds the rounded one; a hair more keeps float rounding
+    // in the frame change from dropping a triangle that grazes it.
+    const float reach = box->getMargin() + cb.triangleMargin;
+    cb.grown = (box->getHalfExtentsWithoutMargin() + btVector3(reach, reach, reach)) * 1.0001f;
+    cb.maxDistance = reach + std::min(box->getContactBreakingThreshold(gContactBreakingThreshold),
+                                      mesh->getContactBreakingThreshold(gContactBreakingThreshold));
+    // Bullet picks the triangles whose bounds meet the box's bounds in the
+    // mesh's frame grown by the mesh's margin.
+    btVector3 lo, hi;
+    box->getAabb(meshPose.inverseTimes(boxPose), lo, hi);
+    const btVector3 grow(cb.triangleMargin, cb.triangleMargin, cb.triangleMargin);
+    cb.lo = lo - grow;
+    cb.hi = hi + grow;
+    mesh->processAllTriangles(&cb, cb.lo, cb.hi);
+    return cb.touching;
+}
+
+bool IsTriangleMesh(const ColliderEntry& e) { return e.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE; }
+
 }  // namespace
 
 bool ShapesOverlap(const ColliderEntry& a, const ColliderEntry& b, btCollisionWorld& helper) {
@@ -132,6 +241,8 @@ bool ShapesOverlap(const ColliderEntry& a, const ColliderEntry& b, btCollisionWo
     }
     if (ka == Kind::Sphere && kb == Kind::Box) return SqDistPointBox(a.position, b) <= a.radius * a.radius;
     if (kb == Kind::Sphere && ka == Kind::Box) return SqDistPointBox(b.position, a) <= b.radius * b.radius;
+    if (ka == Kind::Box && kb == Kind::Mesh && IsTriangleMesh(b)) return BoxMesh(a, b);
+    if (kb == Kind::Box && ka == Kind::Mesh && IsTriangleMesh(a)) return BoxMesh(b, a);
     TouchCallback cb;
     helper.contactPairTest(a.query.get(), b.query.get(), cb);
     return cb.touching;
