@@ -279,6 +279,21 @@ inline bool EntersBox(const RayQuery& q, const Vec3& lo, const Vec3& hi, float l
 
 void RayTree::Added(const ColliderEntry& e) {
     if (stale_) return;
+    // A collider rebuilt in place (a cut piece gets its new mesh) leaves and
+    // joins again at once: it takes back the shape it left, so a cut stroke
+    // neither fills the short list nor piles up dead shapes.
+    if (e.rayIndex < shapes_.size() && !shapes_[e.rayIndex].entry && shapes_[e.rayIndex].id == e.id) {
+        RayShape& s = shapes_[e.rayIndex];
+        if (s.trigger != e.trigger) {
+            // The nodes' record of what lies below would be wrong.
+            stale_ = true;
+            return;
+        }
+        s = RayShapeOf(e);
+        --dead_;
+        Replace(e.rayIndex, e);
+        return;
+    }
     if (extra_.size() >= kMaxExtra) {
         stale_ = true;
         return;
@@ -286,6 +301,20 @@ void RayTree::Added(const ColliderEntry& e) {
     extra_.push_back(RayShapeOf(e));
     extraBoxes_.emplace_back();
     RayBoxOf(e, extraBoxes_.back().lo, extraBoxes_.back().hi);
+}
+
+void RayTree::Replace(uint32_t i, const ColliderEntry& e) {
+    Box now;
+    RayBoxOf(e, now.lo, now.hi);
+    Box& was = boxes_[i];
+    // The nodes above still hold the old box; while the new one lies inside
+    // it they bound it, and a ray is only tested against a little more.
+    const bool inside = now.lo.x >= was.lo.x && now.lo.y >= was.lo.y && now.lo.z >= was.lo.z &&
+                        now.hi.x <= was.hi.x && now.hi.y <= was.hi.y && now.hi.z <= was.hi.z;
+    if (!inside) {
+        was = now;
+        refit_ = true;
+    }
 }
 
 void RayTree::Removed(const ColliderEntry& e) {
@@ -310,8 +339,7 @@ void RayTree::Moved(const ColliderEntry& e) {
     if (stale_) return;
     if (e.rayIndex < shapes_.size() && shapes_[e.rayIndex].entry == &e) {
         shapes_[e.rayIndex] = RayShapeOf(e);
-        RayBoxOf(e, boxes_[e.rayIndex].lo, boxes_[e.rayIndex].hi);
-        refit_ = true;
+        Replace(e.rayIndex, e);
         return;
     }
     const size_t i = IndexOf(extra_, e);

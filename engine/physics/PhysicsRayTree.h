@@ -117,10 +117,12 @@ private:
     void Build(const std::vector<Slot>& slots);
     void Refit();
     float Cost() const;
+    // Takes shape i's new box; refits later only if it grew.
+    void Replace(uint32_t i, const ColliderEntry& e);
 
     std::vector<Node> nodes_;
     std::vector<RayShape> shapes_;  // in leaf order
-    std::vector<Box> boxes_;        // each shape's box, same order
+    std::vector<Box> boxes_;        // a box holding each shape, same order
     std::vector<RayShape> extra_;   // joined since the build
     std::vector<Box> extraBoxes_;
     size_t dead_ = 0;               // shapes whose collider left (entry null)

@@ -228,6 +228,13 @@ TEST_F(RaycastReferenceTest, NearestHitMatchesTestingEveryCollider) {
              t.statics[1]->transform().SetPosition({40, -30, 20});
              t.statics[2]->transform().SetPosition({-4, 4.5f, 0});
          }},
+        {"static colliders rebuilt in place",
+         [](RaycastReferenceTest& t) {
+             // A new scale rebuilds a collider's shape where it stands, as a
+             // cut does to a piece: many at once, some growing, some shrinking.
+             for (size_t i = 0; i < t.statics.size(); i += 2)
+                 t.statics[i]->transform().SetLocalScale({t.U(0.4f, 1.8f), t.U(0.4f, 1.8f), t.U(0.4f, 1.8f)});
+         }},
         {"static colliders removed",
          [](RaycastReferenceTest& t) {
              for (size_t i = 4; i < t.statics.size(); i += 7) t.statics[i]->SetActive(false);
