@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ std::string Number(const std::string& line, const std::string& key) {
 }
 
 Played Play(const std::string& name, const std::string& args) {
-    const fs::path dir = fs::temp_directory_path() / ("salon-e2e-" + name);
+    // A folder per process: test cases and whole runs may go in parallel.
+    const fs::path dir = fs::temp_directory_path() / ("salon-e2e-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path trace = dir / "trace.jsonl";
