@@ -161,10 +161,11 @@ bool TriangleMeetsBox(const btVector3 v[3], const btVector3& e) {
 // mesh's margin on every side. Nearly every triangle Bullet would test lies
 // outside that box; the few inside go to Bullet's distance algorithm with
 // the shapes, poses and distance limit its mesh pair test uses, the box
-// first whichever side of the pair it is, as there. That
-// keeps its answers, which at a few millimetres are not exact: its distance
-// search reports gaps of up to a millimetre for triangles well inside the
-// margins, and the cutting game is tuned to where it reports contact.
+// first whichever side of the pair it is, as there. That keeps its answers,
+// which at a few millimetres are not those of exact geometry: it reports
+// gaps of up to a millimetre for triangles inside the margins, and even for
+// some that cut halfway into the box, so no triangle is taken as touching
+// without it. The cutting game is tuned to where it reports contact.
 struct BoxTriangles final : btTriangleCallback {
     const btBoxShape* box = nullptr;
     const btTransform* boxPose = nullptr;
