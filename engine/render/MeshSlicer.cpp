@@ -76,11 +76,13 @@ struct IndexList {
 };
 
 // One half while it is being built. Original vertices off the plane are
-// placed first, in their original order (`gather`); vertices on the plane and
+// placed first, in their original order (`runs`); vertices on the plane and
 // new cut vertices follow, in the order the triangles first use them.
 struct HalfBuild {
+    // Original vertex of each kept vertex; only filled where needed (Collapse).
     std::vector<uint32_t> gather;
-    // `gather` as runs of consecutive original vertices (first, count): the
+    uint32_t kept = 0;  // original vertices off the plane placed in this half
+    // The kept vertices as runs of consecutive original vertices (first, count): the
     // streams are copied a run at a time.
     std::vector<std::pair<uint32_t, uint32_t>> runs;
     std::vector<VertexSource> extra;
@@ -94,7 +96,7 @@ struct HalfBuild {
     bool planeEdges = false;  // edges of input triangles lie on the plane
     size_t triangleIndices = 0;
 
-    uint32_t size() const { return static_cast<uint32_t>(gather.size() + extra.size()); }
+    uint32_t size() const { return kept + static_cast<uint32_t>(extra.size()); }
     uint32_t Append(const VertexSource& s) {
         uint32_t i = size();
         extra.push_back(s);
@@ -102,6 +104,7 @@ struct HalfBuild {
     }
     void Reset(size_t subMeshCount) {
         gather.clear();
+        kept = 0;
         runs.clear();
         extra.clear();
         if (indices.size() < subMeshCount) indices.resize(subMeshCount);
@@ -202,6 +205,7 @@ struct CapBuild {
     std::vector<uint32_t> parent;  // union-find over endpoint ordinals
     std::vector<uint32_t> order;
     std::vector<uint64_t> sortKeys;
+    std::vector<uint32_t> weldTable;  // open addressing over endpoint ordinals by place
     std::vector<uint32_t> weldOf;  // endpoint ordinal -> weld id
     std::vector<uint32_t> rootWeld;
     std::vector<uint32_t> rep;     // weld id -> extra index of its representative
@@ -407,8 +411,12 @@ private:
 // both sides of the seam still meet.
 void Collapse(HalfBuild& h, const Vec3* positions, std::vector<uint32_t>& parent, std::vector<uint32_t>& newIndex,
               std::vector<std::pair<Vec3, uint32_t>>& places) {
-    uint32_t g = static_cast<uint32_t>(h.gather.size());
+    uint32_t g = h.kept;
     uint32_t e = static_cast<uint32_t>(h.extra.size());
+    h.gather.clear();
+    for (const auto& [first, count] : h.runs) {
+        for (uint32_t j = 0; j < count; ++j) h.gather.push_back(first + j);
+    }
     parent.resize(e);
     std::iota(parent.begin(), parent.end(), 0u);
     auto find = [&](uint32_t k) {
@@ -534,7 +542,7 @@ private:
     // copies do not quite agree, while close but distinct corners of a fine
     // outline stay apart, as the surface edges between them need.
     void Weld(const HalfBuild& h) {
-        uint32_t g = static_cast<uint32_t>(h.gather.size());
+        uint32_t g = h.kept;
         c_.local.assign(h.extra.size(), kNone);
         c_.used.clear();
         for (const Segment& s : h.segments) {
@@ -548,27 +556,34 @@ private:
         }
         uint32_t m = static_cast<uint32_t>(c_.used.size());
         auto P = [&](uint32_t k) -> const Vec3& { return h.extra[c_.used[k]].p; };
-        // Sorted by x (its bits made to order like the float), then equal x
-        // compared in full: a plain integer sort.
-        c_.sortKeys.resize(m);
-        for (uint32_t k = 0; k < m; ++k) {
-            uint32_t bits = std::bit_cast<uint32_t>(P(k).x);
-            bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
-            c_.sortKeys[k] = uint64_t{bits} << 32 | k;
-        }
-        std::sort(c_.sortKeys.begin(), c_.sortKeys.end());
         c_.parent.resize(m);
         std::iota(c_.parent.begin(), c_.parent.end(), 0u);
-        for (uint32_t i = 0; i < m;) {
-            uint32_t j = i + 1;
-            while (j < m && (c_.sortKeys[j] >> 32) == (c_.sortKeys[i] >> 32)) ++j;
-            for (uint32_t a = i; a + 1 < j; ++a) {
-                for (uint32_t b = a + 1; b < j; ++b) {
-                    uint32_t ka = static_cast<uint32_t>(c_.sortKeys[a]), kb = static_cast<uint32_t>(c_.sortKeys[b]);
-                    if (P(ka) == P(kb)) Unite(ka, kb);
+        // Corners at the same place, found through a hash of the place: the
+        // bits of x as they are, y and z compared as floats (so -0 meets 0).
+        size_t cap = 16;
+        while (cap < size_t{m} * 2) cap *= 2;
+        c_.weldTable.assign(cap, kNone);
+        const size_t mask = cap - 1;
+        const int shift = 64 - std::countr_zero(cap);
+        auto bitsOf = [](float v) { return v == 0.0f ? 0u : std::bit_cast<uint32_t>(v); };
+        for (uint32_t k = 0; k < m; ++k) {
+            const Vec3& p = P(k);
+            uint64_t key = (uint64_t{std::bit_cast<uint32_t>(p.x)} << 32 | bitsOf(p.y)) * 0x9E3779B97F4A7C15ull;
+            key ^= uint64_t{bitsOf(p.z)} * 0xC2B2AE3D27D4EB4Full;
+            size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
+            for (;;) {
+                uint32_t other = c_.weldTable[slot];
+                if (other == kNone) {
+                    c_.weldTable[slot] = k;
+                    break;
                 }
+                const Vec3& q = P(other);
+                if (std::bit_cast<uint32_t>(q.x) == std::bit_cast<uint32_t>(p.x) && q.y == p.y && q.z == p.z) {
+                    Unite(other, k);
+                    break;
+                }
+                slot = (slot + 1) & mask;
             }
-            i = j;
         }
 
         // Loose ends: corners where as many segments do not arrive as leave.
@@ -622,7 +637,7 @@ private:
     // when reversed; the upper cap's loops are counter-clockwise as they come
     // and its triangles are flipped when emitted.
     void MapSegments(const HalfBuild& h, bool lower) {
-        uint32_t g = static_cast<uint32_t>(h.gather.size());
+        uint32_t g = h.kept;
         c_.segs.clear();
         for (const Segment& s : h.segments) {
             uint32_t a = c_.weldOf[c_.local[s.from - g]];
@@ -1043,14 +1058,24 @@ private:
         if (k < 2) return;
         if (needlesOnly) {
             c_.needle.resize(k);
+            // Through local pointers: the byte-sized flags written would
+            // otherwise make the compiler reload every array each time round.
+            uint8_t* needle = c_.needle.data();
+            const double* x = c_.x.data();
+            const double* y = c_.y.data();
+            const uint32_t* tt = t;
             bool any = false;
             for (uint32_t i = 0; i < k; ++i) {
-                uint32_t a = t[3 * i], b = t[3 * i + 1], c = t[3 * i + 2];
-                double o = OrientIds(a, b, c);
-                double longest = std::max({Dist2(a, b), Dist2(b, c), Dist2(c, a)});
+                uint32_t a = tt[3 * i], b = tt[3 * i + 1], c = tt[3 * i + 2];
+                double abx = x[b] - x[a], aby = y[b] - y[a];
+                double acx = x[c] - x[a], acy = y[c] - y[a];
+                double bcx = x[c] - x[b], bcy = y[c] - y[b];
+                double o = abx * acy - aby * acx;
+                double longest = std::max({abx * abx + aby * aby, bcx * bcx + bcy * bcy, acx * acx + acy * acy});
                 // Smallest height over longest edge, about the smallest angle.
-                c_.needle[i] = o * o < 3.5e-3 * 3.5e-3 * longest * longest;
-                any |= c_.needle[i] != 0;
+                bool thin = o * o < 3.5e-3 * 3.5e-3 * longest * longest;
+                needle[i] = thin;
+                any |= thin;
             }
             if (!any) return;
         }
@@ -1443,60 +1468,67 @@ Color LerpValue(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-// Appends the kept vertices' values: runs as block copies, or one by one
-// where the runs are short. (No resize: the math types' default constructors
-// would be run on every element first.)
+// Writes the kept vertices' values from `o` on: runs as block copies, or one
+// by one where the runs are short. Returns the end of what it wrote.
 template <typename T>
-void CopyRuns(std::vector<T>& out, const T* src, const HalfBuild& h) {
-    if (h.runs.size() * 8 > h.gather.size()) {
-        for (uint32_t i : h.gather) out.push_back(src[i]);
-        return;
+T* PutKept(T* o, const T* src, const HalfBuild& h) {
+    if (h.runs.size() * 8 > h.kept) {
+        for (const auto& [first, count] : h.runs) {
+            for (uint32_t j = 0; j < count; ++j) *o++ = src[first + j];
+        }
+        return o;
     }
-    for (const auto& [first, count] : h.runs) out.insert(out.end(), src + first, src + first + count);
+    for (const auto& [first, count] : h.runs) o = std::copy_n(src + first, count, o);
+    return o;
 }
 
-// Fills an attribute stream of a half: kept vertices, then the extras (plane
-// and cut vertices), then the cap vertices. With capsFollow false the cap
-// vertices' values are left for the caller to append.
+// Sizes `out` once and fills an attribute stream of a half: kept vertices,
+// then the extras (plane and cut vertices), then the cap vertices. With
+// capsFollow false the cap vertices' slots are left for the caller to fill.
+// Returns where the cap vertices' slots start.
 template <typename T, typename Interp>
-void FillStream(std::vector<T>& out, const std::vector<T>& in, const HalfBuild& h, const std::vector<VertexSource>& caps,
-                Interp interp, bool capsFollow = true) {
+T* FillStream(std::vector<T>& out, const std::vector<T>& in, const HalfBuild& h, const std::vector<VertexSource>& caps,
+              Interp interp, bool capsFollow = true) {
     const T* src = in.data();
-    out.reserve(h.gather.size() + h.extra.size() + caps.size());
-    CopyRuns(out, src, h);
+    out.clear();
+    out.resize(h.kept + h.extra.size() + caps.size());
+    T* o = PutKept(out.data(), src, h);
     auto value = [&](const VertexSource& s) { return s.a == s.b ? src[s.a] : interp(src[s.a], src[s.b], s.t); };
-    for (const VertexSource& x : h.extra) out.push_back(value(x));
+    for (const VertexSource& x : h.extra) *o++ = value(x);
     if (capsFollow) {
-        for (const VertexSource& x : caps) out.push_back(value(x));
+        for (const VertexSource& x : caps) *o++ = value(x);
     }
+    return o;
 }
 
 void WriteHalf(const Mesh& in, const HalfBuild& h, const CapBuild& cap, const CapFrame& frame, bool lower,
                int subMeshCount, int capSubMesh, const Streams& streams, Mesh& out) {
     out.name = in.name;
-    size_t g = h.gather.size(), e = h.extra.size();
+    size_t g = h.kept, e = h.extra.size();
     size_t surface = g + e;
     const std::vector<VertexSource>& reps = cap.capSources;
 
-    out.vertices.reserve(surface + reps.size());
-    CopyRuns(out.vertices, in.vertices.data(), h);
-    for (const VertexSource& x : h.extra) out.vertices.push_back(x.p);
-    for (const VertexSource& x : reps) out.vertices.push_back(x.p);
+    out.vertices.clear();
+    out.vertices.resize(surface + reps.size());
+    {
+        Vec3* o = PutKept(out.vertices.data(), in.vertices.data(), h);
+        for (const VertexSource& x : h.extra) *o++ = x.p;
+        for (const VertexSource& x : reps) *o++ = x.p;
+    }
 
     if (streams.normals) {
-        FillStream(out.normals, in.normals, h, reps, LerpNormal, false);
-        Vec3 capNormal = lower ? frame.n : -frame.n;
-        out.normals.insert(out.normals.end(), reps.size(), capNormal);
+        Vec3* o = FillStream(out.normals, in.normals, h, reps, LerpNormal, false);
+        std::fill_n(o, reps.size(), lower ? frame.n : -frame.n);
     }
     if (streams.uv) {
-        FillStream(
+        Vec2* o = FillStream(
             out.uv, in.uv, h, reps, [](const Vec2& a, const Vec2& b, float t) { return LerpValue(a, b, t); }, false);
         // Mirrored on the upper cap so its texture reads the same way round
         // seen from the front.
         float flip = lower ? 1.0f : -1.0f;
         for (size_t k = 0; k < reps.size(); ++k) {
             const Vec3& p = out.vertices[surface + k];
-            out.uv.push_back({flip * Vec3::Dot(p, frame.e1), Vec3::Dot(p, frame.e2)});
+            o[k] = {flip * Vec3::Dot(p, frame.e1), Vec3::Dot(p, frame.e2)};
         }
     }
     if (streams.colors) {
@@ -1510,11 +1542,11 @@ void WriteHalf(const Mesh& in, const HalfBuild& h, const CapBuild& cap, const Ca
         FillStream(o.deltaVertices, shape.deltaVertices, h, reps,
                    [](const Vec3& a, const Vec3& b, float t) { return LerpValue(a, b, t); });
         if (shape.deltaNormals.size() == in.vertices.size()) {
+            // A flat cap does not bend with the surface's shading: its slots
+            // keep the zero they were sized with.
             FillStream(
                 o.deltaNormals, shape.deltaNormals, h, reps,
                 [](const Vec3& a, const Vec3& b, float t) { return LerpValue(a, b, t); }, false);
-            // A flat cap does not bend with the surface's shading.
-            o.deltaNormals.insert(o.deltaNormals.end(), reps.size(), Vec3{});
         }
     }
 
@@ -1638,42 +1670,35 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     HalfBuild& up = s.half[kUpper];
     lo.Reset(subMeshCount);
     up.Reset(subMeshCount);
-    lo.gather.resize(n);
-    up.gather.resize(n);
     uint32_t* packed = s.packed.data();
-    uint32_t* gatherLo = lo.gather.data();
-    uint32_t* gatherUp = up.gather.data();
     uint32_t nLower = 0, nUpper = 0, nOn = 0;
     finite &= std::isfinite(eps);
     for (uint32_t i = 0; i < n; ++i) {
         float d = dist[i];
         if (d < -eps) {
-            gatherLo[nLower] = i;
             packed[i] = nLower++;
         } else if (d > eps) {
-            gatherUp[nUpper] = i;
             packed[i] = nUpper++ | kPackedAbove;
         } else {
             packed[i] = nOn++ | kPackedOn;
         }
     }
     s.onPlane.assign(nOn, {kNone, kNone});
-    lo.gather.resize(nLower);
-    up.gather.resize(nUpper);
-    for (HalfBuild* h : {&lo, &up}) {
-        const uint32_t* gt = h->gather.data();
-        for (size_t i = 0, m = h->gather.size(); i < m;) {
-            size_t j = i + 1;
-            while (j < m && gt[j] == gt[j - 1] + 1) ++j;
-            h->runs.push_back({gt[i], static_cast<uint32_t>(j - i)});
-            i = j;
-        }
-    }
+    lo.kept = nLower;
+    up.kept = nUpper;
     if (!finite) {
         Warn(mesh, "has non-finite vertex positions");
         return result;
     }
     if (nLower == 0 || nUpper == 0) return result;
+    // Runs of consecutive vertices on one side, each to its half.
+    for (uint32_t i = 0; i < n;) {
+        uint32_t side = packed[i] & kPackedSide;
+        uint32_t j = i + 1;
+        while (j < n && (packed[j] & kPackedSide) == side) ++j;
+        if (side != kPackedOn) (side == 0 ? lo : up).runs.push_back({i, j - i});
+        i = j;
+    }
 
     // Triangles. Those wholly on one side off the plane are most of them and
     // take the short way, written through raw cursors.

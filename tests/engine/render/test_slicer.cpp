@@ -528,6 +528,39 @@ TEST(SliceMesh, CapUvsAreAPlanarProjection) {
     }
 }
 
+TEST(SliceMesh, BlendShapesFollowTheCutAndCapsDoNotBend) {
+    // Deltas linear in position stay so on new vertices, cap ones included;
+    // normal deltas are kept on the surface and zero on the cap.
+    Mesh sphere = MakeSphere();
+    BlendShape& shape = sphere.blendShapes.emplace_back();
+    shape.name = "swell";
+    for (const Vec3& p : sphere.vertices) {
+        shape.deltaVertices.push_back(p * 2.0f);
+        shape.deltaNormals.push_back({1, 1, 1});
+    }
+    SliceResult r = SliceMesh(sphere, {0.1f, 0.2f, 0}, {0.3f, 1, 0.2f}, kCap);
+    ASSERT_TRUE(r.hit);
+    for (const Mesh* half : {&r.lower, &r.upper}) {
+        ASSERT_EQ(half->blendShapes.size(), 1u);
+        const BlendShape& out = half->blendShapes[0];
+        EXPECT_EQ(out.name, "swell");
+        ASSERT_EQ(out.deltaVertices.size(), half->vertices.size());
+        ASSERT_EQ(out.deltaNormals.size(), half->vertices.size());
+        ASSERT_EQ(half->normals.size(), half->vertices.size());
+        ASSERT_EQ(half->uv.size(), half->vertices.size());
+        ASSERT_EQ(half->colors.size(), half->vertices.size());
+        for (size_t i = 0; i < half->vertices.size(); ++i) {
+            EXPECT_LT((out.deltaVertices[i] - half->vertices[i] * 2.0f).magnitude(), 1e-5f);
+        }
+        std::set<uint32_t> capVertices(half->subMeshes[kCap].begin(), half->subMeshes[kCap].end());
+        ASSERT_GT(capVertices.size(), 30u);
+        for (size_t i = 0; i < half->vertices.size(); ++i) {
+            Vec3 expected = capVertices.count(static_cast<uint32_t>(i)) ? Vec3{} : Vec3{1, 1, 1};
+            EXPECT_EQ(out.deltaNormals[i], expected) << i;
+        }
+    }
+}
+
 TEST(SliceMesh, SubMeshesKeepTheirTrianglesAndTheCapGoesWhereAsked) {
     Mesh cube = MakeCubeIn(true);
     const Vec3 point{0.05f, 0.1f, -0.02f}, normal{0.2f, 1, 0.1f};
