@@ -1629,30 +1629,37 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     s.dist.resize(n);
     float* dist = s.dist.data();
     const float offset = -Vec3::Dot(nn, point);
-    // Four vertices a step with their own running minima and maxima, so the
-    // loop is not held up waiting on one chain of comparisons.
-    float least[4] = {FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX}, most[4] = {-FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX};
-    bool finite = true;
+    // The distances first, then their extremes and finiteness over the
+    // packed floats, eight lanes at a time: both loops widen.
     auto distance = [&](size_t i) { return nn.x * V[i].x + nn.y * V[i].y + nn.z * V[i].z + offset; };
-    size_t i4 = 0;
-    for (; i4 + 4 <= n; i4 += 4) {
-        for (int k = 0; k < 4; ++k) {
-            float d = distance(i4 + k);
-            dist[i4 + k] = d;
-            least[k] = d < least[k] ? d : least[k];
-            most[k] = d > most[k] ? d : most[k];
-            finite &= (d - d) == 0.0f;  // false for NaN and infinities
-        }
+    for (size_t i = 0; i < n; ++i) dist[i] = distance(i);
+    constexpr int kLanes = 8;
+    float least[kLanes], most[kLanes];
+    uint32_t nonFinite[kLanes];
+    for (int k = 0; k < kLanes; ++k) {
+        least[k] = FLT_MAX;
+        most[k] = -FLT_MAX;
+        nonFinite[k] = 0;
     }
-    for (; i4 < n; ++i4) {
-        float d = distance(i4);
-        dist[i4] = d;
-        least[0] = d < least[0] ? d : least[0];
-        most[0] = d > most[0] ? d : most[0];
-        finite &= (d - d) == 0.0f;
+    auto take = [&](int k, float d) {
+        least[k] = d < least[k] ? d : least[k];
+        most[k] = d > most[k] ? d : most[k];
+        // All exponent bits set: an infinity or a NaN.
+        nonFinite[k] |= uint32_t((std::bit_cast<uint32_t>(d) & 0x7f800000u) == 0x7f800000u);
+    };
+    size_t i8 = 0;
+    for (; i8 + kLanes <= n; i8 += kLanes) {
+        for (int k = 0; k < kLanes; ++k) take(k, dist[i8 + k]);
     }
-    const float dmin = std::min({least[0], least[1], least[2], least[3]});
-    const float dmax = std::max({most[0], most[1], most[2], most[3]});
+    for (; i8 < n; ++i8) take(0, dist[i8]);
+    for (int k = 1; k < kLanes; ++k) {
+        least[0] = std::min(least[0], least[k]);
+        most[0] = std::max(most[0], most[k]);
+        nonFinite[0] |= nonFinite[k];
+    }
+    bool finite = nonFinite[0] == 0;
+    const float dmin = least[0];
+    const float dmax = most[0];
     // The terms' size varies little across a mesh: a sample shows it.
     const float ax = std::fabs(nn.x), ay = std::fabs(nn.y), az = std::fabs(nn.z);
     float terms = 0;

@@ -656,6 +656,15 @@ TEST(SliceMesh, BadInputIsAMissWithAWarning) {
         {"empty", [](Mesh& m) { m.Clear(); }, {0, 1, 0}},
         {"nan-vertex", [](Mesh& m) { m.vertices[3].y = std::nanf(""); }, {0, 1, 0}},
         {"inf-vertex", [](Mesh& m) { m.vertices[0].x = INFINITY; }, {0, 1, 0}},
+        {"inf-last-vertex", [](Mesh& m) { m.vertices.back().y = -INFINITY; }, {0, 1, 0}},
+        {"nan-unused-vertex",
+         [](Mesh& m) {
+             m.vertices.push_back({0, std::nanf(""), 0});
+             m.normals.push_back({0, 1, 0});
+             m.uv.push_back({0, 0});
+             m.colors.push_back({1, 1, 1, 1});
+         },
+         {0, 1, 0}},
         {"index-out-of-range", [](Mesh& m) { m.subMeshes[0][4] = 999; }, {0, 1, 0}},
         {"partial-triangle", [](Mesh& m) { m.subMeshes[0].push_back(0); }, {0, 1, 0}},
         {"zero-normal", [](Mesh&) {}, {0, 0, 0}},
