@@ -844,16 +844,7 @@ private:
             // straight run.
             if ((n.x - p.x) * (q.x - p.x) + (n.y - p.y) * (q.y - p.y) <= 0) continue;
             if ((n.x - q.x) * (p.x - q.x) + (n.y - q.y) * (p.y - q.y) <= 0) continue;
-            uint32_t e = static_cast<uint32_t>(c_.hiddenId.size());
-            c_.hiddenId.push_back(n.id);
-            c_.hiddenNext.push_back(n.hiddenHead);
-            uint32_t tail = n.hiddenHead == kNone ? e : n.hiddenTail;
-            if (p.hiddenHead == kNone) p.hiddenHead = e;
-            else c_.hiddenNext[p.hiddenTail] = e;
-            p.hiddenTail = tail;
-            p.next = n.next;
-            q.prev = n.prev;
-            n.alive = false;
+            Unlink(p, n, q);
             --count;
             if (start == v) start = n.next;
             c_.stack.push_back(n.prev);
@@ -1415,12 +1406,9 @@ private:
 
     // Takes a corner out of the ring onto the edge its neighbours now share,
     // with the corners hidden on its own two edges.
-    void Hide(uint32_t v) {
-        Node& n = c_.nodes[v];
-        Node& p = c_.nodes[n.prev];
-        Node& q = c_.nodes[n.next];
-        EraseInsert(p.id, n.id);
-        EraseInsert(n.id, q.id);
+    // Takes n out of the ring between p and q; n and the points it already
+    // hid are kept on p's hidden list so they can be put back on the outline.
+    void Unlink(Node& p, Node& n, Node& q) {
         uint32_t e = static_cast<uint32_t>(c_.hiddenId.size());
         c_.hiddenId.push_back(n.id);
         c_.hiddenNext.push_back(n.hiddenHead);
@@ -1431,6 +1419,15 @@ private:
         p.next = n.next;
         q.prev = n.prev;
         n.alive = false;
+    }
+
+    void Hide(uint32_t v) {
+        Node& n = c_.nodes[v];
+        Node& p = c_.nodes[n.prev];
+        Node& q = c_.nodes[n.next];
+        EraseInsert(p.id, n.id);
+        EraseInsert(n.id, q.id);
+        Unlink(p, n, q);
         n.reflex = false;
         std::pair<uint64_t, uint32_t> entry{EdgeKey(p.id, q.id), n.prev};
         c_.inserts.insert(std::lower_bound(c_.inserts.begin(), c_.inserts.end(), entry), entry);
