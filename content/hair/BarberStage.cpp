@@ -48,11 +48,11 @@ T* MakeTool(engine::Engine& engine, engine::Transform& holder, const char* name,
 // the box reaches that far in depth and no further: every strand it could
 // overlap costs a contact test each physics step.
 engine::BoxCollider* MakeCutter(engine::Engine& engine, engine::Transform& tool, const char* tag, const Vec3& size,
-                                const Vec3& euler) {
+                                const engine::Quat& rotation = engine::Quat::identity()) {
     GameObject* obj = engine.CreateObject(std::string(tag) + "Edge", &tool);
     obj->SetTag(tag);
     obj->SetLayer(Layers::Index(Layers::Camera2));
-    obj->transform().SetLocalEulerAngles(euler);
+    obj->transform().SetLocalRotation(rotation);
     auto* box = obj->AddComponent<engine::BoxCollider>();
     box->SetIsTrigger(true);
     box->SetSize(size);
@@ -86,15 +86,20 @@ BarberStage BuildBarberStage(engine::Engine& engine, float distance) {
 
         auto steel = Steel();
         engine::Transform& holder = camObj->transform();
-        // Scissors rest low on the right. The blade's right axis points down
-        // the screen, so a downward stroke cuts across hanging strands; the
-        // blade is thin along it, so the cut is made close to where the blade
-        // first meets a strand.
+        // Scissors rest low on the right. The blade is a thin board whose
+        // right axis (its plane's normal, the board's thin side) points up
+        // the screen and half into it: the plane slants away from the eye,
+        // so a downward stroke cuts across strands that hang or lie down the
+        // scalp and, where hair stands out towards the eye, meets each strand
+        // first at its deep end, by the scalp, and cuts it there.
         st.scissor = MakeTool<Scissor>(engine, holder, "Scissors", {0.09f, -0.07f, 0.3f}, {0.02f, 0.05f, 0.01f}, steel);
+        const Vec3 bladeNormal = Vec3{0, 1, 1}.normalized();
+        const Vec3 bladeLength = Vec3::right();
         engine::BoxCollider* blade =
-            MakeCutter(engine, st.scissor->transform(), kScissorTag, {0.006f, 0.07f, 0.04f}, {0, 0, 90});
+            MakeCutter(engine, st.scissor->transform(), kScissorTag, {0.006f, 0.07f, 0.04f},
+                       engine::Quat::LookRotation(Vec3::Cross(bladeNormal, bladeLength), bladeLength));
         // The cut's plane runs through the blade's origin. The box trails
-        // above it, so the origin is the edge that leads a downward stroke:
+        // above it (on the normal's side), so the origin is the edge that leads a downward stroke:
         // whenever the blade first touches a strand its plane has already
         // crossed it, however far the blade moved in that step. With the
         // plane in the box's middle a strand first touched by the lower half
@@ -109,11 +114,11 @@ BarberStage BuildBarberStage(engine::Engine& engine, float distance) {
         snip->playOnAwake = false;
 
         st.razor = MakeTool<Razor>(engine, holder, "Razor", {-0.09f, -0.07f, 0.3f}, {0.03f, 0.012f, 0.01f}, steel);
-        st.razor->TriggeringColliders = {MakeCutter(engine, st.razor->transform(), kRazorTag, {0.04f, 0.02f, 0.04f}, {})};
+        st.razor->TriggeringColliders = {MakeCutter(engine, st.razor->transform(), kRazorTag, {0.04f, 0.02f, 0.04f})};
         st.razor->InstrumentWorkingTag = kHeadSurfaceTag;
 
         st.trimmer = MakeTool<Trimmer>(engine, holder, "Trimmer", {0.09f, 0.06f, 0.3f}, {0.02f, 0.04f, 0.015f}, steel);
-        st.trimmer->TriggeringColliders = {MakeCutter(engine, st.trimmer->transform(), kTrimmerTag, {0.03f, 0.03f, 0.04f}, {})};
+        st.trimmer->TriggeringColliders = {MakeCutter(engine, st.trimmer->transform(), kTrimmerTag, {0.03f, 0.03f, 0.04f})};
         st.trimmer->InstrumentWorkingTag = kHeadSurfaceTag;
         st.trimmer->rotationSpeed = 4.0f;
         auto* buzz = st.trimmer->gameObject().AddComponent<engine::AudioSource>();
@@ -123,7 +128,7 @@ BarberStage BuildBarberStage(engine::Engine& engine, float distance) {
 
         st.brush = MakeTool<Trimmer>(engine, holder, "Brush", {-0.09f, 0.06f, 0.3f}, {0.025f, 0.025f, 0.02f}, steel);
         // The brush foams whichever way it moves.
-        st.brush->TriggeringColliders = {MakeCutter(engine, st.brush->transform(), kBrushTag, {0.04f, 0.04f, 0.04f}, {})};
+        st.brush->TriggeringColliders = {MakeCutter(engine, st.brush->transform(), kBrushTag, {0.04f, 0.04f, 0.04f})};
         st.brush->InstrumentWorkingTag = kHeadSurfaceTag;
 
         GameObject* dispatch = engine.CreateObject("InstrumentController");

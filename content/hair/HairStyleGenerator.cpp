@@ -74,12 +74,15 @@ StrandShape GrowStrand(const Vec3& n, float radius, float length, int segments, 
     s.spine.push_back(p);
     // Segments shorten towards the tip, where the strand curls and needs
     // them, so most of a strand's triangles lie in its outer part and a cut
-    // anywhere near the scalp takes most of them with the falling tip.
+    // anywhere near the scalp takes most of them with the falling tip: with
+    // ten or more segments shrinking with the square of their place, a cut
+    // through the inner half of a strand takes three quarters of it or more.
+    constexpr float kTaper = 2.0f;
     float weights = 0.0f;
-    for (int k = 1; k <= segments; ++k) weights += std::pow(static_cast<float>(segments + 1 - k), 1.2f);
+    for (int k = 1; k <= segments; ++k) weights += std::pow(static_cast<float>(segments + 1 - k), kTaper);
     float grown = 0.0f;
     for (int k = 1; k <= segments; ++k) {
-        const float ds = length * std::pow(static_cast<float>(segments + 1 - k), 1.2f) / weights;
+        const float ds = length * std::pow(static_cast<float>(segments + 1 - k), kTaper) / weights;
         const Vec3 out = p.normalized();
         Vec3 d;
         if (p.y < 0.0f) {
@@ -238,7 +241,9 @@ BuiltHairStyle BuildHairStyle(engine::Engine& engine, engine::Transform& head, c
             }
             GameObject* strand = MakePiece(engine, *parent, "Strand", s, recipe.width, materials.hair, true);
             strand->SetTag(kCutSideTags[side]);
-            strand->AddComponent<CheckHairTris>();
+            // A strand stays to be cut again until a stub of four triangles
+            // is left; it is the cut, not the hiding, that lowers the count.
+            strand->AddComponent<CheckHairTris>()->trisLimit = 12;
             calc.RemovingHairs.emplace_back(strand);
             AppendStrip(s, recipe.width, merged[si], Quat::identity(), Vec3::zero());
             ++perSide[si];
@@ -321,7 +326,7 @@ std::vector<HairStyleRecipe> StandardHairStyles() {
         c.seed = 11;
         c.strands = 1200;
         c.length = 0.05f;
-        c.segments = 6;
+        c.segments = 10;
         c.fall = 0.8f;
         c.stylingPieces = 80;
         c.napePieces = 40;
@@ -333,7 +338,7 @@ std::vector<HairStyleRecipe> StandardHairStyles() {
         b.seed = 23;
         b.strands = 2800;
         b.length = 0.12f;
-        b.segments = 8;
+        b.segments = 12;
         b.stylingPieces = 120;
         styles.push_back(b);
     }
@@ -343,7 +348,7 @@ std::vector<HairStyleRecipe> StandardHairStyles() {
         s.seed = 37;
         s.strands = 4800;
         s.length = 0.15f;
-        s.segments = 8;
+        s.segments = 12;
         s.stylingPieces = 150;
         s.napePieces = 60;
         s.shavingPatches = 3;
@@ -355,7 +360,7 @@ std::vector<HairStyleRecipe> StandardHairStyles() {
         m.seed = 41;
         m.strands = 8000;
         m.length = 0.22f;
-        m.segments = 10;
+        m.segments = 12;
         m.width = 0.008f;
         m.stylingPieces = 200;
         m.tufts = true;

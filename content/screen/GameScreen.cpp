@@ -411,26 +411,27 @@ void BuildResults(Engine& e, Transform* root, GameScreen& s) {
     s.coinCount = Label(e, "CoinCount", card, "0", {200, 44}, {-40, -290}, kTopRight, 32, kInk, TextAnchor::MiddleRight,
                         true);
 
-    // The lower half: one strip per variant. Each slides up from below the card.
+    // Between the read-outs and the row of level buttons: one strip per
+    // variant, sliding up from below the card.
     auto strip = [&](const char* name) {
-        GameObject* o = Node(e, name, card, {960, 200}, {0, -260}, kBottom);
+        GameObject* o = Node(e, name, card, {960, 150}, {0, -260}, kBottom);
         o->SetActive(false);
         return o;
     };
     GameObject* done = strip("LEPenalResumeToComplete");
-    s.resumeToComplete = SlideIn(done, {0, -260, 0}, {0, 30, 0}, 0.4f);
-    Label(e, "NextCustomerText", &done->transform(), "Great work! Your next customer is on the way.", {900, 60},
-          {0, -10}, kTop, 30);
-    s.nextCustomer = MakeButton(e, "NextCustomer", &done->transform(), {360, 90}, {0, 10}, kBottom, kTeal,
+    s.resumeToComplete = SlideIn(done, {0, -260, 0}, {0, 150, 0}, 0.4f);
+    Label(e, "NextCustomerText", &done->transform(), "Great work! Your next customer is on the way.", {900, 56},
+          {0, 0}, kTop, 30);
+    s.nextCustomer = MakeButton(e, "NextCustomer", &done->transform(), {360, 86}, {0, 0}, kBottom, kTeal,
                                 "Next Customer", 32, IconSprite(Icon::Next));
 
     GameObject* fail = strip("LEPenalResumeToFail");
-    s.resumeToFail = SlideIn(fail, {0, -260, 0}, {0, 30, 0}, 0.4f);
-    Label(e, "FailText", &fail->transform(), "Not quite the style they asked for. Keep cutting!", {900, 60}, {0, -10},
+    s.resumeToFail = SlideIn(fail, {0, -260, 0}, {0, 150, 0}, 0.4f);
+    Label(e, "FailText", &fail->transform(), "Not quite the style they asked for. Keep cutting!", {900, 56}, {0, 0},
           kTop, 30);
-    s.tryAgain = MakeButton(e, "TryAgain", &fail->transform(), {320, 90}, {-180, 10}, kBottom, kTeal, "Keep Cutting", 30,
+    s.tryAgain = MakeButton(e, "TryAgain", &fail->transform(), {320, 86}, {-180, 0}, kBottom, kTeal, "Keep Cutting", 30,
                             IconSprite(Icon::Scissors));
-    s.revive = MakeButton(e, "Revive", &fail->transform(), {320, 90}, {180, 10}, kBottom, kGold, "More Time", 30,
+    s.revive = MakeButton(e, "Revive", &fail->transform(), {320, 86}, {180, 0}, kBottom, kGold, "More Time", 30,
                           IconSprite(Icon::Video));
 
     GameObject* complete = Node(e, "LevelCompleteButtons", card, {960, 120}, {0, 30}, kBottom);

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "src/frontend/Global.h"
 #include "src/frontend/PrefKeys.h"
@@ -273,7 +274,15 @@ struct Autoplay::State {
             if (!c->leftCrosshair) pointer = c;
         if (!pointer || !pointer->PickBtn || !pointer->PickBtn->gameObject().activeInHierarchy()) return;
         const engine::Collider* hit = pointer->getHit().collider.get();
-        if (want == std::string("pick") && (!hit || !wantObj || &hit->gameObject() != &wantObj->gameObject())) return;
+        // Any apron on the hanger will do: a customer who arrives while the
+        // last apron still hangs there brings another one to the same hook.
+        auto sameKind = [&](const engine::Collider* c) {
+            if (!c || !wantObj) return false;
+            if (&c->gameObject() == &wantObj->gameObject()) return true;
+            const Pickable* p = c->gameObject().GetComponentInParent<Pickable>();
+            return p && !p->Picked && p->gameObject().name() == "Apron" && wantObj->gameObject().name() == "Apron";
+        };
+        if (want == std::string("pick") && !sameKind(hit)) return;
         TapButton("PickRight");
         realWait = 1.2;
     }
@@ -289,8 +298,13 @@ struct Autoplay::State {
             if (realWait <= 0 && TapButton("ExitBarber")) realWait = 0.5;
             return;
         }
+        // The Done button stays up once shown, even for the next customer; a
+        // player goes by this customer's progress bar, and hands in at the
+        // end of a side rather than halfway over it.
         const bool doneShown = m.DoneBtn && m.DoneBtn->activeInHierarchy();
-        const bool handIn = style == Style::Poor && !sawFailed ? strokes >= 6 : doneShown;
+        const bool cutEnough = m.innerBar && m.innerBar->fillAmount() > 0.75f;
+        const bool handIn =
+            style == Style::Poor && !sawFailed ? strokes >= 6 : doneShown && cutEnough && sideStrokes == 0;
         if (handIn && !tool.down) {
             if (style == Style::Poor && !sawFailed) {
                 // A poor barber stops early and waits for the clock to take it.
