@@ -6,6 +6,8 @@
 #include "engine/anim/Rotator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TweenScale.h"
@@ -130,6 +132,12 @@ void TimerClock::TimerRevived() {
     clockTimerOuterBar->SetFillAmount(fill - fill * p / 100.0f);
     Global::timeUp = false;
     offered = false;
+    if (engine::Trace::active())
+        engine::Trace::Emit("clock", engine::JsonObject()
+                                         .Str("event", "revived")
+                                         .Num("remaining", currentTime)
+                                         .Num("of", clockTime)
+                                         .Num("passed", timePassedPercentage()));
 
     // Back on before scheduling: an inactive object takes no scheduled calls
     // and its audio source cannot start the alert.

@@ -91,6 +91,77 @@ TEST(AutoplayIdle, QuitAfterStillWritesTheSummary) {
     EXPECT_NEAR(std::atof(Number(r.summary, "simulated_seconds").c_str()), 5.0, 0.1);
 }
 
+std::vector<const std::string*> All(const Played& r, const std::string& fragment) {
+    std::vector<const std::string*> out;
+    for (const std::string& l : r.trace)
+        if (l.find(fragment) != std::string::npos) out.push_back(&l);
+    return out;
+}
+
+// The first line at or after time t that holds the fragment.
+const std::string* After(const Played& r, double t, const std::string& fragment) {
+    for (const std::string& l : r.trace)
+        if (Time(l) >= t && l.find(fragment) != std::string::npos) return &l;
+    return nullptr;
+}
+
+TEST(AutoplayGood, SeveralCustomersAreServedOneAfterAnother) {
+    // Level 3 brings two customers to two chairs.
+    const Played r = Play("good-several", "--level 3 --autoplay=good --quit-after 900");
+    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_FALSE(r.summary.empty());
+    EXPECT_EQ(Number(r.summary, "passed"), "true");
+    EXPECT_EQ(Number(r.summary, "served"), "2");
+    EXPECT_EQ(Number(r.summary, "CompletedLevels"), "3");
+
+    const auto arrivals = All(r, "\"event\":\"arrived\"");
+    const auto judged = All(r, "\"event\":\"judged\"");
+    ASSERT_EQ(arrivals.size(), 2u);
+    ASSERT_EQ(judged.size(), 2u);
+    // The second customer comes while the first is still in the chair, and
+    // takes the other chair.
+    EXPECT_LT(Time(*arrivals[1]), Time(*judged[0]));
+    EXPECT_NE(Number(*arrivals[0], "chair"), Number(*arrivals[1], "chair"));
+    const std::string* waiting = After(r, Time(*arrivals[1]) - 0.1, "\"text\":\"Next Customer Is Waiting For You\"");
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_NEAR(Time(*waiting), Time(*arrivals[1]), 0.1);
+
+    // Each customer who is done but not the last: the player is sent on and
+    // the clock starts again with its whole time.
+    const auto done = All(r, "\"variant\":\"done\"");
+    ASSERT_EQ(done.size(), 1u);
+    for (const std::string* d : done) {
+        const std::string* move = After(r, Time(*d), "\"text\":\"Now Move To Next Customer.\"");
+        ASSERT_NE(move, nullptr);
+        const std::string* clock = After(r, Time(*d), "\"kind\":\"clock\"");
+        ASSERT_NE(clock, nullptr);
+        EXPECT_EQ(Number(*clock, "remaining"), Number(*clock, "of"));
+        EXPECT_NEAR(std::atof(Number(*clock, "passed").c_str()), 0.0, 1e-6);
+    }
+    const std::string* complete = First(r, "\"variant\":\"complete\"");
+    ASSERT_NE(complete, nullptr);
+    EXPECT_GT(Time(*complete), Time(*done[0]));
+}
+
+TEST(AutoplayPoor, AFailedHandInThenAPassOnTheSecond) {
+    const Played r = Play("poor", "--level 1 --autoplay=poor --quit-after 900");
+    ASSERT_EQ(r.exitCode, 0);
+    const auto results = All(r, "\"kind\":\"results\"");
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_NE(results[0]->find("\"variant\":\"failed\""), std::string::npos);
+    EXPECT_NE(results[1]->find("\"variant\":\"complete\""), std::string::npos);
+    const auto judged = All(r, "\"event\":\"judged\"");
+    ASSERT_EQ(judged.size(), 2u);
+    EXPECT_LT(std::atof(Number(*judged[0], "accuracy").c_str()), std::atof(Number(*judged[0], "minimum").c_str()));
+    EXPECT_EQ(Number(*judged[0], "passed"), "false");
+    EXPECT_EQ(Number(*judged[1], "passed"), "true");
+    ASSERT_FALSE(r.summary.empty());
+    EXPECT_EQ(Number(r.summary, "passed"), "true");
+    EXPECT_EQ(Number(r.summary, "served"), "1");
+    EXPECT_EQ(Number(r.summary, "CompletedLevels"), "1");
+    EXPECT_GT(std::atoi(Number(r.summary, "coins").c_str()), 0);
+}
+
 TEST(AutoplayReplay, ARecordedRunReplaysToTheSameTrace) {
     const fs::path rec = fs::temp_directory_path() / "salon-e2e-record.bin";
     const Played played = Play("record", "--level 1 --autoplay=good --quit-after 20 --record " + rec.string());

@@ -8,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TweenPosition.h"
 #include "src/frontend/Dialogue.h"
 #include "src/frontend/Global.h"
 #include "src/frontend/WarningText.h"
@@ -80,6 +81,37 @@ TEST_F(GamePlaySceneTest, EveryButtonDoesSomethingWhenPressed) {
     for (engine::Button* b : buttons) EXPECT_GT(b->onClick.count(), 0u) << b->gameObject().name();
 }
 
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Each variant of the results panel: its strip slid fully in beside the
+// level buttons; no button may lie over another, or a tap meant for one
+// (next customer, keep cutting) lands on its neighbour (replay, menu).
+TEST_F(GamePlaySceneTest, ResultsButtonsNeverLieOverEachOther) {
+    Load();
+    Manager* m = Manager::manager.get();
+    ASSERT_NE(m, nullptr);
+    m->LevelEndPanel->SetActive(true);
+    for (engine::TweenPosition* strip : {m->LEPenalResumeToComplete.get(), m->LEPenalResumeToFail.get()}) {
+        ASSERT_NE(strip, nullptr);
+        for (engine::TweenPosition* other : {m->LEPenalResumeToComplete.get(), m->LEPenalResumeToFail.get()})
+            other->gameObject().SetActive(other == strip);
+        strip->Sample(1.0f, true);
+        std::vector<engine::Button*> shown;
+        for (const auto& o : engine.objects())
+            if (o->activeInHierarchy() && o->transform().IsChildOf(m->LevelEndPanel->transform()))
+                for (engine::Button* b : o->GetComponents<engine::Button>()) shown.push_back(b);
+        ASSERT_GE(shown.size(), 3u) << strip->gameObject().name();
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(Overlap(shown[i]->gameObject().GetComponent<engine::RectTransform>()->screenRect(),
+                                     shown[j]->gameObject().GetComponent<engine::RectTransform>()->screenRect()))
+                    << strip->gameObject().name() << ": " << shown[i]->gameObject().name() << " overlaps "
+                    << shown[j]->gameObject().name();
+    }
+}
+
 // The controls shown during walking play must sit on the screen, away from
 // each other, at a desktop size and at common phone sizes.
 class GamePlayLayoutTest : public GamePlaySceneTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
@@ -110,8 +142,7 @@ TEST_P(GamePlayLayoutTest, WalkingControlsAreOnScreenAndApart) {
     for (size_t i = 0; i < rects.size(); ++i)
         for (size_t j = i + 1; j < rects.size(); ++j) {
             const engine::Rect &a = rects[i], &b = rects[j];
-            const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-            EXPECT_FALSE(overlap) << names[i] << " overlaps " << names[j];
+            EXPECT_FALSE(Overlap(a, b)) << names[i] << " overlaps " << names[j];
         }
 }
 
