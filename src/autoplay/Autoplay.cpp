@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TweenPosition.h"
 #include "src/frontend/Global.h"
 #include "src/frontend/PrefKeys.h"
 #include "src/gameplay/ControllerConversionTrigger.h"
@@ -101,6 +103,47 @@ struct Autoplay::State {
     Vec2 strokeFrom, strokeTo;
     bool started = false;
 
+    // ---------------------------------------------------------------- looking
+    // What the player keeps an eye on is looked up once and remembered; a
+    // scene load or a destroy empties the handles and they are found again.
+    // Things not there are looked for again only every so many frames.
+    static constexpr long long kLookAgainFrames = 30;
+    struct Seen {
+        engine::Ref<GameObject> object;
+        long long missedAt = -kLookAgainFrames;
+    };
+    std::unordered_map<std::string, Seen> named;
+    engine::Ref<LevelManager> levelManager;
+    engine::Ref<ControllerConverter> converter;
+    engine::Ref<InstrumentController> dispatcher;
+    engine::Ref<CrossHair> rightPointer;
+    std::vector<engine::Ref<Pickable>> pickables;
+    long long pickablesAt = -kLookAgainFrames;
+
+    GameObject* Named(const char* name) {
+        Seen& seen = named[name];
+        if (!seen.object && frames - seen.missedAt >= kLookAgainFrames) {
+            seen.object = engine.Find(name);
+            if (!seen.object) seen.missedAt = frames;
+        }
+        return seen.object.get();
+    }
+    template <class T>
+    T* One(engine::Ref<T>& cache) {
+        if (!cache) cache = engine.FindObjectOfType<T>();
+        return cache.get();
+    }
+    // The pickable things, seen afresh twice a second: aprons are made as
+    // customers arrive.
+    const std::vector<engine::Ref<Pickable>>& Pickables() {
+        if (frames - pickablesAt >= kLookAgainFrames) {
+            pickablesAt = frames;
+            pickables.clear();
+            for (Pickable* p : engine.FindObjectsOfType<Pickable>()) pickables.emplace_back(p);
+        }
+        return pickables;
+    }
+
     // ---------------------------------------------------------------- input
 
     void Tap(const Vec2& p) {
@@ -109,7 +152,7 @@ struct Autoplay::State {
         tapFrames = 2;
     }
     bool TapButton(const char* name) {
-        GameObject* o = engine.Find(name);
+        GameObject* o = Named(name);
         if (!o || !o->activeInHierarchy()) return false;
         auto* rt = o->GetComponent<engine::RectTransform>();
         if (!rt) return false;
@@ -117,8 +160,8 @@ struct Autoplay::State {
         Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
         return true;
     }
-    bool Shown(const char* name) const {
-        GameObject* o = engine.Find(name);
+    bool Shown(const char* name) {
+        GameObject* o = Named(name);
         return o && o->activeInHierarchy();
     }
     void Feed() {
@@ -208,8 +251,8 @@ struct Autoplay::State {
         const char* want = nullptr;
         Pickable* wantObj = nullptr;
         if (!apronOn && !held) {
-            for (Pickable* p : engine.FindObjectsOfType<Pickable>())
-                if (p->gameObject().name() == "Apron" && !p->Picked && m.apronHangingPoint &&
+            for (const engine::Ref<Pickable>& ref : Pickables())
+                if (Pickable* p = ref.get(); p && p->isActiveAndEnabled() && p->gameObject().name() == "Apron" && !p->Picked && m.apronHangingPoint &&
                     Vec3::Distance(p->transform().position(), m.apronHangingPoint->position()) < 0.6f)
                     wantObj = p;
             if (!wantObj) {
@@ -269,9 +312,10 @@ struct Autoplay::State {
             }
             return;
         }
-        CrossHair* pointer = nullptr;
-        for (CrossHair* c : engine.FindObjectsOfType<CrossHair>())
-            if (!c->leftCrosshair) pointer = c;
+        if (!rightPointer)
+            for (CrossHair* c : engine.FindObjectsOfType<CrossHair>())
+                if (!c->leftCrosshair) rightPointer = c;
+        CrossHair* pointer = rightPointer.get();
         if (!pointer || !pointer->PickBtn || !pointer->PickBtn->gameObject().activeInHierarchy()) return;
         const engine::Collider* hit = pointer->getHit().collider.get();
         // Any apron on the hanger will do: a customer who arrives while the
@@ -316,7 +360,7 @@ struct Autoplay::State {
         if (realWait > 0) return;
         // A finger put on the tool stops the orbit, so a side turn is let
         // finish before the next stroke.
-        if (auto* dispatch = engine.FindObjectOfType<InstrumentController>())
+        if (auto* dispatch = One(dispatcher))
             if (CameraMovement* orbit = dispatch->camController.get();
                 orbit && orbit->enabled() && !tool.down &&
                 engine::Quat::Angle(cam->transform().rotation(), orbit->desiredRotation) > 0.5f)
@@ -370,11 +414,15 @@ struct Autoplay::State {
         }
     }
 
-    void Results() {
+    void Results(Manager& m) {
         tool.down = false;
         look.down = false;
         axes.clear();
         if (realWait > 0) return;
+        // The strips slide in past the level buttons; a player waits for
+        // them to stop before tapping.
+        for (engine::TweenPosition* strip : {m.LEPenalResumeToComplete.get(), m.LEPenalResumeToFail.get()})
+            if (strip && strip->gameObject().activeInHierarchy() && strip->isPlaying()) return;
         if (Shown("NextCustomer")) {
             TapButton("NextCustomer");
             realWait = 1.0;
@@ -431,14 +479,14 @@ void Autoplay::BeforeFrame() {
         s.coinsBefore = Global::Coin;
     }
     Manager* m = Manager::manager.get();
-    LevelManager* lm = s.engine.FindObjectOfType<LevelManager>();
-    ControllerConverter* conv = s.engine.FindObjectOfType<ControllerConverter>();
+    LevelManager* lm = s.One(s.levelManager);
+    ControllerConverter* conv = s.One(s.converter);
     if (s.Shown("TapToStart")) {
         // The first-time overlay waits for a tap once its rings are full.
         if (s.Shown("TutorialText")) s.TapButton("TapToStart");
     } else if (s.style != Style::Idle && !s.ended && m && lm && conv) {
         if (m->LevelEndPanel && m->LevelEndPanel->activeInHierarchy()) {
-            s.Results();
+            s.Results(*m);
         } else if (conv->curControllerMode == ControllerModes::BarberMode) {
             s.Barber(*m, *lm, *conv);
         } else {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
+#include <map>
 #include <set>
 
 #include "engine/core/Engine.h"
@@ -24,19 +26,39 @@ void Cloth::Build() {
         mesh_ = nullptr;
         return;
     }
-    rest_ = mesh_->vertices;
+    // Vertices at one place are one particle: a mesh repeats a point along
+    // its seams and between bands of different normals, and parts that
+    // share no vertex would hang apart (and those below the pinned band
+    // would fall away for ever).
+    const std::vector<Vec3>& vertices = mesh_->vertices;
+    particleOf_.assign(vertices.size(), 0);
+    rest_.clear();
+    {
+        std::map<std::array<int32_t, 3>, uint32_t> byPlace;
+        auto cell = [](float v) { return static_cast<int32_t>(std::lround(v * 1e5f)); };
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            const Vec3& v = vertices[i];
+            const auto [it, added] =
+                byPlace.try_emplace({cell(v.x), cell(v.y), cell(v.z)}, static_cast<uint32_t>(rest_.size()));
+            if (added) rest_.push_back(v);
+            particleOf_[i] = it->second;
+        }
+    }
     float top = rest_[0].y;
     for (const Vec3& v : rest_) top = std::max(top, v.y);
     pinned_.assign(rest_.size(), 0);
     for (size_t i = 0; i < rest_.size(); ++i) pinned_[i] = rest_[i].y >= top - pinBand ? 1 : 0;
 
     std::set<std::pair<uint32_t, uint32_t>> unique;
-    const uint32_t count = static_cast<uint32_t>(rest_.size());
+    const uint32_t count = static_cast<uint32_t>(vertices.size());
     for (const auto& sub : mesh_->subMeshes)
         for (size_t t = 0; t + 2 < sub.size(); t += 3)
             for (int k = 0; k < 3; ++k) {
                 uint32_t a = sub[t + k], b = sub[t + (k + 1) % 3];
-                if (a >= count || b >= count || a == b) continue;
+                if (a >= count || b >= count) continue;
+                a = particleOf_[a];
+                b = particleOf_[b];
+                if (a == b) continue;
                 unique.emplace(std::min(a, b), std::max(a, b));
             }
     edges_.assign(unique.begin(), unique.end());
@@ -54,18 +76,29 @@ void Cloth::LateUpdate() {
     if (!mesh_) return;
     float dt = engine::Time::deltaTime();
     if (!(dt > 0.0f)) return;
+    const engine::Mat4 pose = transform().localToWorldMatrix();
+    const bool moved = !std::equal(std::begin(pose.m), std::end(pose.m), std::begin(pose_.m));
+    pose_ = pose;
+    if (moved) {
+        asleep_ = false;
+        stillFrames_ = 0;
+    }
+    if (asleep_) return;
     // Long frames are split so the integration stays stable.
     const float step = maxStep > 0.0f ? maxStep : dt;
     int parts = std::clamp(static_cast<int>(std::ceil(dt / step)), 1, 8);
-    for (int i = 0; i < parts; ++i) Simulate(dt / static_cast<float>(parts));
+    float moves = 0.0f;
+    for (int i = 0; i < parts; ++i) moves = std::max(moves, Simulate(dt / static_cast<float>(parts)));
+    stillFrames_ = moves < sleepSpeed * dt / static_cast<float>(parts) ? stillFrames_ + 1 : 0;
+    asleep_ = stillFrames_ >= sleepFrames;
 
     const engine::Transform& tr = transform();
-    for (size_t i = 0; i < current_.size(); ++i) mesh_->vertices[i] = tr.InverseTransformPoint(current_[i]);
+    for (size_t i = 0; i < particleOf_.size(); ++i) mesh_->vertices[i] = tr.InverseTransformPoint(current_[particleOf_[i]]);
     mesh_->RecalculateNormals();
     mesh_->MarkChanged();
 }
 
-void Cloth::Simulate(float dt) {
+float Cloth::Simulate(float dt) {
     const engine::Transform& tr = transform();
     const float keep = 1.0f - engine::Clamp01(damping);
     for (size_t i = 0; i < current_.size(); ++i) {
@@ -92,9 +125,13 @@ void Cloth::Simulate(float dt) {
         }
     // A vertex that went non-finite (a degenerate mesh) goes back to rest
     // rather than spreading NaNs through its neighbours.
-    for (size_t i = 0; i < current_.size(); ++i)
+    float moved = 0.0f;
+    for (size_t i = 0; i < current_.size(); ++i) {
         if (!std::isfinite(current_[i].x) || !std::isfinite(current_[i].y) || !std::isfinite(current_[i].z))
             current_[i] = previous_[i] = tr.TransformPoint(rest_[i]);
+        moved = std::max(moved, (current_[i] - previous_[i]).sqrMagnitude());
+    }
+    return std::sqrt(moved);
 }
 
 }  // namespace salon

@@ -5,6 +5,9 @@
 // the mesh's top stay fixed to the object; the rest follow a damped Verlet
 // integration held together by the mesh's own edge lengths.
 //
+// Cloth that has come to rest on an object that does not move sleeps: it is
+// neither stepped nor rewritten until the object moves again.
+//
 // Objects that carry a Cloth count as cloth for the rest of the game: an
 // adjusting point snaps only cloth onto its pose.
 
@@ -25,22 +28,31 @@ public:
     int iterations = 4;            // constraint passes per step
     engine::Vec3 gravity{0.0f, -9.81f, 0.0f};
     float maxStep = 1.0f / 30.0f;  // longer frames are taken in parts
+    float sleepSpeed = 1e-3f;      // units per second below which every vertex counts as still
+    int sleepFrames = 30;          // frames of stillness before the cloth sleeps
+
+    bool asleep() const { return asleep_; }
 
     void Start() override;
     void LateUpdate() override;
 
 private:
     void Build();
-    void Simulate(float dt);
+    // The largest distance a vertex moved in the step.
+    float Simulate(float dt);
 
     engine::MeshPtr mesh_;
-    std::vector<engine::Vec3> rest_;      // local positions as authored
+    std::vector<uint32_t> particleOf_;    // each mesh vertex's particle
+    std::vector<engine::Vec3> rest_;      // particles' local positions as authored
     std::vector<engine::Vec3> current_;   // world positions
     std::vector<engine::Vec3> previous_;  // world positions a step ago
     std::vector<uint8_t> pinned_;
     std::vector<std::pair<uint32_t, uint32_t>> edges_;
     std::vector<float> lengths_;
     bool built_ = false;
+    bool asleep_ = false;
+    int stillFrames_ = 0;
+    engine::Mat4 pose_;  // the object's pose when it was last stepped
 };
 
 }  // namespace salon

@@ -252,5 +252,58 @@ TEST_F(Adjusting, CurObjectActiveStatusShowsAndHidesTheCaughtObject) {
     EXPECT_TRUE(apron->gameObject().activeSelf());
 }
 
+// A drape at rest on a still object stops costing anything: it sleeps, its
+// mesh is left alone, and moving the object wakes it and sets it swinging.
+TEST_F(Pickables, ClothAtRestSleepsAndWakesWhenCarried) {
+    Cloth* cloth = nullptr;
+    engine::GameObject* cape = nullptr;
+    engine.Build([&] {
+        cape = engine.CreateObject("Cape");
+        cape->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::MakeQuadMesh(0.3f, 0.4f));
+        cape->AddComponent<engine::MeshRenderer>();
+        cloth = cape->AddComponent<Cloth>();
+    });
+    ASSERT_TRUE(StepUntil([&] { return cloth->asleep(); }, 10.0f));
+    // The drape works on a copy of the mesh of its own.
+    const engine::Mesh& mesh = *cape->GetComponent<engine::MeshFilter>()->mesh();
+    const std::vector<Vec3> rest = mesh.vertices;
+    const uint64_t version = mesh.version();
+    Step(30);
+    EXPECT_TRUE(cloth->asleep());
+    EXPECT_EQ(mesh.version(), version);
+    EXPECT_EQ(mesh.vertices, rest);
+
+    cape->transform().SetPosition({0.4f, 0, 0});
+    Step();
+    EXPECT_FALSE(cloth->asleep());
+    Step(5);
+    EXPECT_NE(mesh.vertices, rest);
+    // Left alone again, it comes to rest and sleeps again.
+    EXPECT_TRUE(StepUntil([&] { return cloth->asleep(); }, 10.0f));
+}
+
+// A garment built of bands that repeat the points where they meet (as a
+// turned shape is) hangs as one piece: the lower band stays joined to the
+// pinned one instead of falling away.
+TEST_F(Pickables, ClothBandsThatRepeatTheirSharedPointsHangTogether) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    // Two bands, 0.2 tall each, the lower one with its own copy of the middle row.
+    mesh->vertices = {{-0.1f, 0, 0}, {0.1f, 0, 0}, {-0.1f, -0.2f, 0}, {0.1f, -0.2f, 0},
+                      {-0.1f, -0.2f, 0}, {0.1f, -0.2f, 0}, {-0.1f, -0.4f, 0}, {0.1f, -0.4f, 0}};
+    mesh->subMeshes = {{0, 2, 3, 0, 3, 1, 4, 6, 7, 4, 7, 5}};
+    engine::GameObject* cape = nullptr;
+    engine.Build([&] {
+        cape = engine.CreateObject("Cape");
+        cape->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+        cape->AddComponent<engine::MeshRenderer>();
+        cape->AddComponent<Cloth>();
+    });
+    StepSeconds(3.0f);
+    const engine::Mesh& hung = *cape->GetComponent<engine::MeshFilter>()->mesh();
+    for (size_t i = 0; i < hung.vertices.size(); ++i)
+        EXPECT_LT(Vec3::Distance(hung.vertices[i], mesh->vertices[i]), 0.02f) << "vertex " << i;
+    EXPECT_EQ(hung.vertices[2], hung.vertices[4]);
+}
+
 }  // namespace
 }  // namespace salon::testing
