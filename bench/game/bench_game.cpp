@@ -1,0 +1,156 @@
+// The game as a player runs it: whole processes of the salon binary, timed
+// from outside. Each benchmark plays once per iteration and reports its
+// figures as counters:
+//   HeadlessGoodLevel1  level 1 played well with nothing drawn, 1/60 s a
+//                       frame: how many times faster than real time
+//   LoadToFirstFrame    start, load the salon and draw its first frame
+//   DrawnPlay           level 1 played well, drawn offscreen at 1280x720
+//                       in real time: frames a second while walking and in
+//                       barber mode, and the peak memory of the process
+//   PeakMemoryLevel10   the busiest level played through, drawn offscreen
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    bool ok = false;
+    double seconds = 0;     // wall time
+    double peakMiB = 0;     // the child's largest resident set
+    std::vector<std::string> trace;
+};
+
+std::string Field(const std::string& line, const std::string& key) {
+    const size_t at = line.find("\"" + key + "\":");
+    if (at == std::string::npos) return {};
+    size_t b = at + key.size() + 3, e = b;
+    while (e < line.size() && line[e] != ',' && line[e] != '}') ++e;
+    return line.substr(b, e - b);
+}
+
+Run Play(const std::vector<std::string>& options) {
+    const fs::path dir = fs::temp_directory_path() / ("salon-bench-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path trace = dir / "trace.jsonl";
+    std::vector<std::string> args = {SALON_BINARY, "--seed", "7", "--data-dir", (dir / "data").string(),
+                                     "--trace", trace.string()};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    Run r;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, SALON_BINARY, &files, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) == pid) {
+            r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            r.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        }
+    }
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&files);
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) r.trace.push_back(line);
+    fs::remove_all(dir);
+    return r;
+}
+
+const std::string* Find(const Run& r, const std::string& fragment) {
+    for (const std::string& l : r.trace)
+        if (l.find(fragment) != std::string::npos) return &l;
+    return nullptr;
+}
+
+void HeadlessGoodLevel1(benchmark::State& state) {
+    for (auto _ : state) {
+        const Run r = Play({"--no-render", "--fixed-dt", "0.0166667", "--level", "1", "--autoplay=good", "--quit-after", "600"});
+        const std::string* summary = Find(r, "\"kind\":\"summary\"");
+        if (!r.ok || !summary) {
+            state.SkipWithError("the play did not finish");
+            return;
+        }
+        const double simulated = std::atof(Field(*summary, "simulated_seconds").c_str());
+        state.SetIterationTime(r.seconds);
+        state.counters["x_real_time"] = simulated / r.seconds;
+        state.counters["simulated_s"] = simulated;
+        state.counters["passed"] = Field(*summary, "passed") == "true" ? 1 : 0;
+    }
+}
+BENCHMARK(HeadlessGoodLevel1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void LoadToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const Run r = Play({"--headless", "--level", "1", "--quit-after", "0"});
+        if (!r.ok) {
+            state.SkipWithError("the salon did not start");
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+        state.counters["peak_MiB"] = r.peakMiB;
+    }
+}
+BENCHMARK(LoadToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void DrawnPlay(benchmark::State& state) {
+    for (auto _ : state) {
+        // Real frame times: game time follows the clock, so frames over game
+        // time is the rate the renderer keeps.
+        const Run r = Play({"--headless", "--level", "1", "--autoplay=good", "--quit-after", "40"});
+        const std::string* barber = Find(r, "\"mode\":\"barber\"");
+        if (!r.ok || !barber || r.trace.empty()) {
+            state.SkipWithError("the play did not reach barber mode");
+            return;
+        }
+        const double tBarber = std::atof(Field(*barber, "t").c_str());
+        const double fBarber = std::atof(Field(*barber, "frame").c_str());
+        const std::string& last = r.trace.back();
+        const double tEnd = std::atof(Field(last, "t").c_str());
+        const double fEnd = std::atof(Field(last, "frame").c_str());
+        state.SetIterationTime(r.seconds);
+        state.counters["fps_salon"] = tBarber > 0 ? fBarber / tBarber : 0;
+        state.counters["fps_barber"] = tEnd > tBarber ? (fEnd - fBarber) / (tEnd - tBarber) : 0;
+        state.counters["peak_MiB"] = r.peakMiB;
+    }
+}
+BENCHMARK(DrawnPlay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void PeakMemoryLevel10(benchmark::State& state) {
+    for (auto _ : state) {
+        const Run r = Play({"--headless", "--fixed-dt", "0.0333333", "--level", "10", "--autoplay=good", "--quit-after", "900"});
+        if (!r.ok) {
+            state.SkipWithError("the play failed");
+            return;
+        }
+        const std::string* summary = Find(r, "\"kind\":\"summary\"");
+        state.SetIterationTime(r.seconds);
+        state.counters["peak_MiB"] = r.peakMiB;
+        state.counters["passed"] = summary && Field(*summary, "passed") == "true" ? 1 : 0;
+    }
+}
+BENCHMARK(PeakMemoryLevel10)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
