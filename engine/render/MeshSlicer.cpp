@@ -225,6 +225,8 @@ struct CapBuild {
     std::vector<uint32_t> unbridged;
     std::vector<uint32_t> hiddenId, hiddenNext;
     std::vector<uint32_t> stack;
+    std::vector<uint32_t> ringPrev, ringNext;  // a loop's links while it is straightened for zipping
+    std::vector<uint8_t> ringAlive;
     std::vector<std::pair<uint64_t, uint32_t>> inserts;  // (edge, node holding its hidden corners)
     std::vector<uint32_t> work, ring;
     std::vector<uint32_t> rawTris;   // one polygon's ear-clipped triangles
@@ -238,7 +240,8 @@ struct CapBuild {
 struct Scratch {
     std::vector<float> dist;
     // Per vertex: its index in its half (on the plane: into onPlane), with its
-    // side in the top two bits, which read as kBelow, kOn or kAbove.
+    // side in the top two bits, which read as kBelow, kOn or kAbove. Padded to
+    // a power of two with entries on the plane (see CopyWholeTriangles).
     std::vector<uint32_t> packed;
     std::vector<std::array<uint32_t, 2>> onPlane;
     std::vector<CutVertex> cuts;
@@ -260,6 +263,48 @@ void Warn(const Mesh& mesh, const char* what) {
 
 // ---------------------------------------------------------------------------
 // Splitting the triangles
+
+// How a triangle that is not wholly on one side off the plane is cut, by
+// the sides of its corners. Rotating its corners by r (keeping the winding)
+// puts first the one that matters to the case.
+enum TriangleKind : uint8_t {
+    kCoplanar,     // all three on the plane
+    kOneSide,      // in half `half`, one corner on the plane
+    kOneSideEdge,  // in half `half`, corners 1 and 2 on the plane
+    kApex,         // corner 0 on the plane, corner 1 in half `half`, corner 2 in the other
+    kSplit,        // corner 0 alone in half `half`, corners 1 and 2 in the other
+};
+struct TriangleCase {
+    uint8_t kind, r, half;
+};
+constexpr std::array<TriangleCase, 27> MakeTriangleCases() {
+    std::array<TriangleCase, 27> cases{};
+    for (int code = 0; code < 27; ++code) {
+        // Side codes as -1 below, 0 on, 1 above.
+        const int s[3] = {code / 9 - 1, code / 3 % 3 - 1, code % 3 - 1};
+        int above = (s[0] > 0) + (s[1] > 0) + (s[2] > 0);
+        int below = (s[0] < 0) + (s[1] < 0) + (s[2] < 0);
+        TriangleCase& c = cases[code];
+        if (above == 0 && below == 0) {
+            c = {kCoplanar, 0, kLower};
+        } else if (above == 0 || below == 0) {
+            uint8_t h = above ? kUpper : kLower;
+            if (above + below == 1) {
+                c = {kOneSideEdge, uint8_t(s[0] != 0 ? 0 : (s[1] != 0 ? 1 : 2)), h};
+            } else {
+                c = {kOneSide, 0, h};
+            }
+        } else if (s[0] == 0 || s[1] == 0 || s[2] == 0) {
+            int r = s[0] == 0 ? 0 : (s[1] == 0 ? 1 : 2);
+            c = {kApex, uint8_t(r), uint8_t(s[(r + 1) % 3] > 0 ? kUpper : kLower)};
+        } else {
+            int r = s[0] == s[1] ? 2 : (s[0] == s[2] ? 1 : 0);
+            c = {kSplit, uint8_t(r), uint8_t(s[r] > 0 ? kUpper : kLower)};
+        }
+    }
+    return cases;
+}
+constexpr std::array<TriangleCase, 27> kTriangleCases = MakeTriangleCases();
 
 class Splitter {
 public:
@@ -307,70 +352,60 @@ public:
 
     // Every triangle that is not wholly on one side, off the plane.
     void Triangle(int sub, uint32_t a, uint32_t b, uint32_t c) {
-        uint32_t v[3] = {a, b, c};
-        int s[3] = {Side(a) - 1, Side(b) - 1, Side(c) - 1};
-        int above = (s[0] > 0) + (s[1] > 0) + (s[2] > 0);
-        int below = (s[0] < 0) + (s[1] < 0) + (s[2] < 0);
-        if (above == 0 && below == 0) {
+        const uint32_t v[3] = {a, b, c};
+        const TriangleCase& tc = kTriangleCases[Side(a) * 9 + Side(b) * 3 + Side(c)];
+        uint32_t v0 = v[tc.r], v1 = v[(tc.r + 1) % 3], v2 = v[(tc.r + 2) % 3];
+        const int h0 = tc.half, h1 = 1 - h0;
+        switch (tc.kind) {
+        case kCoplanar:
             Coplanar(sub, a, b, c);
             return;
-        }
-        if (above == 0 || below == 0) {
-            int h = above ? kUpper : kLower;
-            uint32_t ia = Index(a, h), ib = Index(b, h), ic = Index(c, h);
-            Emit(h, sub, ia, ib, ic);
-            if (above + below == 1) {
+        case kOneSide:
+        case kOneSideEdge: {
+            // In the input's order: corners on the plane join the half in
+            // the order they are first used.
+            const uint32_t idx[3] = {Index(a, h0), Index(b, h0), Index(c, h0)};
+            Emit(h0, sub, idx[0], idx[1], idx[2]);
+            if (tc.kind == kOneSideEdge) {
                 // Two corners on the plane: the edge between them is on it.
-                uint32_t idx[3] = {ia, ib, ic};
-                int r = s[0] != 0 ? 0 : (s[1] != 0 ? 1 : 2);
-                AddSegment(h, idx[(r + 1) % 3], idx[(r + 2) % 3]);
-                s_.half[h].planeEdges = true;
+                AddSegment(h0, idx[(tc.r + 1) % 3], idx[(tc.r + 2) % 3]);
+                s_.half[h0].planeEdges = true;
             }
             return;
         }
-        // Crossing. Rotate (keeping the winding) so corner 0 is the one on the
-        // plane, or else the one alone on its side.
-        int r;
-        if (s[0] == 0 || s[1] == 0 || s[2] == 0) {
-            r = s[0] == 0 ? 0 : (s[1] == 0 ? 1 : 2);
-        } else {
-            r = s[0] == s[1] ? 2 : (s[0] == s[2] ? 1 : 0);
-        }
-        uint32_t v0 = v[r], v1 = v[(r + 1) % 3], v2 = v[(r + 2) % 3];
-        int s0 = s[r], s1 = s[(r + 1) % 3];
-        if (s0 == 0) {
-            int h1 = s1 > 0 ? kUpper : kLower;
-            int h2 = 1 - h1;
+        case kApex: {
+            // Corner 0 on the plane, the edge 1-2 crossing it; h0 holds corner 1.
             uint32_t q = Cut(v1, v2);
             const CutVertex& cq = s_.cuts[q];
-            uint32_t a1 = Index(v0, h1), a2 = Index(v0, h2);
-            EmitPiece(h1, sub, v_[v0], v_[v1], cq.p, a1, Index(v1, h1), cq.index[h1]);
-            EmitPiece(h2, sub, v_[v0], cq.p, v_[v2], a2, cq.index[h2], Index(v2, h2));
-            AddSegment(h1, cq.index[h1], a1);
-            AddSegment(h2, a2, cq.index[h2]);
+            uint32_t a1 = Index(v0, h0), a2 = Index(v0, h1);
+            EmitPiece(h0, sub, v_[v0], v_[v1], cq.p, a1, Index(v1, h0), cq.index[h0]);
+            EmitPiece(h1, sub, v_[v0], cq.p, v_[v2], a2, cq.index[h1], Index(v2, h1));
+            AddSegment(h0, cq.index[h0], a1);
+            AddSegment(h1, a2, cq.index[h1]);
             if ((cq.p - v_[v0]).sqrMagnitude() <= tol2_) {
-                s_.half[h1].collapse.push_back({cq.index[h1], a1});
-                s_.half[h2].collapse.push_back({cq.index[h2], a2});
+                s_.half[h0].collapse.push_back({cq.index[h0], a1});
+                s_.half[h1].collapse.push_back({cq.index[h1], a2});
             }
             return;
         }
-        int h0 = s0 > 0 ? kUpper : kLower;
-        int h1 = 1 - h0;
+        case kSplit:
+            break;
+        }
+        // Corner 0 alone on its side (h0), off the plane like the others.
         uint32_t q01 = Cut(v0, v1);
         uint32_t q20 = Cut(v2, v0);
         const CutVertex& c01 = s_.cuts[q01];
         const CutVertex& c20 = s_.cuts[q20];
-        EmitPiece(h0, sub, v_[v0], c01.p, c20.p, Index(v0, h0), c01.index[h0], c20.index[h0]);
-        // The quad left on the other side, split along its shorter diagonal.
+        const Vec3 &p0 = v_[v0], &p1 = v_[v1], &p2 = v_[v2];
+        EmitPiece(h0, sub, p0, c01.p, c20.p, Index(v0, h0), c01.index[h0], c20.index[h0]);
+        // The quad left on the other side, split along its shorter diagonal:
+        // (c01, 1, 2) and (c01, 2, c20), or else (c01, 1, c20) and (1, 2, c20),
+        // chosen without a branch, which would go either way.
         uint32_t i1 = Index(v1, h1), i2 = Index(v2, h1);
         uint32_t j01 = c01.index[h1], j20 = c20.index[h1];
-        if ((c01.p - v_[v2]).sqrMagnitude() <= (v_[v1] - c20.p).sqrMagnitude()) {
-            EmitPiece(h1, sub, c01.p, v_[v1], v_[v2], j01, i1, i2);
-            EmitPiece(h1, sub, c01.p, v_[v2], c20.p, j01, i2, j20);
-        } else {
-            EmitPiece(h1, sub, c01.p, v_[v1], c20.p, j01, i1, j20);
-            EmitPiece(h1, sub, v_[v1], v_[v2], c20.p, i1, i2, j20);
-        }
+        bool from01 = (c01.p - p2).sqrMagnitude() <= (p1 - c20.p).sqrMagnitude();
+        EmitPiece(h1, sub, c01.p, p1, from01 ? p2 : c20.p, j01, i1, from01 ? i2 : j20);
+        EmitPiece(h1, sub, from01 ? c01.p : p1, p2, c20.p, from01 ? j01 : i1, i2, j20);
         AddSegment(h0, c01.index[h0], c20.index[h0]);
         AddSegment(h1, j20, j01);
         // Cutting a needle near its tip puts the two cut points a hair apart;
@@ -402,6 +437,42 @@ private:
     Vec3 n_;
     float tol2_;
 };
+
+// Copies the triangles from src[t] on that lie wholly on one side off the
+// plane, most of them, through the cursors into the halves' lists; stops at
+// the first that does not, or whose indices are repeated or may be out of
+// range, and returns where that is (count if none). Kept apart from the
+// splitting, so the loop holds all it needs in registers.
+// `limit` is the vertex count rounded up to a power of two, so one test of
+// the indices' bits together bounds them all; `packed` reaches that far, its
+// entries past the vertices marked as on the plane, so a triangle using them
+// stops the loop too.
+size_t CopyWholeTriangles(const uint32_t* src, size_t t, size_t count, const uint32_t* packed, uint32_t limit,
+                          uint32_t*& lower, uint32_t*& upper) {
+    uint32_t* lo = lower;
+    uint32_t* up = upper;
+    for (; t < count; t += 3) {
+        uint32_t a = src[t], b = src[t + 1], c = src[t + 2];
+        if ((a | b | c) >= limit || a == b || b == c || a == c) break;
+        uint32_t pa = packed[a], pb = packed[b], pc = packed[c];
+        if (((pa | pb | pc) & kPackedSide) == 0) {
+            lo[0] = pa;
+            lo[1] = pb;
+            lo[2] = pc;
+            lo += 3;
+        } else if (pa & pb & pc & kPackedAbove) {
+            up[0] = pa & ~kPackedSide;
+            up[1] = pb & ~kPackedSide;
+            up[2] = pc & ~kPackedSide;
+            up += 3;
+        } else {
+            break;
+        }
+    }
+    lower = lo;
+    upper = up;
+    return t;
+}
 
 // Merges the vertex pairs a half's splits marked as too close, in both its
 // index lists and its plane edges, drops what became degenerate and the
@@ -763,10 +834,16 @@ private:
             }
         }
         for (uint32_t o : c_.outers) {
+            const uint32_t* loop = c_.loopVerts.data() + c_.loopStart[o];
+            const uint32_t n = c_.loopStart[o + 1] - c_.loopStart[o];
+            bool holes = std::find(c_.holeOwner.begin(), c_.holeOwner.end(), o) != c_.holeOwner.end();
+            // The usual cross-section is convex once straightened: zipped
+            // from the loop as it comes, straight runs included.
+            if (!holes && StraightenedConvex(loop, n)) continue;
             c_.nodes.clear();
             c_.hiddenId.clear();
             c_.hiddenNext.clear();
-            uint32_t count = c_.loopStart[o + 1] - c_.loopStart[o];
+            uint32_t count = n;
             uint32_t start = Straighten(MakeRing(o), count);
             c_.ownHoles.clear();
             for (size_t k = 0; k < c_.holes.size(); ++k) {
@@ -782,31 +859,108 @@ private:
             }
             if (!c_.ownHoles.empty()) BridgeHoles(start);
             c_.rawTris.clear();
-            if (c_.ownHoles.empty() && IsConvex(start)) {
-                Zigzag(start, c_.loopStart[o + 1] - c_.loopStart[o]);
-                size_t first = c_.tris.size(), at = first;
-                c_.tris.resize(at + c_.rawTris.size());
-                for (size_t t = 0; t + 2 < c_.rawTris.size(); t += 3) {
-                    const uint32_t* tri = c_.rawTris.data() + t;
-                    if (OrientIds(tri[0], tri[1], tri[2]) == 0) continue;
-                    std::copy_n(tri, 3, c_.tris.data() + at);
-                    at += 3;
-                }
-                bool whole = at == first + c_.rawTris.size();
-                c_.tris.resize(at);
-                // Zipped across, most triangles are sound; where the outline
-                // is dense and near straight (the two ends, a run across an
-                // earlier cap facing sparse corners) some are needles. Flips
-                // start from those and spread as far as they are needed.
-                MakeDelaunay(first, true, whole ? &c_.fronts : nullptr);
-            } else {
-                CollectInserts(start);
-                EarClip(start, count);
-                size_t first = c_.tris.size();
-                PutBackHidden();
-                MakeDelaunay(first);
-            }
+            CollectInserts(start);
+            EarClip(start, count);
+            size_t first = c_.tris.size();
+            PutBackHidden();
+            MakeDelaunay(first);
         }
+    }
+
+    // Straightens the loop as Straighten does, on bare links, and if every
+    // corner left turns left (the outline is convex: a real right turn, as
+    // the corners within the straight tolerance are out) zips it from one end
+    // of its longest extent to the other, joining corners across the outline,
+    // straight runs included, and returns true. Clipping ears off a dense
+    // curve would give a fan or a fringe of triangles as thin as the curve's
+    // sag between neighbours. The two ends are corners left by straightening,
+    // which keeps the first and last triangles, the only ones made of three
+    // neighbouring corners, from lying along a straight run.
+    bool StraightenedConvex(const uint32_t* loop, uint32_t n) {
+        const double* x = c_.x.data();
+        const double* y = c_.y.data();
+        c_.ringPrev.resize(n);
+        c_.ringNext.resize(n);
+        c_.ringAlive.assign(n, 1);
+        uint32_t* prev = c_.ringPrev.data();
+        uint32_t* next = c_.ringNext.data();
+        for (uint32_t i = 0; i < n; ++i) {
+            prev[i] = i == 0 ? n - 1 : i - 1;
+            next[i] = i + 1 == n ? 0 : i + 1;
+        }
+        auto X = [&](uint32_t i) { return x[loop[i]]; };
+        auto Y = [&](uint32_t i) { return y[loop[i]]; };
+        auto orient = [&](uint32_t a, uint32_t b, uint32_t c) {
+            return (X(b) - X(a)) * (Y(c) - Y(a)) - (Y(b) - Y(a)) * (X(c) - X(a));
+        };
+        const double tol = f_.straightTolerance;
+        uint32_t start = 0, count = n;
+        c_.stack.resize(n);
+        std::iota(c_.stack.begin(), c_.stack.end(), 0u);
+        while (!c_.stack.empty() && count > 3) {
+            uint32_t v = c_.stack.back();
+            c_.stack.pop_back();
+            if (!c_.ringAlive[v]) continue;
+            uint32_t p = prev[v], q = next[v];
+            double o = orient(p, v, q);
+            double dx = X(q) - X(p), dy = Y(q) - Y(p);
+            if (!(o * o <= tol * tol * (dx * dx + dy * dy))) continue;
+            if ((X(v) - X(p)) * dx + (Y(v) - Y(p)) * dy <= 0) continue;
+            if ((X(v) - X(q)) * (X(p) - X(q)) + (Y(v) - Y(q)) * (Y(p) - Y(q)) <= 0) continue;
+            next[p] = q;
+            prev[q] = p;
+            c_.ringAlive[v] = 0;
+            --count;
+            if (start == v) start = q;
+            c_.stack.push_back(p);
+            c_.stack.push_back(q);
+        }
+        uint32_t i = start;
+        do {
+            if (!(orient(prev[i], i, next[i]) > 0)) return false;
+            i = next[i];
+        } while (i != start);
+        // The corner left farthest from `from`, the first found going round.
+        auto farthest = [&](uint32_t from) {
+            uint32_t best = from, k = from;
+            double bestD = -1;
+            do {
+                double d = (X(k) - X(from)) * (X(k) - X(from)) + (Y(k) - Y(from)) * (Y(k) - Y(from));
+                if (d > bestD) {
+                    bestD = d;
+                    best = k;
+                }
+                k = next[k];
+            } while (k != from);
+            return best;
+        };
+        uint32_t end = farthest(start);
+        uint32_t begin = farthest(end);
+        c_.ring.assign(loop, loop + n);
+        ZipConvex(begin, end);
+        return true;
+    }
+
+    // Zips the convex polygon c_.ring from position `begin` to `end` into
+    // c_.tris, dropping triangles with no area, and flips what needs it.
+    void ZipConvex(uint32_t begin, uint32_t end) {
+        c_.rawTris.clear();
+        Zip(begin, end, c_.rawTris, &c_.fronts);
+        size_t first = c_.tris.size(), at = first;
+        c_.tris.resize(at + c_.rawTris.size());
+        for (size_t t = 0; t + 2 < c_.rawTris.size(); t += 3) {
+            const uint32_t* tri = c_.rawTris.data() + t;
+            if (OrientIds(tri[0], tri[1], tri[2]) == 0) continue;
+            std::copy_n(tri, 3, c_.tris.data() + at);
+            at += 3;
+        }
+        bool whole = at == first + c_.rawTris.size();
+        c_.tris.resize(at);
+        // Zipped across, most triangles are sound; where the outline is dense
+        // and near straight (the two ends, a run across an earlier cap facing
+        // sparse corners) some are needles. Flips start from those and spread
+        // as far as they are needed.
+        MakeDelaunay(first, true, whole ? &c_.fronts : nullptr);
     }
 
     bool InsideLoop(uint32_t l, double px, double py) const {
@@ -851,50 +1005,6 @@ private:
             c_.stack.push_back(n.next);
         }
         return start;
-    }
-
-    // Every corner left on the straightened ring turns left. Corners that
-    // were within the straight tolerance are out of it, so a right turn here
-    // is a real one.
-    bool IsConvex(uint32_t start) const {
-        uint32_t i = start;
-        do {
-            const Node& n = c_.nodes[i];
-            if (!(Orient(c_.nodes[n.prev], n, c_.nodes[n.next]) > 0)) return false;
-            i = n.next;
-        } while (i != start);
-        return true;
-    }
-
-    // A convex outline, the usual cross-section, is zipped up from one end of
-    // its longest extent to the other, joining corners across the outline,
-    // straight runs included. Clipping ears off a dense curve would give a fan
-    // or a fringe of triangles as thin as the curve's sag between neighbours.
-    // The two ends are real corners (`start` is on the straightened ring),
-    // which keeps the first and last triangles, the only ones made of three
-    // neighbouring corners, from lying along a straight run.
-    void Zigzag(uint32_t start, uint32_t n) {
-        auto farthest = [&](uint32_t from) {
-            const Node& f = c_.nodes[from];
-            uint32_t best = from, i = from;
-            double bestD = -1;
-            do {
-                const Node& c = c_.nodes[i];
-                double d = (c.x - f.x) * (c.x - f.x) + (c.y - f.y) * (c.y - f.y);
-                if (d > bestD) {
-                    bestD = d;
-                    best = i;
-                }
-                i = c.next;
-            } while (i != from);
-            return best;
-        };
-        uint32_t end = farthest(start);
-        uint32_t begin = farthest(end);
-        // The outer ring's nodes are the loop's corners in order.
-        c_.ring.clear();
-        for (uint32_t k = 0; k < n; ++k) c_.ring.push_back(c_.nodes[k].id);
-        Zip(begin, end, c_.rawTris, &c_.fronts);
     }
 
     // Zips the convex polygon c_.ring (weld ids, counter-clockwise) from
@@ -1627,10 +1737,9 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     float* dist = s.dist.data();
     const float offset = -Vec3::Dot(nn, point);
     // The distances first, then their extremes and finiteness over the
-    // packed floats, eight lanes at a time: both loops widen.
-    auto distance = [&](size_t i) { return nn.x * V[i].x + nn.y * V[i].y + nn.z * V[i].z + offset; };
-    for (size_t i = 0; i < n; ++i) dist[i] = distance(i);
-    constexpr int kLanes = 8;
+    // packed floats, four lanes at a time: both loops widen.
+    for (size_t i = 0; i < n; ++i) dist[i] = nn.x * V[i].x + nn.y * V[i].y + nn.z * V[i].z + offset;
+    constexpr int kLanes = 4;
     float least[kLanes], most[kLanes];
     uint32_t nonFinite[kLanes];
     for (int k = 0; k < kLanes; ++k) {
@@ -1644,11 +1753,11 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
         // All exponent bits set: an infinity or a NaN.
         nonFinite[k] |= uint32_t((std::bit_cast<uint32_t>(d) & 0x7f800000u) == 0x7f800000u);
     };
-    size_t i8 = 0;
-    for (; i8 + kLanes <= n; i8 += kLanes) {
-        for (int k = 0; k < kLanes; ++k) take(k, dist[i8 + k]);
+    size_t i4 = 0;
+    for (; i4 + kLanes <= n; i4 += kLanes) {
+        for (int k = 0; k < kLanes; ++k) take(k, dist[i4 + k]);
     }
-    for (; i8 < n; ++i8) take(0, dist[i8]);
+    for (; i4 < n; ++i4) take(0, dist[i4]);
     for (int k = 1; k < kLanes; ++k) {
         least[0] = std::min(least[0], least[k]);
         most[0] = std::max(most[0], most[k]);
@@ -1668,7 +1777,9 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
 
     // Sides. Vertices off the plane go to their half now; those on it join a
     // half when a triangle there uses them.
-    s.packed.resize(n);
+    const uint32_t limit = std::bit_ceil(static_cast<uint32_t>(n));
+    s.packed.resize(limit);
+    std::fill(s.packed.begin() + n, s.packed.end(), kPackedOn);
     s.onPlane.clear();
     HalfBuild& lo = s.half[kLower];
     HalfBuild& up = s.half[kUpper];
@@ -1677,16 +1788,32 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     uint32_t* packed = s.packed.data();
     uint32_t nLower = 0, nUpper = 0, nOn = 0;
     finite &= std::isfinite(eps);
+    // Runs of consecutive vertices on one side, each to its half, are
+    // closed where the side changes.
+    uint32_t runStart = 0, runSide = 0;
+    auto closeRun = [&](uint32_t end) {
+        if (end > runStart && runSide != kPackedOn) (runSide == 0 ? lo : up).runs.push_back({runStart, end - runStart});
+        runStart = end;
+    };
     for (uint32_t i = 0; i < n; ++i) {
         float d = dist[i];
+        uint32_t side;
         if (d < -eps) {
             packed[i] = nLower++;
+            side = 0;
         } else if (d > eps) {
             packed[i] = nUpper++ | kPackedAbove;
+            side = kPackedAbove;
         } else {
             packed[i] = nOn++ | kPackedOn;
+            side = kPackedOn;
+        }
+        if (side != runSide) {
+            closeRun(i);
+            runSide = side;
         }
     }
+    closeRun(static_cast<uint32_t>(n));
     s.onPlane.assign(nOn, {kNone, kNone});
     lo.kept = nLower;
     up.kept = nUpper;
@@ -1695,14 +1822,6 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
         return result;
     }
     if (nLower == 0 || nUpper == 0) return result;
-    // Runs of consecutive vertices on one side, each to its half.
-    for (uint32_t i = 0; i < n;) {
-        uint32_t side = packed[i] & kPackedSide;
-        uint32_t j = i + 1;
-        while (j < n && (packed[j] & kPackedSide) == side) ++j;
-        if (side != kPackedOn) (side == 0 ? lo : up).runs.push_back({i, j - i});
-        i = j;
-    }
 
     // Triangles. Those wholly on one side off the plane are most of them and
     // take the short way, written through raw cursors.
@@ -1719,39 +1838,25 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
         listUp.Reserve(count);
         uint32_t* outLo = listLo.data.get();
         uint32_t* outUp = listUp.data.get();
-        for (size_t t = 0; t < count; t += 3) {
+        for (size_t t = 0;; t += 3) {
+            t = CopyWholeTriangles(src, t, count, packed, limit, outLo, outUp);
+            if (t >= count) break;
             uint32_t a = src[t], b = src[t + 1], c = src[t + 2];
-            // One test, seldom taken, for indices out of range or repeated.
-            if ((a >= n) | (b >= n) | (c >= n) | (a == b) | (b == c) | (a == c)) {
-                if (a >= n || b >= n || c >= n) {
-                    badIndex = true;
-                    break;
-                }
-                continue;
+            if (a >= n || b >= n || c >= n) {
+                badIndex = true;
+                break;
             }
-            uint32_t pa = packed[a], pb = packed[b], pc = packed[c];
-            if (((pa | pb | pc) & kPackedSide) == 0) {
-                outLo[0] = pa;
-                outLo[1] = pb;
-                outLo[2] = pc;
-                outLo += 3;
-            } else if (pa & pb & pc & kPackedAbove) {
-                outUp[0] = pa & ~kPackedSide;
-                outUp[1] = pb & ~kPackedSide;
-                outUp[2] = pc & ~kPackedSide;
-                outUp += 3;
-            } else {
-                // The split appends through the lists themselves, growing them
-                // as it needs: hand the cursors over and take them back, with
-                // room kept for the short way through the triangles left.
-                listLo.size = static_cast<size_t>(outLo - listLo.data.get());
-                listUp.size = static_cast<size_t>(outUp - listUp.data.get());
-                splitter.Triangle(k, a, b, c);
-                listLo.Reserve(listLo.size + count - t);
-                listUp.Reserve(listUp.size + count - t);
-                outLo = listLo.data.get() + listLo.size;
-                outUp = listUp.data.get() + listUp.size;
-            }
+            if (a == b || b == c || a == c) continue;
+            // The split appends through the lists themselves, growing them as
+            // it needs: hand the cursors over and take them back, with room
+            // kept for the short way through the triangles left.
+            listLo.size = static_cast<size_t>(outLo - listLo.data.get());
+            listUp.size = static_cast<size_t>(outUp - listUp.data.get());
+            splitter.Triangle(k, a, b, c);
+            listLo.Reserve(listLo.size + count - t);
+            listUp.Reserve(listUp.size + count - t);
+            outLo = listLo.data.get() + listLo.size;
+            outUp = listUp.data.get() + listUp.size;
         }
         listLo.size = static_cast<size_t>(outLo - listLo.data.get());
         listUp.size = static_cast<size_t>(outUp - listUp.data.get());
