@@ -5,6 +5,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -232,6 +233,7 @@ struct CapBuild {
     std::vector<uint32_t> rawTris;   // one polygon's ear-clipped triangles
     std::vector<uint32_t> bucketStart, bucketItems, twin, flipQueue;
     std::vector<uint8_t> needle, fronts;
+    std::vector<double> along;       // a zipped ring's corners' places along the zip
     std::vector<uint32_t> tris;      // cap triangles in weld ids, counter-clockwise
     std::vector<uint32_t> capIndex;  // weld id -> cap vertex ordinal
     std::vector<VertexSource> capSources;  // cap vertex ordinal -> where it sits on the surface
@@ -239,6 +241,7 @@ struct CapBuild {
 
 struct Scratch {
     std::vector<float> dist;
+    std::vector<uint8_t> sides;
     // Per vertex: its index in its half (on the plane: into onPlane), with its
     // side in the top two bits, which read as kBelow, kOn or kAbove. Padded to
     // a power of two with entries on the plane (see CopyWholeTriangles).
@@ -437,6 +440,22 @@ private:
     Vec3 n_;
     float tol2_;
 };
+
+// The end of the run of equal bytes from `start`, eight at a time.
+uint32_t RunEnd(const uint8_t* bytes, uint32_t start, uint32_t n) {
+    const uint64_t pattern = uint64_t{bytes[start]} * 0x0101010101010101ull;
+    uint32_t j = start + 1;
+    for (; j + 8 <= n; j += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + j, 8);
+        if (uint64_t differ = word ^ pattern) {
+            int bit = std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ);
+            return j + static_cast<uint32_t>(bit / 8);
+        }
+    }
+    while (j < n && bytes[j] == bytes[start]) ++j;
+    return j;
+}
 
 // Copies the triangles from src[t] on that lie wholly on one side off the
 // plane, most of them, through the cursors into the halves' lists; stops at
@@ -946,21 +965,42 @@ private:
     void ZipConvex(uint32_t begin, uint32_t end) {
         c_.rawTris.clear();
         Zip(begin, end, c_.rawTris, &c_.fronts);
-        size_t first = c_.tris.size(), at = first;
-        c_.tris.resize(at + c_.rawTris.size());
-        for (size_t t = 0; t + 2 < c_.rawTris.size(); t += 3) {
-            const uint32_t* tri = c_.rawTris.data() + t;
-            if (OrientIds(tri[0], tri[1], tri[2]) == 0) continue;
-            std::copy_n(tri, 3, c_.tris.data() + at);
-            at += 3;
-        }
-        bool whole = at == first + c_.rawTris.size();
-        c_.tris.resize(at);
+        const uint32_t raw = static_cast<uint32_t>(c_.rawTris.size() / 3);
+        const size_t first = c_.tris.size();
+        c_.tris.resize(first + 3 * size_t(raw));
+        c_.needle.resize(raw);
         // Zipped across, most triangles are sound; where the outline is dense
         // and near straight (the two ends, a run across an earlier cap facing
         // sparse corners) some are needles. Flips start from those and spread
-        // as far as they are needed.
-        MakeDelaunay(first, true, whole ? &c_.fronts : nullptr);
+        // as far as they are needed. The needles are marked in the same pass
+        // that drops the triangles with no area; through local pointers, as
+        // the byte-sized flags written would otherwise make the compiler
+        // reload every array each time round.
+        const uint32_t* in = c_.rawTris.data();
+        uint32_t* out = c_.tris.data() + first;
+        uint8_t* needle = c_.needle.data();
+        const double* x = c_.x.data();
+        const double* y = c_.y.data();
+        uint32_t kept = 0;
+        bool any = false;
+        for (uint32_t i = 0; i < raw; ++i) {
+            uint32_t a = in[3 * i], b = in[3 * i + 1], c = in[3 * i + 2];
+            double abx = x[b] - x[a], aby = y[b] - y[a];
+            double acx = x[c] - x[a], acy = y[c] - y[a];
+            double o = abx * acy - aby * acx;
+            if (o == 0) continue;
+            double bcx = x[c] - x[b], bcy = y[c] - y[b];
+            double longest = std::max({abx * abx + aby * aby, bcx * bcx + bcy * bcy, acx * acx + acy * acy});
+            // Smallest height over longest edge, about the smallest angle.
+            bool thin = o * o < 3.5e-3 * 3.5e-3 * longest * longest;
+            out[3 * kept] = a;
+            out[3 * kept + 1] = b;
+            out[3 * kept + 2] = c;
+            needle[kept++] = thin;
+            any |= thin;
+        }
+        c_.tris.resize(first + 3 * size_t(kept));
+        if (any) MakeDelaunay(first, true, kept == raw ? &c_.fronts : nullptr);
     }
 
     bool InsideLoop(uint32_t l, double px, double py) const {
@@ -1014,37 +1054,44 @@ private:
     // with the next one (the zip's advancing front); its slot 2 is the edge
     // shared with the one before.
     void Zip(uint32_t begin, uint32_t end, std::vector<uint32_t>& out, std::vector<uint8_t>* fronts = nullptr) {
-        const std::vector<uint32_t>& ring = c_.ring;
-        uint32_t n = static_cast<uint32_t>(ring.size());
-        double bx = c_.x[ring[begin]], by = c_.y[ring[begin]];
-        double ax = c_.x[ring[end]] - bx, ay = c_.y[ring[end]] - by;
-        auto along = [&](uint32_t k) { return (c_.x[ring[k]] - bx) * ax + (c_.y[ring[k]] - by) * ay; };
+        const uint32_t* ring = c_.ring.data();
+        const double* x = c_.x.data();
+        const double* y = c_.y.data();
+        uint32_t n = static_cast<uint32_t>(c_.ring.size());
+        double bx = x[ring[begin]], by = y[ring[begin]];
+        double ax = x[ring[end]] - bx, ay = y[ring[end]] - by;
+        // Each corner's place along the zip, taken once.
+        c_.along.resize(n);
+        double* along = c_.along.data();
+        for (uint32_t k = 0; k < n; ++k) along[k] = (x[ring[k]] - bx) * ax + (y[ring[k]] - by) * ay;
         size_t at = out.size();
         out.resize(at + 3 * size_t(n - 2));
         uint32_t* o = out.data() + at;
-        auto emit = [&](uint32_t a, uint32_t b, uint32_t c) {
+        uint8_t* f = nullptr;
+        if (fronts) {
+            fronts->resize(n - 2);
+            f = fronts->data();
+        }
+        auto emit = [&](uint32_t a, uint32_t b, uint32_t c, uint8_t front) {
             o[0] = ring[a];
             o[1] = ring[b];
             o[2] = ring[c];
             o += 3;
+            if (f) *f++ = front;
         };
         auto next = [&](uint32_t k) { return k + 1 == n ? 0 : k + 1; };
         auto prev = [&](uint32_t k) { return k == 0 ? n - 1 : k - 1; };
-        if (fronts) fronts->clear();
         // Corners in cyclic order always make a counter-clockwise triangle.
         uint32_t a = next(begin), b = prev(begin);
-        emit(b, begin, a);
-        if (fronts) fronts->push_back(2);
+        emit(b, begin, a, 2);
         while (next(a) != b) {
             uint32_t na = next(a), pb = prev(b);
-            if (along(na) <= along(pb)) {
-                emit(a, na, b);
+            if (along[na] <= along[pb]) {
+                emit(a, na, b, 1);
                 a = na;
-                if (fronts) fronts->push_back(1);
             } else {
-                emit(a, pb, b);
+                emit(a, pb, b, 0);
                 b = pb;
-                if (fronts) fronts->push_back(0);
             }
         }
     }
@@ -1149,37 +1196,14 @@ private:
     // far corner: the corners put back on straight edges and the zipped
     // outline otherwise leave needles that the next cut through the cap would
     // split into thinner ones still. A flip budget bounds the work.
-    // needlesOnly: only edges of needles (a corner under a fifth of a degree)
-    // start out queued.
+    // needlesOnly: only edges of needles (a corner under a fifth of a degree,
+    // flagged per triangle in c_.needle) start out queued.
     // fronts: the zip's record of shared edges (see Zip), so the twins need
     // not be searched for.
     void MakeDelaunay(size_t first, bool needlesOnly = false, const std::vector<uint8_t>* fronts = nullptr) {
         uint32_t* t = c_.tris.data() + first;
         uint32_t k = static_cast<uint32_t>((c_.tris.size() - first) / 3);
         if (k < 2) return;
-        if (needlesOnly) {
-            c_.needle.resize(k);
-            // Through local pointers: the byte-sized flags written would
-            // otherwise make the compiler reload every array each time round.
-            uint8_t* needle = c_.needle.data();
-            const double* x = c_.x.data();
-            const double* y = c_.y.data();
-            const uint32_t* tt = t;
-            bool any = false;
-            for (uint32_t i = 0; i < k; ++i) {
-                uint32_t a = tt[3 * i], b = tt[3 * i + 1], c = tt[3 * i + 2];
-                double abx = x[b] - x[a], aby = y[b] - y[a];
-                double acx = x[c] - x[a], acy = y[c] - y[a];
-                double bcx = x[c] - x[b], bcy = y[c] - y[b];
-                double o = abx * acy - aby * acx;
-                double longest = std::max({abx * abx + aby * aby, bcx * bcx + bcy * bcy, acx * acx + acy * acy});
-                // Smallest height over longest edge, about the smallest angle.
-                bool thin = o * o < 3.5e-3 * 3.5e-3 * longest * longest;
-                needle[i] = thin;
-                any |= thin;
-            }
-            if (!any) return;
-        }
         c_.flipQueue.clear();
         if (fronts) {
             c_.twin.assign(3 * k, kNone);
@@ -1786,34 +1810,26 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     lo.Reset(subMeshCount);
     up.Reset(subMeshCount);
     uint32_t* packed = s.packed.data();
-    uint32_t nLower = 0, nUpper = 0, nOn = 0;
     finite &= std::isfinite(eps);
-    // Runs of consecutive vertices on one side, each to its half, are
-    // closed where the side changes.
-    uint32_t runStart = 0, runSide = 0;
-    auto closeRun = [&](uint32_t end) {
-        if (end > runStart && runSide != kPackedOn) (runSide == 0 ? lo : up).runs.push_back({runStart, end - runStart});
-        runStart = end;
-    };
-    for (uint32_t i = 0; i < n; ++i) {
-        float d = dist[i];
-        uint32_t side;
-        if (d < -eps) {
-            packed[i] = nLower++;
-            side = 0;
-        } else if (d > eps) {
-            packed[i] = nUpper++ | kPackedAbove;
-            side = kPackedAbove;
-        } else {
-            packed[i] = nOn++ | kPackedOn;
-            side = kPackedOn;
-        }
-        if (side != runSide) {
-            closeRun(i);
-            runSide = side;
-        }
+    // Each vertex's side first, a byte each: 0 below, 1 on, 2 above (with a
+    // non-finite distance the cut is a miss, whatever the side says). Then
+    // the runs of one side: each is numbered on from its side's count in one
+    // go, and a run off the plane goes to its half as it is.
+    s.sides.resize(n);
+    uint8_t* sides = s.sides.data();
+    for (size_t i = 0; i < n; ++i) sides[i] = uint8_t((dist[i] >= -eps) + (dist[i] > eps));
+    uint32_t count[3] = {0, 0, 0};
+    constexpr uint32_t kSideBits[3] = {0, kPackedOn, kPackedAbove};
+    for (uint32_t i = 0; i < n;) {
+        const uint8_t side = sides[i];
+        const uint32_t end = RunEnd(sides, i, static_cast<uint32_t>(n));
+        const uint32_t base = count[side] | kSideBits[side];
+        for (uint32_t j = i; j < end; ++j) packed[j] = base + (j - i);
+        count[side] += end - i;
+        if (side != 1) (side == 0 ? lo : up).runs.push_back({i, end - i});
+        i = end;
     }
-    closeRun(static_cast<uint32_t>(n));
+    const uint32_t nLower = count[0], nOn = count[1], nUpper = count[2];
     s.onPlane.assign(nOn, {kNone, kNone});
     lo.kept = nLower;
     up.kept = nUpper;
