@@ -32,6 +32,7 @@
 #include "content/salon/FallingHair.h"
 #include "content/salon/QuietPointer.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "src/frontend/IndicatorControl.h"
 #include "src/frontend/Tutorial.h"
@@ -338,6 +339,13 @@ engine::Template CustomerTemplate(const std::string& name, int look, float densi
         // The scalp the barber-mode tools slide over.
         head->SetTag(kHeadSurfaceTag);
         head->AddComponent<engine::SphereCollider>()->SetRadius(0.11f);
+        // Below the widest part of the head the tools ride over the hair that
+        // hangs there, as over the scalp above it; the capsule keeps inside
+        // the head's sphere except where it reaches down past it.
+        auto* fall = head->AddComponent<engine::CapsuleCollider>();
+        fall->SetRadius(0.105f);
+        fall->SetHeight(0.3f);
+        fall->SetCenter({0, -0.07f, 0});
         auto* customer = c->AddComponent<Customer>();
         std::vector<content::HairStyleRecipe> recipes = content::StandardHairStyles();
         // Two looks per customer, thinned or thickened by the level's density.
