@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/screen/QuietBar.h"
 #include "content/screen/Sprites.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -320,6 +321,9 @@ void BuildMessages(Engine& e, Transform* root, GameScreen& s) {
     s.dialogueBar = &bar->gameObject();
     s.dialogueText = Label(e, "DialogueText", &bar->gameObject().transform(), "", {600, 70}, {0, 0}, kCentre, 26, kInk,
                            TextAnchor::MiddleCenter);
+    auto* quiet = bar->gameObject().AddComponent<QuietBar>();
+    quiet->text = engine::Ref<Text>(s.dialogueText);
+    quiet->backing = engine::Ref<Image>(bar);
 }
 
 void BuildPanels(Engine& e, Transform* root, GameScreen& s) {

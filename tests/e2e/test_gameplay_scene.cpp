@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TweenPosition.h"
 #include "src/frontend/Dialogue.h"
@@ -79,6 +80,24 @@ TEST_F(GamePlaySceneTest, EveryButtonDoesSomethingWhenPressed) {
         for (engine::Button* b : o->GetComponents<engine::Button>()) buttons.push_back(b);
     ASSERT_GT(buttons.size(), 20u);
     for (engine::Button* b : buttons) EXPECT_GT(b->onClick.count(), 0u) << b->gameObject().name();
+}
+
+TEST_F(GamePlaySceneTest, TheDialogueBarShowsOnlyWhileALineIsOnIt) {
+    Load();
+    engine::GameObject* bar = nullptr;
+    for (const auto& o : engine.objects())
+        if (o->name() == "DialogueBar") bar = o.get();
+    ASSERT_NE(bar, nullptr);
+    auto* backing = bar->GetComponent<engine::Image>();
+    ASSERT_NE(backing, nullptr);
+    Step();
+    EXPECT_FALSE(backing->enabled());
+    salon::Dialogue::DLG->UpdateDlg("Drag Scissor To Cut Hairs");
+    Step(3);
+    EXPECT_TRUE(backing->enabled());
+    salon::Dialogue::DLG->UpdateDlg("");
+    Step();
+    EXPECT_FALSE(backing->enabled());
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
