@@ -23,9 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TraceField.h"
+
 extern char** environ;
 
 namespace {
+
+using salon::testing::TraceField;
 
 namespace fs = std::filesystem;
 
@@ -35,14 +39,6 @@ struct Run {
     double peakMiB = 0;     // the child's largest resident set
     std::vector<std::string> trace;
 };
-
-std::string Field(const std::string& line, const std::string& key) {
-    const size_t at = line.find("\"" + key + "\":");
-    if (at == std::string::npos) return {};
-    size_t b = at + key.size() + 3, e = b;
-    while (e < line.size() && line[e] != ',' && line[e] != '}') ++e;
-    return line.substr(b, e - b);
-}
 
 Run Play(const std::vector<std::string>& options) {
     const fs::path dir = fs::temp_directory_path() / ("salon-bench-" + std::to_string(::getpid()));
@@ -93,11 +89,11 @@ void HeadlessGoodLevel1(benchmark::State& state) {
             state.SkipWithError("the play did not finish");
             return;
         }
-        const double simulated = std::atof(Field(*summary, "simulated_seconds").c_str());
+        const double simulated = std::atof(TraceField(*summary, "simulated_seconds").c_str());
         state.SetIterationTime(r.seconds);
         state.counters["x_real_time"] = simulated / r.seconds;
         state.counters["simulated_s"] = simulated;
-        state.counters["passed"] = Field(*summary, "passed") == "true" ? 1 : 0;
+        state.counters["passed"] = TraceField(*summary, "passed") == "true" ? 1 : 0;
     }
 }
 BENCHMARK(HeadlessGoodLevel1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -125,11 +121,11 @@ void DrawnPlay(benchmark::State& state) {
             state.SkipWithError("the play did not reach barber mode");
             return;
         }
-        const double tBarber = std::atof(Field(*barber, "t").c_str());
-        const double fBarber = std::atof(Field(*barber, "frame").c_str());
+        const double tBarber = std::atof(TraceField(*barber, "t").c_str());
+        const double fBarber = std::atof(TraceField(*barber, "frame").c_str());
         const std::string& last = r.trace.back();
-        const double tEnd = std::atof(Field(last, "t").c_str());
-        const double fEnd = std::atof(Field(last, "frame").c_str());
+        const double tEnd = std::atof(TraceField(last, "t").c_str());
+        const double fEnd = std::atof(TraceField(last, "frame").c_str());
         state.SetIterationTime(r.seconds);
         state.counters["fps_salon"] = tBarber > 0 ? fBarber / tBarber : 0;
         state.counters["fps_barber"] = tEnd > tBarber ? (fEnd - fBarber) / (tEnd - tBarber) : 0;
@@ -148,7 +144,7 @@ void PeakMemoryLevel10(benchmark::State& state) {
         const std::string* summary = Find(r, "\"kind\":\"summary\"");
         state.SetIterationTime(r.seconds);
         state.counters["peak_MiB"] = r.peakMiB;
-        state.counters["passed"] = summary && Field(*summary, "passed") == "true" ? 1 : 0;
+        state.counters["passed"] = summary && TraceField(*summary, "passed") == "true" ? 1 : 0;
     }
 }
 BENCHMARK(PeakMemoryLevel10)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);

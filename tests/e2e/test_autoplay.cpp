@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TraceField.h"
+
 namespace {
+
+using salon::testing::TraceField;
 
 namespace fs = std::filesystem;
 
@@ -19,14 +23,6 @@ struct Played {
     std::vector<std::string> trace;
     std::string summary;
 };
-
-std::string Number(const std::string& line, const std::string& key) {
-    const size_t at = line.find("\"" + key + "\":");
-    if (at == std::string::npos) return {};
-    size_t b = at + key.size() + 3, e = b;
-    while (e < line.size() && line[e] != ',' && line[e] != '}') ++e;
-    return line.substr(b, e - b);
-}
 
 Played Play(const std::string& name, const std::string& args) {
     // A folder per process: test cases and whole runs may go in parallel.
@@ -47,7 +43,7 @@ Played Play(const std::string& name, const std::string& args) {
     return r;
 }
 
-double Time(const std::string& line) { return std::atof(Number(line, "t").c_str()); }
+double Time(const std::string& line) { return std::atof(TraceField(line, "t").c_str()); }
 
 const std::string* First(const Played& r, const std::string& fragment) {
     for (const std::string& l : r.trace)
@@ -77,18 +73,18 @@ TEST(AutoplayIdle, TheClockRunsOutAndTheFailedVariantIsOffered) {
     // The tap-to-start overlay was the only thing touched.
     EXPECT_NE(First(r, "\"name\":\"TapToStart\",\"shown\":false"), nullptr);
     ASSERT_FALSE(r.summary.empty());
-    EXPECT_EQ(Number(r.summary, "passed"), "false");
-    EXPECT_EQ(Number(r.summary, "served"), "0");
-    EXPECT_EQ(Number(r.summary, "CompletedLevels"), "0");
-    EXPECT_EQ(Number(r.summary, "coins"), "0");
+    EXPECT_EQ(TraceField(r.summary, "passed"), "false");
+    EXPECT_EQ(TraceField(r.summary, "served"), "0");
+    EXPECT_EQ(TraceField(r.summary, "CompletedLevels"), "0");
+    EXPECT_EQ(TraceField(r.summary, "coins"), "0");
 }
 
 TEST(AutoplayIdle, QuitAfterStillWritesTheSummary) {
     const Played r = Play("idle-short", "--level 1 --autoplay=idle --quit-after 5");
     ASSERT_EQ(r.exitCode, 0);
     ASSERT_FALSE(r.summary.empty());
-    EXPECT_EQ(Number(r.summary, "level"), "1");
-    EXPECT_NEAR(std::atof(Number(r.summary, "simulated_seconds").c_str()), 5.0, 0.1);
+    EXPECT_EQ(TraceField(r.summary, "level"), "1");
+    EXPECT_NEAR(std::atof(TraceField(r.summary, "simulated_seconds").c_str()), 5.0, 0.1);
 }
 
 std::vector<const std::string*> All(const Played& r, const std::string& fragment) {
@@ -110,9 +106,9 @@ TEST(AutoplayGood, SeveralCustomersAreServedOneAfterAnother) {
     const Played r = Play("good-several", "--level 3 --autoplay=good --quit-after 900");
     ASSERT_EQ(r.exitCode, 0);
     ASSERT_FALSE(r.summary.empty());
-    EXPECT_EQ(Number(r.summary, "passed"), "true");
-    EXPECT_EQ(Number(r.summary, "served"), "2");
-    EXPECT_EQ(Number(r.summary, "CompletedLevels"), "3");
+    EXPECT_EQ(TraceField(r.summary, "passed"), "true");
+    EXPECT_EQ(TraceField(r.summary, "served"), "2");
+    EXPECT_EQ(TraceField(r.summary, "CompletedLevels"), "3");
 
     const auto arrivals = All(r, "\"event\":\"arrived\"");
     const auto judged = All(r, "\"event\":\"judged\"");
@@ -121,7 +117,7 @@ TEST(AutoplayGood, SeveralCustomersAreServedOneAfterAnother) {
     // The second customer comes while the first is still in the chair, and
     // takes the other chair.
     EXPECT_LT(Time(*arrivals[1]), Time(*judged[0]));
-    EXPECT_NE(Number(*arrivals[0], "chair"), Number(*arrivals[1], "chair"));
+    EXPECT_NE(TraceField(*arrivals[0], "chair"), TraceField(*arrivals[1], "chair"));
     const std::string* waiting = After(r, Time(*arrivals[1]) - 0.1, "\"text\":\"Next Customer Is Waiting For You\"");
     ASSERT_NE(waiting, nullptr);
     EXPECT_NEAR(Time(*waiting), Time(*arrivals[1]), 0.1);
@@ -135,8 +131,8 @@ TEST(AutoplayGood, SeveralCustomersAreServedOneAfterAnother) {
         ASSERT_NE(move, nullptr);
         const std::string* clock = After(r, Time(*d), "\"kind\":\"clock\"");
         ASSERT_NE(clock, nullptr);
-        EXPECT_EQ(Number(*clock, "remaining"), Number(*clock, "of"));
-        EXPECT_NEAR(std::atof(Number(*clock, "passed").c_str()), 0.0, 1e-6);
+        EXPECT_EQ(TraceField(*clock, "remaining"), TraceField(*clock, "of"));
+        EXPECT_NEAR(std::atof(TraceField(*clock, "passed").c_str()), 0.0, 1e-6);
     }
     const std::string* complete = First(r, "\"variant\":\"complete\"");
     ASSERT_NE(complete, nullptr);
@@ -152,14 +148,14 @@ TEST(AutoplayPoor, AFailedHandInThenAPassOnTheSecond) {
     EXPECT_NE(results[1]->find("\"variant\":\"complete\""), std::string::npos);
     const auto judged = All(r, "\"event\":\"judged\"");
     ASSERT_EQ(judged.size(), 2u);
-    EXPECT_LT(std::atof(Number(*judged[0], "accuracy").c_str()), std::atof(Number(*judged[0], "minimum").c_str()));
-    EXPECT_EQ(Number(*judged[0], "passed"), "false");
-    EXPECT_EQ(Number(*judged[1], "passed"), "true");
+    EXPECT_LT(std::atof(TraceField(*judged[0], "accuracy").c_str()), std::atof(TraceField(*judged[0], "minimum").c_str()));
+    EXPECT_EQ(TraceField(*judged[0], "passed"), "false");
+    EXPECT_EQ(TraceField(*judged[1], "passed"), "true");
     ASSERT_FALSE(r.summary.empty());
-    EXPECT_EQ(Number(r.summary, "passed"), "true");
-    EXPECT_EQ(Number(r.summary, "served"), "1");
-    EXPECT_EQ(Number(r.summary, "CompletedLevels"), "1");
-    EXPECT_GT(std::atoi(Number(r.summary, "coins").c_str()), 0);
+    EXPECT_EQ(TraceField(r.summary, "passed"), "true");
+    EXPECT_EQ(TraceField(r.summary, "served"), "1");
+    EXPECT_EQ(TraceField(r.summary, "CompletedLevels"), "1");
+    EXPECT_GT(std::atoi(TraceField(r.summary, "coins").c_str()), 0);
 }
 
 TEST(AutoplayReplay, ARecordedRunReplaysToTheSameTrace) {

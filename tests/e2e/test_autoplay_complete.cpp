@@ -11,18 +11,13 @@
 
 #include "engine/backend/Renderer.h"
 #include "engine/storage/Png.h"
+#include "tests/support/TraceField.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using salon::testing::TraceField;
 
-std::string Field(const std::string& line, const std::string& key) {
-    const size_t at = line.find("\"" + key + "\":");
-    if (at == std::string::npos) return {};
-    size_t b = at + key.size() + 3, e = b;
-    while (e < line.size() && line[e] != ',' && line[e] != '}') ++e;
-    return line.substr(b, e - b);
-}
+namespace fs = std::filesystem;
 
 TEST(AutoplayGood, LevelOneCompletesPaysAndKeepsItsScreenshot) {
     const fs::path dir = fs::temp_directory_path() / "salon-e2e-good-complete";
@@ -44,20 +39,20 @@ TEST(AutoplayGood, LevelOneCompletesPaysAndKeepsItsScreenshot) {
     for (const std::string& l : lines) {
         if (l.find("\"kind\":\"summary\"") != std::string::npos) summary = l;
         if (l.find("\"kind\":\"results\"") != std::string::npos) results = l;
-        if (l.find("\"event\":\"judged\"") != std::string::npos && Field(l, "passed") == "true") judgedPassed = true;
+        if (l.find("\"event\":\"judged\"") != std::string::npos && TraceField(l, "passed") == "true") judgedPassed = true;
         if (l.find("\"kind\":\"pref\"") == std::string::npos) continue;
         if (l.find("\"key\":\"Coin\"") != std::string::npos) {
-            coinsLast = std::atoi(Field(l, "value").c_str());
+            coinsLast = std::atoi(TraceField(l, "value").c_str());
             if (coinsAtStart < 0) coinsAtStart = coinsLast;
         }
         if (l.find("\"key\":\"CompletedLevels\"") != std::string::npos)
-            completedLast = std::atoi(Field(l, "value").c_str());
+            completedLast = std::atoi(TraceField(l, "value").c_str());
     }
 
     ASSERT_FALSE(summary.empty());
-    EXPECT_EQ(Field(summary, "passed"), "true");
-    EXPECT_EQ(Field(summary, "served"), "1");
-    EXPECT_EQ(Field(summary, "CompletedLevels"), "1");
+    EXPECT_EQ(TraceField(summary, "passed"), "true");
+    EXPECT_EQ(TraceField(summary, "served"), "1");
+    EXPECT_EQ(TraceField(summary, "CompletedLevels"), "1");
     EXPECT_TRUE(judgedPassed);
     ASSERT_FALSE(results.empty());
     EXPECT_NE(results.find("\"variant\":\"complete\""), std::string::npos);
@@ -65,10 +60,10 @@ TEST(AutoplayGood, LevelOneCompletesPaysAndKeepsItsScreenshot) {
     // The balance is stored at start and again with the pay; it grows by
     // exactly the award the panel showed.
     EXPECT_EQ(coinsAtStart, 0);
-    const int award = std::atoi(Field(summary, "coins").c_str());
+    const int award = std::atoi(TraceField(summary, "coins").c_str());
     EXPECT_GT(award, 0);
     EXPECT_EQ(coinsLast, coinsAtStart + award);
-    EXPECT_EQ(Field(summary, "Coin"), std::to_string(coinsLast));
+    EXPECT_EQ(TraceField(summary, "Coin"), std::to_string(coinsLast));
     EXPECT_EQ(completedLast, 1);
 
     const fs::path shot = data / "Level.png";
