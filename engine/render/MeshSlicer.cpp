@@ -208,9 +208,11 @@ struct CapBuild {
     std::vector<uint64_t> sortKeys;
     std::vector<uint32_t> weldTable;  // open addressing over endpoint ordinals by place
     std::vector<uint32_t> weldOf;  // endpoint ordinal -> weld id
-    std::vector<uint32_t> rootWeld;
+    std::vector<int32_t> balance;  // endpoint ordinal -> segments leaving less arriving
+    std::vector<uint32_t> root;    // endpoint ordinal -> its set's first ordinal
     std::vector<uint32_t> rep;     // weld id -> extra index of its representative
     std::vector<Segment> segs;     // in weld ids, in cap direction
+    std::vector<uint32_t> next;    // weld id -> the segment leaving it, when there is one at most
     std::vector<uint32_t> outStart, outSegs, cursor;
     std::vector<uint8_t> segUsed;
     std::vector<int32_t> pathPos;
@@ -634,17 +636,23 @@ private:
     void Weld(const HalfBuild& h) {
         uint32_t g = h.kept;
         c_.local.assign(h.extra.size(), kNone);
-        c_.used.clear();
+        // Room for every end a corner of its own; `balance` per corner: how
+        // many more segments leave it than arrive.
+        c_.used.resize(2 * h.segments.size());
+        c_.balance.assign(2 * h.segments.size(), 0);
+        uint32_t* local = c_.local.data();
+        uint32_t* used = c_.used.data();
+        int32_t* balance = c_.balance.data();
+        uint32_t m = 0;
         for (const Segment& s : h.segments) {
-            for (uint32_t i : {s.from, s.to}) {
-                uint32_t l = i - g;
-                if (c_.local[l] == kNone) {
-                    c_.local[l] = static_cast<uint32_t>(c_.used.size());
-                    c_.used.push_back(l);
-                }
-            }
+            uint32_t& a = local[s.from - g];
+            if (a == kNone) used[a = m++] = s.from - g;
+            ++balance[a];
+            uint32_t& b = local[s.to - g];
+            if (b == kNone) used[b = m++] = s.to - g;
+            --balance[b];
         }
-        uint32_t m = static_cast<uint32_t>(c_.used.size());
+        c_.used.resize(m);
         auto P = [&](uint32_t k) -> const Vec3& { return h.extra[c_.used[k]].p; };
         c_.parent.resize(m);
         std::iota(c_.parent.begin(), c_.parent.end(), 0u);
@@ -677,16 +685,17 @@ private:
         }
 
         // Loose ends: corners where as many segments do not arrive as leave.
-        c_.rootWeld.assign(m, 0);  // as a balance count for now
-        for (const Segment& s : h.segments) {
-            uint32_t a = Find(c_.local[s.from - g]), b = Find(c_.local[s.to - g]);
-            if (a == b) continue;
-            ++c_.rootWeld[a];
-            --c_.rootWeld[b];
+        // A set's balance is its corners' summed (a segment within it adds
+        // nothing), gathered at its root, which is its first corner: a root
+        // comes before the rest of its set.
+        c_.root.resize(m);
+        for (uint32_t k = 0; k < m; ++k) {
+            uint32_t r = c_.root[k] = Find(k);
+            if (r != k) c_.balance[r] += c_.balance[k];
         }
         c_.order.clear();
         for (uint32_t k = 0; k < m; ++k) {
-            if (Find(k) == k && c_.rootWeld[k] != 0) c_.order.push_back(k);
+            if (c_.root[k] == k && c_.balance[k] != 0) c_.order.push_back(k);
         }
         if (c_.order.size() >= 2) {
             std::sort(c_.order.begin(), c_.order.end(), [&](uint32_t a, uint32_t b) { return P(a).x < P(b).x; });
@@ -700,16 +709,18 @@ private:
                 }
             }
         }
-        c_.rootWeld.assign(m, kNone);
+        // Weld ids in the order of the sets' first corners.
+        const bool welded = c_.order.size() >= 2;
         c_.weldOf.resize(m);
         c_.rep.clear();
         for (uint32_t k = 0; k < m; ++k) {
-            uint32_t root = Find(k);
-            if (c_.rootWeld[root] == kNone) {
-                c_.rootWeld[root] = static_cast<uint32_t>(c_.rep.size());
-                c_.rep.push_back(c_.used[root]);
+            uint32_t r = welded ? Find(k) : c_.root[k];
+            if (r == k) {
+                c_.weldOf[k] = static_cast<uint32_t>(c_.rep.size());
+                c_.rep.push_back(c_.used[k]);
+            } else {
+                c_.weldOf[k] = c_.weldOf[r];
             }
-            c_.weldOf[k] = c_.rootWeld[root];
         }
     }
     uint32_t Find(uint32_t k) {
@@ -765,13 +776,24 @@ private:
     // come out separate); a walk that runs dry is an open chain and is left.
     void ChainLoops() {
         uint32_t w = static_cast<uint32_t>(c_.rep.size());
-        c_.outStart.assign(w + 1, 0);
-        for (const Segment& s : c_.segs) ++c_.outStart[s.from + 1];
-        for (uint32_t i = 0; i < w; ++i) c_.outStart[i + 1] += c_.outStart[i];
-        c_.cursor.assign(c_.outStart.begin(), c_.outStart.end() - 1);
-        c_.outSegs.resize(c_.segs.size());
-        for (uint32_t k = 0; k < c_.segs.size(); ++k) c_.outSegs[c_.cursor[c_.segs[k].from]++] = k;
-        c_.cursor.assign(c_.outStart.begin(), c_.outStart.end() - 1);
+        // Usually one segment leaves each corner: then it is all there is to
+        // know, else the segments are listed per corner.
+        c_.next.assign(w, kNone);
+        single_ = true;
+        for (uint32_t k = 0; k < c_.segs.size() && single_; ++k) {
+            uint32_t& out = c_.next[c_.segs[k].from];
+            single_ = out == kNone;
+            out = k;
+        }
+        if (!single_) {
+            c_.outStart.assign(w + 1, 0);
+            for (const Segment& s : c_.segs) ++c_.outStart[s.from + 1];
+            for (uint32_t i = 0; i < w; ++i) c_.outStart[i + 1] += c_.outStart[i];
+            c_.cursor.assign(c_.outStart.begin(), c_.outStart.end() - 1);
+            c_.outSegs.resize(c_.segs.size());
+            for (uint32_t k = 0; k < c_.segs.size(); ++k) c_.outSegs[c_.cursor[c_.segs[k].from]++] = k;
+            c_.cursor.assign(c_.outStart.begin(), c_.outStart.end() - 1);
+        }
         c_.segUsed.assign(c_.segs.size(), 0);
         c_.pathPos.assign(w, -1);
         c_.loopVerts.clear();
@@ -805,6 +827,10 @@ private:
         }
     }
     uint32_t NextUnused(uint32_t v) {
+        if (single_) {
+            uint32_t s = c_.next[v];
+            return s != kNone && !c_.segUsed[s] ? s : kNone;
+        }
         for (uint32_t& k = c_.cursor[v]; k < c_.outStart[v + 1]; ++k) {
             uint32_t s = c_.outSegs[k];
             if (!c_.segUsed[s]) return s;
@@ -1575,6 +1601,7 @@ private:
 
     CapBuild& c_;
     const CapFrame& f_;
+    bool single_ = true;  // one segment leaves each corner (ChainLoops)
 };
 
 // ---------------------------------------------------------------------------
