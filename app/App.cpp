@@ -111,6 +111,8 @@ int RunApp(const Options& opt) {
         RegisterScenes(engine, launch);
 
         std::string scene = opt.scene.empty() ? StartScene(engine) : opt.scene;
+        const auto loadStart = std::chrono::steady_clock::now();
+        bool firstFrame = true;
         if (!opt.scene.empty() && !engine.HasScene(opt.scene)) {
             std::fprintf(stderr, "salon: unknown scene '%s'\n", opt.scene.c_str());
             exitCode = 2;
@@ -157,6 +159,13 @@ int RunApp(const Options& opt) {
             if (autoplay) autoplay->BeforeFrame();
             engine.Step(dt);
             elapsed += dt;
+            if (firstFrame && !scene.empty()) {
+                firstFrame = false;
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
+                char line[128];
+                std::snprintf(line, sizeof line, "salon: '%s' loaded and its first frame made in %.0f ms", scene.c_str(), ms);
+                Log::Info(line);
+            }
             if (autoplay) autoplay->AfterFrame(dt);
             if (recorder.isOpen()) recorder.Write(Input::applied(), dt);
             if (engine.quitRequested() || Input::quitRequested()) break;

@@ -3,7 +3,9 @@
 // figures as counters:
 //   HeadlessGoodLevel1  level 1 played well with nothing drawn, 1/60 s a
 //                       frame: how many times faster than real time
-//   LoadToFirstFrame    start, load the salon and draw its first frame
+//   LoadToFirstFrame    start, load the salon and draw its first frame (the
+//                       time is the whole process; the counter is the load
+//                       and first frame alone, as the game logs it)
 //   DrawnPlay           level 1 played well, drawn offscreen at 1280x720
 //                       in real time: frames a second while walking and in
 //                       barber mode, and the peak memory of the process
@@ -100,12 +102,16 @@ BENCHMARK(HeadlessGoodLevel1)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 void LoadToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        const Run r = Play({"--headless", "--level", "1", "--quit-after", "0"});
-        if (!r.ok) {
+        // One frame: the game logs how long the load and that frame took.
+        const Run r = Play({"--headless", "--level", "1", "--quit-after", "0.001"});
+        const std::string* loaded = Find(r, "loaded and its first frame made in ");
+        if (!r.ok || !loaded) {
             state.SkipWithError("the salon did not start");
             return;
         }
+        const size_t at = loaded->find(" made in ") + 9;
         state.SetIterationTime(r.seconds);
+        state.counters["load_to_first_frame_ms"] = std::atof(loaded->c_str() + at);
         state.counters["peak_MiB"] = r.peakMiB;
     }
 }
