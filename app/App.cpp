@@ -162,9 +162,9 @@ int RunApp(const Options& opt) {
             if (firstFrame && !scene.empty()) {
                 firstFrame = false;
                 const double ms = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
-                char line[128];
-                std::snprintf(line, sizeof line, "salon: '%s' loaded and its first frame made in %.0f ms", scene.c_str(), ms);
-                Log::Info(line);
+                // On the terminal only: a time is not part of what a replay
+                // must reproduce.
+                std::fprintf(stderr, "[info] salon: '%s' loaded and its first frame made in %.0f ms\n", scene.c_str(), ms);
             }
             if (autoplay) autoplay->AfterFrame(dt);
             if (recorder.isOpen()) recorder.Write(Input::applied(), dt);

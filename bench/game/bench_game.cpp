@@ -40,6 +40,7 @@ struct Run {
     double seconds = 0;     // wall time
     double peakMiB = 0;     // the child's largest resident set
     std::vector<std::string> trace;
+    std::vector<std::string> errors;  // what it wrote to standard error
 };
 
 Run Play(const std::vector<std::string>& options) {
@@ -57,7 +58,8 @@ Run Play(const std::vector<std::string>& options) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    const fs::path err = dir / "stderr.txt";
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     Run r;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -73,6 +75,8 @@ Run Play(const std::vector<std::string>& options) {
     posix_spawn_file_actions_destroy(&files);
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) r.trace.push_back(line);
+    std::ifstream errors(err);
+    for (std::string line; std::getline(errors, line);) r.errors.push_back(line);
     fs::remove_all(dir);
     return r;
 }
@@ -104,7 +108,9 @@ void LoadToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         // One frame: the game logs how long the load and that frame took.
         const Run r = Play({"--headless", "--level", "1", "--quit-after", "0.001"});
-        const std::string* loaded = Find(r, "loaded and its first frame made in ");
+        const std::string* loaded = nullptr;
+        for (const std::string& l : r.errors)
+            if (l.find("loaded and its first frame made in ") != std::string::npos) loaded = &l;
         if (!r.ok || !loaded) {
             state.SkipWithError("the salon did not start");
             return;
