@@ -44,6 +44,7 @@ struct VertexSource {
     uint32_t a, b;
     float t;
     Vec3 p;
+    uint32_t cut = kNone;  // a cut vertex's ordinal (Scratch::cuts), shared by both halves
 };
 
 struct Segment {
@@ -250,6 +251,12 @@ struct Scratch {
     std::vector<uint32_t> packed;
     std::vector<std::array<uint32_t, 2>> onPlane;
     std::vector<CutVertex> cuts;
+    std::vector<VertexSource> cutSources;  // per cut vertex
+    // The attributes of the cut vertices, interpolated once for both halves
+    // and their caps.
+    std::vector<Vec3> cutNormals;
+    std::vector<Vec2> cutUv;
+    std::vector<Color> cutColors;
     std::vector<uint32_t> collapseParent, collapseIndex;
     std::vector<std::pair<Vec3, uint32_t>> collapsePlaces;
     EdgeTable edges;
@@ -349,9 +356,10 @@ public:
         float da = s_.dist[a], db = s_.dist[b];
         float t = da / (da - db);
         Vec3 p = v_[a] + (v_[b] - v_[a]) * t;
-        VertexSource src{a, b, t, p};
         slot = static_cast<uint32_t>(s_.cuts.size());
+        VertexSource src{a, b, t, p, slot};
         s_.cuts.push_back({p, {s_.half[kLower].Append(src), s_.half[kUpper].Append(src)}});
+        s_.cutSources.push_back(src);
         return slot;
     }
 
@@ -798,39 +806,46 @@ private:
         c_.pathPos.assign(w, -1);
         c_.loopVerts.clear();
         c_.loopStart.assign(1, 0);
-
-        for (uint32_t s0 = 0; s0 < c_.segs.size(); ++s0) {
-            if (c_.segUsed[s0]) continue;
-            uint32_t cur = c_.segs[s0].from;
-            c_.path.assign(1, cur);
-            c_.pathPos[cur] = 0;
+        // The path holds each corner once at most. Through local pointers:
+        // the byte-sized flags written would otherwise make the compiler
+        // reload every array each time round.
+        c_.path.resize(w + 1);
+        uint32_t* path = c_.path.data();
+        int32_t* pathPos = c_.pathPos.data();
+        uint8_t* segUsed = c_.segUsed.data();
+        const Segment* segs = c_.segs.data();
+        const uint32_t* next = c_.next.data();
+        const uint32_t segCount = static_cast<uint32_t>(c_.segs.size());
+        for (uint32_t s0 = 0; s0 < segCount; ++s0) {
+            if (segUsed[s0]) continue;
+            uint32_t cur = segs[s0].from;
+            uint32_t length = 1;
+            path[0] = cur;
+            pathPos[cur] = 0;
             for (;;) {
-                uint32_t s = NextUnused(cur);
-                if (s == kNone) break;
-                c_.segUsed[s] = 1;
-                uint32_t nx = c_.segs[s].to;
-                int32_t at = c_.pathPos[nx];
+                uint32_t s = single_ ? next[cur] : NextUnused(cur);
+                if (s == kNone || segUsed[s]) break;
+                segUsed[s] = 1;
+                uint32_t nx = segs[s].to;
+                int32_t at = pathPos[nx];
                 if (at >= 0) {
-                    if (c_.path.size() - at >= 3) {
-                        c_.loopVerts.insert(c_.loopVerts.end(), c_.path.begin() + at, c_.path.end());
+                    if (length - at >= 3) {
+                        c_.loopVerts.insert(c_.loopVerts.end(), path + at, path + length);
                         c_.loopStart.push_back(static_cast<uint32_t>(c_.loopVerts.size()));
                     }
-                    for (size_t k = at + 1; k < c_.path.size(); ++k) c_.pathPos[c_.path[k]] = -1;
-                    c_.path.resize(at + 1);
+                    for (uint32_t k = at + 1; k < length; ++k) pathPos[path[k]] = -1;
+                    length = at + 1;
                 } else {
-                    c_.pathPos[nx] = static_cast<int32_t>(c_.path.size());
-                    c_.path.push_back(nx);
+                    pathPos[nx] = static_cast<int32_t>(length);
+                    path[length++] = nx;
                 }
                 cur = nx;
             }
-            for (uint32_t id : c_.path) c_.pathPos[id] = -1;
+            for (uint32_t k = 0; k < length; ++k) pathPos[path[k]] = -1;
         }
     }
+    // The first segment from v not walked yet, from the lists per corner.
     uint32_t NextUnused(uint32_t v) {
-        if (single_) {
-            uint32_t s = c_.next[v];
-            return s != kNone && !c_.segUsed[s] ? s : kNone;
-        }
         for (uint32_t& k = c_.cursor[v]; k < c_.outStart[v + 1]; ++k) {
             uint32_t s = c_.outSegs[k];
             if (!c_.segUsed[s]) return s;
@@ -1640,18 +1655,30 @@ T* PutKept(T* o, const T* src, const HalfBuild& h) {
     return o;
 }
 
+// One attribute stream's values at the cut vertices, interpolated once for
+// both halves and their caps.
+template <typename T, typename Interp>
+void AtCuts(std::vector<T>& out, const std::vector<T>& in, const std::vector<VertexSource>& cuts, Interp interp) {
+    out.resize(cuts.size());
+    for (size_t k = 0; k < cuts.size(); ++k) out[k] = interp(in[cuts[k].a], in[cuts[k].b], cuts[k].t);
+}
+
 // Sizes `out` once and fills an attribute stream of a half: kept vertices,
-// then the extras (plane and cut vertices), then the cap vertices. With
-// capsFollow false the cap vertices' slots are left for the caller to fill.
-// Returns where the cap vertices' slots start.
+// then the extras (plane and cut vertices), then the cap vertices. A cut
+// vertex takes its value from `atCuts` where given. With capsFollow false
+// the cap vertices' slots are left for the caller to fill. Returns where the
+// cap vertices' slots start.
 template <typename T, typename Interp>
 T* FillStream(std::vector<T>& out, const std::vector<T>& in, const HalfBuild& h, const std::vector<VertexSource>& caps,
-              Interp interp, bool capsFollow = true) {
+              Interp interp, const T* atCuts, bool capsFollow = true) {
     const T* src = in.data();
     out.clear();
     out.resize(h.kept + h.extra.size() + caps.size());
     T* o = PutKept(out.data(), src, h);
-    auto value = [&](const VertexSource& s) { return s.a == s.b ? src[s.a] : interp(src[s.a], src[s.b], s.t); };
+    auto value = [&](const VertexSource& s) {
+        if (s.a == s.b) return src[s.a];
+        return atCuts ? atCuts[s.cut] : interp(src[s.a], src[s.b], s.t);
+    };
     for (const VertexSource& x : h.extra) *o++ = value(x);
     if (capsFollow) {
         for (const VertexSource& x : caps) *o++ = value(x);
@@ -1659,8 +1686,11 @@ T* FillStream(std::vector<T>& out, const std::vector<T>& in, const HalfBuild& h,
     return o;
 }
 
-void WriteHalf(const Mesh& in, const HalfBuild& h, const CapBuild& cap, const CapFrame& frame, bool lower,
+constexpr auto kLerp = [](const auto& a, const auto& b, float t) { return LerpValue(a, b, t); };
+
+void WriteHalf(const Mesh& in, const HalfBuild& h, const Scratch& s, const CapFrame& frame, bool lower,
                int subMeshCount, int capSubMesh, const Streams& streams, Mesh& out) {
+    const CapBuild& cap = s.cap;
     out.name = in.name;
     size_t g = h.kept, e = h.extra.size();
     size_t surface = g + e;
@@ -1675,12 +1705,11 @@ void WriteHalf(const Mesh& in, const HalfBuild& h, const CapBuild& cap, const Ca
     }
 
     if (streams.normals) {
-        Vec3* o = FillStream(out.normals, in.normals, h, reps, LerpNormal, false);
+        Vec3* o = FillStream(out.normals, in.normals, h, reps, LerpNormal, s.cutNormals.data(), false);
         std::fill_n(o, reps.size(), lower ? frame.n : -frame.n);
     }
     if (streams.uv) {
-        Vec2* o = FillStream(
-            out.uv, in.uv, h, reps, [](const Vec2& a, const Vec2& b, float t) { return LerpValue(a, b, t); }, false);
+        Vec2* o = FillStream(out.uv, in.uv, h, reps, kLerp, s.cutUv.data(), false);
         // Mirrored on the upper cap so its texture reads the same way round
         // seen from the front.
         float flip = lower ? 1.0f : -1.0f;
@@ -1690,21 +1719,18 @@ void WriteHalf(const Mesh& in, const HalfBuild& h, const CapBuild& cap, const Ca
         }
     }
     if (streams.colors) {
-        FillStream(out.colors, in.colors, h, reps, [](const Color& a, const Color& b, float t) { return LerpValue(a, b, t); });
+        FillStream(out.colors, in.colors, h, reps, kLerp, s.cutColors.data());
     }
     out.blendShapes.clear();
     for (const BlendShape& shape : in.blendShapes) {
         if (shape.deltaVertices.size() != in.vertices.size()) continue;
         BlendShape& o = out.blendShapes.emplace_back();
         o.name = shape.name;
-        FillStream(o.deltaVertices, shape.deltaVertices, h, reps,
-                   [](const Vec3& a, const Vec3& b, float t) { return LerpValue(a, b, t); });
+        FillStream(o.deltaVertices, shape.deltaVertices, h, reps, kLerp, static_cast<const Vec3*>(nullptr));
         if (shape.deltaNormals.size() == in.vertices.size()) {
             // A flat cap does not bend with the surface's shading: its slots
             // keep the zero they were sized with.
-            FillStream(
-                o.deltaNormals, shape.deltaNormals, h, reps,
-                [](const Vec3& a, const Vec3& b, float t) { return LerpValue(a, b, t); }, false);
+            FillStream(o.deltaNormals, shape.deltaNormals, h, reps, kLerp, static_cast<const Vec3*>(nullptr), false);
         }
     }
 
@@ -1869,6 +1895,7 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     // Triangles. Those wholly on one side off the plane are most of them and
     // take the short way, written through raw cursors.
     s.cuts.clear();
+    s.cutSources.clear();
     s.edges.Clear();
     Splitter splitter(mesh, s, nn, eps);
     bool badIndex = false;
@@ -1926,6 +1953,9 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     frame.straightTolerance = 0.25 * double(eps);
 
     result.hit = true;
+    if (streams.normals) AtCuts(s.cutNormals, mesh.normals, s.cutSources, LerpNormal);
+    if (streams.uv) AtCuts(s.cutUv, mesh.uv, s.cutSources, kLerp);
+    if (streams.colors) AtCuts(s.cutColors, mesh.colors, s.cutSources, kLerp);
     CapBuild& cap = s.cap;
     // With no input edge on the plane, every boundary edge of one half is one
     // of the other's the other way round: one cap serves both, flipped.
@@ -1936,7 +1966,7 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
             cap.capSources.clear();
             if (capSubMesh >= 0) CapBuilder(cap, frame).Build(s.half[h], h == kLower);
         }
-        WriteHalf(mesh, s.half[h], cap, frame, h == kLower, subMeshCount, capSubMesh, streams,
+        WriteHalf(mesh, s.half[h], s, frame, h == kLower, subMeshCount, capSubMesh, streams,
                   h == kLower ? result.lower : result.upper);
     }
     return result;
