@@ -666,6 +666,9 @@ TEST(SliceMesh, BadInputIsAMissWithAWarning) {
          },
          {0, 1, 0}},
         {"index-out-of-range", [](Mesh& m) { m.subMeshes[0][4] = 999; }, {0, 1, 0}},
+        // Past the last vertex but below the next power of two (24 vertices).
+        {"index-one-past-the-end", [](Mesh& m) { m.subMeshes[0][4] = static_cast<uint32_t>(m.vertices.size()); },
+         {0, 1, 0}},
         {"partial-triangle", [](Mesh& m) { m.subMeshes[0].push_back(0); }, {0, 1, 0}},
         {"zero-normal", [](Mesh&) {}, {0, 0, 0}},
         {"nan-normal", [](Mesh&) {}, {std::nanf(""), 1, 0}},
