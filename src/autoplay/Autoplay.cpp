@@ -251,10 +251,13 @@ struct Autoplay::State {
         const char* want = nullptr;
         Pickable* wantObj = nullptr;
         if (!apronOn && !held) {
-            for (const engine::Ref<Pickable>& ref : Pickables())
-                if (Pickable* p = ref.get(); p && p->isActiveAndEnabled() && p->gameObject().name() == "Apron" && !p->Picked && m.apronHangingPoint &&
+            for (const engine::Ref<Pickable>& ref : Pickables()) {
+                Pickable* p = ref.get();
+                if (p && p->isActiveAndEnabled() && p->gameObject().name() == "Apron" && !p->Picked &&
+                    m.apronHangingPoint &&
                     Vec3::Distance(p->transform().position(), m.apronHangingPoint->position()) < 0.6f)
                     wantObj = p;
+            }
             if (!wantObj) {
                 axes.clear();
                 return;
