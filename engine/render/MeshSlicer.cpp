@@ -12,6 +12,10 @@
 
 #include "engine/core/Log.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -118,57 +122,6 @@ struct HalfBuild {
     }
 };
 
-// Open-addressing map from an undirected edge to the vertex cut on it, so the
-// two triangles sharing an edge share the new vertex.
-class EdgeTable {
-public:
-    // The value slot for the edge; kNone when it was just inserted.
-    uint32_t& Find(uint32_t i, uint32_t j) {
-        uint64_t key = i < j ? (uint64_t{i} << 32 | j) : (uint64_t{j} << 32 | i);
-        if ((used_.size() + 1) * 2 > keys_.size()) Grow();
-        size_t mask = keys_.size() - 1;
-        size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
-        while (keys_[slot] != 0) {
-            if (keys_[slot] == key) return values_[slot];
-            slot = (slot + 1) & mask;
-        }
-        // Key 0 would be the edge (0, 0), which no triangle that reaches here has.
-        keys_[slot] = key;
-        values_[slot] = kNone;
-        used_.push_back(static_cast<uint32_t>(slot));
-        return values_[slot];
-    }
-    void Clear() {
-        for (uint32_t s : used_) keys_[s] = 0;
-        used_.clear();
-    }
-
-private:
-    void Grow() {
-        size_t cap = keys_.empty() ? 256 : keys_.size() * 2;
-        std::vector<uint64_t> oldKeys(cap, 0);
-        std::vector<uint32_t> oldValues(cap, kNone);
-        oldKeys.swap(keys_);
-        oldValues.swap(values_);
-        shift_ = 64 - static_cast<int>(std::countr_zero(cap));
-        std::vector<uint32_t> oldUsed;
-        oldUsed.swap(used_);
-        size_t mask = cap - 1;
-        for (uint32_t s : oldUsed) {
-            uint64_t key = oldKeys[s];
-            size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
-            while (keys_[slot] != 0) slot = (slot + 1) & mask;
-            keys_[slot] = key;
-            values_[slot] = oldValues[s];
-            used_.push_back(static_cast<uint32_t>(slot));
-        }
-    }
-    std::vector<uint64_t> keys_;
-    std::vector<uint32_t> values_;
-    std::vector<uint32_t> used_;
-    int shift_ = 56;
-};
-
 struct CutVertex {
     Vec3 p;
     uint32_t index[2];  // in the lower and the upper half
@@ -252,6 +205,10 @@ struct Scratch {
     std::vector<std::array<uint32_t, 2>> onPlane;
     std::vector<CutVertex> cuts;
     std::vector<VertexSource> cutSources;  // per cut vertex
+    // The cut vertices on the edges from each vertex below the plane, so the
+    // two triangles sharing an edge share the new vertex: the first per
+    // vertex (kNone where there is none), then each one's next.
+    std::vector<uint32_t> firstCut, nextCut;
     // The attributes of the cut vertices, interpolated once for both halves
     // and their caps.
     std::vector<Vec3> cutNormals;
@@ -259,7 +216,6 @@ struct Scratch {
     std::vector<Color> cutColors;
     std::vector<uint32_t> collapseParent, collapseIndex;
     std::vector<std::pair<Vec3, uint32_t>> collapsePlaces;
-    EdgeTable edges;
     HalfBuild half[2];
     CapBuild cap;
 };
@@ -271,6 +227,74 @@ Scratch& LocalScratch() {
 
 void Warn(const Mesh& mesh, const char* what) {
     Log::WarningOnce("SliceMesh: mesh \"" + mesh.name + "\" " + what + "; not cut");
+}
+
+// ---------------------------------------------------------------------------
+// Distances to the plane
+
+struct DistanceRange {
+    float least = FLT_MAX, most = -FLT_MAX;
+    bool finite = true;
+};
+
+// Fills dist[i] with the signed distance of V[i] from the plane with unit
+// normal n and offset (n . p + offset), and returns their extremes and
+// whether all are finite. Every distance is summed in the same order, so
+// vertices at the same place always get the same distance.
+DistanceRange Distances(const Vec3* V, size_t n, const Vec3& nn, float offset, float* dist) {
+    DistanceRange r;
+    size_t i = 0;
+    uint32_t nonFinite = 0;
+    // All exponent bits set: an infinity or a NaN.
+    constexpr uint32_t kExponent = 0x7f800000u;
+#if defined(__SSE2__)
+    // Four vertices at a time from three loads of their twelve coordinates:
+    // multiplied by the normal's components in the same rotation, then
+    // regrouped into one lane per vertex.
+    static_assert(sizeof(Vec3) == 3 * sizeof(float), "vertices are packed floats");
+    const float* f = &V[0].x;
+    const __m128 wa = _mm_setr_ps(nn.x, nn.y, nn.z, nn.x);
+    const __m128 wb = _mm_setr_ps(nn.y, nn.z, nn.x, nn.y);
+    const __m128 wc = _mm_setr_ps(nn.z, nn.x, nn.y, nn.z);
+    const __m128 off = _mm_set1_ps(offset);
+    const __m128i exponent = _mm_set1_epi32(static_cast<int>(kExponent));
+    __m128 least = _mm_set1_ps(FLT_MAX), most = _mm_set1_ps(-FLT_MAX);
+    __m128i bad = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        const __m128 p0 = _mm_mul_ps(_mm_loadu_ps(f + 3 * i), wa);      // x0 y0 z0 x1
+        const __m128 p1 = _mm_mul_ps(_mm_loadu_ps(f + 3 * i + 4), wb);  // y1 z1 x2 y2
+        const __m128 p2 = _mm_mul_ps(_mm_loadu_ps(f + 3 * i + 8), wc);  // z2 x3 y3 z3
+        const __m128 x = _mm_shuffle_ps(p0, _mm_shuffle_ps(p1, p2, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+        const __m128 y = _mm_shuffle_ps(_mm_shuffle_ps(p0, p1, _MM_SHUFFLE(0, 0, 1, 1)),
+                                        _mm_shuffle_ps(p1, p2, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(p0, p1, _MM_SHUFFLE(1, 1, 2, 2)),
+                                        _mm_shuffle_ps(p2, p2, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 d = _mm_add_ps(_mm_add_ps(_mm_add_ps(x, y), z), off);
+        _mm_storeu_ps(dist + i, d);
+        // As `d < least ? d : least`: a NaN leaves the extremes alone.
+        least = _mm_min_ps(d, least);
+        most = _mm_max_ps(d, most);
+        const __m128i bits = _mm_and_si128(_mm_castps_si128(d), exponent);
+        bad = _mm_or_si128(bad, _mm_cmpeq_epi32(bits, exponent));
+    }
+    alignas(16) float lanes[2][4];
+    _mm_store_ps(lanes[0], least);
+    _mm_store_ps(lanes[1], most);
+    for (int k = 0; k < 4; ++k) {
+        r.least = std::min(r.least, lanes[0][k]);
+        r.most = std::max(r.most, lanes[1][k]);
+    }
+    nonFinite = static_cast<uint32_t>(_mm_movemask_epi8(bad));
+#endif
+    for (; i < n; ++i) {
+        const float d = nn.x * V[i].x + nn.y * V[i].y + nn.z * V[i].z + offset;
+        dist[i] = d;
+        r.least = d < r.least ? d : r.least;
+        r.most = d > r.most ? d : r.most;
+        nonFinite |= uint32_t((std::bit_cast<uint32_t>(d) & kExponent) == kExponent);
+    }
+    r.finite = nonFinite == 0;
+    return r;
 }
 
 // ---------------------------------------------------------------------------
@@ -345,23 +369,28 @@ public:
 
     void AddSegment(int h, uint32_t from, uint32_t to) { s_.half[h].segments.push_back({from, to}); }
 
-    // The vertex where the plane crosses edge (i, j), i and j on opposite sides.
-    uint32_t Cut(uint32_t i, uint32_t j) {
-        uint32_t& slot = s_.edges.Find(i, j);
-        if (slot != kNone) return slot;
-        // Always interpolate from the vertex below, so an edge that appears
+    // The vertex where the plane crosses the edge from a (below it) to b
+    // (above it).
+    uint32_t Cut(uint32_t a, uint32_t b) {
+        uint32_t& first = s_.firstCut[a];
+        for (uint32_t k = first; k != kNone; k = s_.nextCut[k]) {
+            if (s_.cutSources[k].b == b) return k;
+        }
+        // Always interpolated from the vertex below, so an edge that appears
         // twice with split vertices (a seam) gets bit-identical points.
-        uint32_t a = Side(i) == kBelow ? i : j;
-        uint32_t b = a == i ? j : i;
         float da = s_.dist[a], db = s_.dist[b];
         float t = da / (da - db);
         Vec3 p = v_[a] + (v_[b] - v_[a]) * t;
-        slot = static_cast<uint32_t>(s_.cuts.size());
-        VertexSource src{a, b, t, p, slot};
+        uint32_t k = static_cast<uint32_t>(s_.cuts.size());
+        VertexSource src{a, b, t, p, k};
         s_.cuts.push_back({p, {s_.half[kLower].Append(src), s_.half[kUpper].Append(src)}});
         s_.cutSources.push_back(src);
-        return slot;
+        s_.nextCut.push_back(first);
+        first = k;
+        return k;
     }
+    // The same for the edge from i, in half h, to j, in the other.
+    uint32_t Cut(int h, uint32_t i, uint32_t j) { return h == kLower ? Cut(i, j) : Cut(j, i); }
 
     // Every triangle that is not wholly on one side, off the plane.
     void Triangle(int sub, uint32_t a, uint32_t b, uint32_t c) {
@@ -388,7 +417,7 @@ public:
         }
         case kApex: {
             // Corner 0 on the plane, the edge 1-2 crossing it; h0 holds corner 1.
-            uint32_t q = Cut(v1, v2);
+            uint32_t q = Cut(h0, v1, v2);
             const CutVertex& cq = s_.cuts[q];
             uint32_t a1 = Index(v0, h0), a2 = Index(v0, h1);
             EmitPiece(h0, sub, v_[v0], v_[v1], cq.p, a1, Index(v1, h0), cq.index[h0]);
@@ -405,8 +434,8 @@ public:
             break;
         }
         // Corner 0 alone on its side (h0), off the plane like the others.
-        uint32_t q01 = Cut(v0, v1);
-        uint32_t q20 = Cut(v2, v0);
+        uint32_t q01 = Cut(h0, v0, v1);
+        uint32_t q20 = Cut(h0, v0, v2);
         const CutVertex& c01 = s_.cuts[q01];
         const CutVertex& c20 = s_.cuts[q20];
         const Vec3 &p0 = v_[v0], &p1 = v_[v1], &p2 = v_[v2];
@@ -1813,36 +1842,10 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     s.dist.resize(n);
     float* dist = s.dist.data();
     const float offset = -Vec3::Dot(nn, point);
-    // The distances first, then their extremes and finiteness over the
-    // packed floats, four lanes at a time: both loops widen.
-    for (size_t i = 0; i < n; ++i) dist[i] = nn.x * V[i].x + nn.y * V[i].y + nn.z * V[i].z + offset;
-    constexpr int kLanes = 4;
-    float least[kLanes], most[kLanes];
-    uint32_t nonFinite[kLanes];
-    for (int k = 0; k < kLanes; ++k) {
-        least[k] = FLT_MAX;
-        most[k] = -FLT_MAX;
-        nonFinite[k] = 0;
-    }
-    auto take = [&](int k, float d) {
-        least[k] = d < least[k] ? d : least[k];
-        most[k] = d > most[k] ? d : most[k];
-        // All exponent bits set: an infinity or a NaN.
-        nonFinite[k] |= uint32_t((std::bit_cast<uint32_t>(d) & 0x7f800000u) == 0x7f800000u);
-    };
-    size_t i4 = 0;
-    for (; i4 + kLanes <= n; i4 += kLanes) {
-        for (int k = 0; k < kLanes; ++k) take(k, dist[i4 + k]);
-    }
-    for (; i4 < n; ++i4) take(0, dist[i4]);
-    for (int k = 1; k < kLanes; ++k) {
-        least[0] = std::min(least[0], least[k]);
-        most[0] = std::max(most[0], most[k]);
-        nonFinite[0] |= nonFinite[k];
-    }
-    bool finite = nonFinite[0] == 0;
-    const float dmin = least[0];
-    const float dmax = most[0];
+    const DistanceRange range = Distances(V, n, nn, offset, dist);
+    bool finite = range.finite;
+    const float dmin = range.least;
+    const float dmax = range.most;
     // The terms' size varies little across a mesh: a sample shows it.
     const float ax = std::fabs(nn.x), ay = std::fabs(nn.y), az = std::fabs(nn.z);
     float terms = 0;
@@ -1894,9 +1897,11 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
 
     // Triangles. Those wholly on one side off the plane are most of them and
     // take the short way, written through raw cursors.
+    for (const VertexSource& c : s.cutSources) s.firstCut[c.a] = kNone;
+    s.firstCut.resize(n, kNone);
     s.cuts.clear();
     s.cutSources.clear();
-    s.edges.Clear();
+    s.nextCut.clear();
     Splitter splitter(mesh, s, nn, eps);
     bool badIndex = false;
     for (int k = 0; k < subMeshCount && !badIndex; ++k) {
