@@ -55,6 +55,15 @@ struct Segment {
     uint32_t from, to;
 };
 
+// A run of consecutive vertices on one side of the plane: [first, end), in
+// half `half` (kLower, kUpper, or kOnPlaneSpan), where vertex v has index v + delta.
+constexpr uint32_t kOnPlaneSpan = 2;
+struct Span {
+    uint32_t first, end;
+    uint32_t delta;
+    uint32_t half;
+};
+
 // A triangle index list that grows without zero-filling, so the hot loop can
 // write through a raw cursor into room reserved ahead.
 struct IndexList {
@@ -203,6 +212,8 @@ struct Scratch {
     // a power of two with entries on the plane (see CopyWholeTriangles).
     std::vector<uint32_t> packed;
     std::vector<std::array<uint32_t, 2>> onPlane;
+    std::vector<Span> spans;       // the runs of every side, in vertex order
+    std::vector<uint32_t> spanOf;  // per vertex: its span
     std::vector<CutVertex> cuts;
     std::vector<VertexSource> cutSources;  // per cut vertex
     // The cut vertices on the edges from each vertex below the plane, so the
@@ -356,6 +367,8 @@ public:
         if (slot == kNone) slot = s_.half[h].Append({v, v, 0.0f, v_[v]});
         return slot;
     }
+    // The same for a vertex known to be off the plane.
+    uint32_t OffPlaneIndex(uint32_t v) const { return s_.packed[v] & ~kPackedSide; }
 
     void Emit(int h, int sub, uint32_t a, uint32_t b, uint32_t c) { s_.half[h].indices[sub].Push(a, b, c); }
 
@@ -439,11 +452,11 @@ public:
         const CutVertex& c01 = s_.cuts[q01];
         const CutVertex& c20 = s_.cuts[q20];
         const Vec3 &p0 = v_[v0], &p1 = v_[v1], &p2 = v_[v2];
-        EmitPiece(h0, sub, p0, c01.p, c20.p, Index(v0, h0), c01.index[h0], c20.index[h0]);
+        EmitPiece(h0, sub, p0, c01.p, c20.p, OffPlaneIndex(v0), c01.index[h0], c20.index[h0]);
         // The quad left on the other side, split along its shorter diagonal:
         // (c01, 1, 2) and (c01, 2, c20), or else (c01, 1, c20) and (1, 2, c20),
         // chosen without a branch, which would go either way.
-        uint32_t i1 = Index(v1, h1), i2 = Index(v2, h1);
+        uint32_t i1 = OffPlaneIndex(v1), i2 = OffPlaneIndex(v2);
         uint32_t j01 = c01.index[h1], j20 = c20.index[h1];
         bool from01 = (c01.p - p2).sqrMagnitude() <= (p1 - c20.p).sqrMagnitude();
         EmitPiece(h1, sub, c01.p, p1, from01 ? p2 : c20.p, j01, i1, from01 ? i2 : j20);
@@ -495,6 +508,76 @@ uint32_t RunEnd(const uint8_t* bytes, uint32_t start, uint32_t n) {
     while (j < n && bytes[j] == bytes[start]) ++j;
     return j;
 }
+
+// Copies the triangles from src[t] on four at a time while each four lie in
+// one span off the plane and repeat no index within a triangle: a test of
+// the twelve indices against the span's bounds, then the span's shift, with
+// no lookup per corner. Most of a mesh whose vertices and triangles run in
+// the same order (rows of a grid, rings of a tube) goes this way. Returns
+// where it stopped: at a group that needs the triangle-by-triangle way, or
+// after the last whole group.
+#if defined(__SSE2__)
+// Two lanes of x, then two of y, as _mm_shuffle_ps picks them.
+template <int Lanes>
+__m128i Pick(__m128i x, __m128i y) {
+    return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(x), _mm_castsi128_ps(y), Lanes));
+}
+
+size_t CopySpanGroups(const uint32_t* src, size_t t, size_t count, const Span* spans, const uint32_t* spanOf,
+                      uint32_t n, uint32_t* out[2]) {
+    constexpr size_t kGroup = 12;
+    const __m128i sign = _mm_set1_epi32(INT32_MIN);
+    // The span the groups are in, as its bounds and shift in every lane;
+    // looked up again only when a group leaves it.
+    uint32_t half = kOnPlaneSpan;
+    uint32_t* o = nullptr;
+    __m128i first = _mm_setzero_si128(), width = sign, delta = _mm_setzero_si128();
+    for (; t + kGroup <= count; t += kGroup) {
+        const uint32_t* g = src + t;
+        // The group as a0 b0 c0 a1 | b1 c1 a2 b2 | c2 a3 b3 c3.
+        const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g));
+        const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 4));
+        const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 8));
+        // Each corner against the next round its triangle: a-b, b-c, c-a.
+        const __m128i n0 = Pick<_MM_SHUFFLE(2, 0, 2, 1)>(r0, Pick<_MM_SHUFFLE(0, 0, 0, 0)>(r0, r1));  // b0 c0 a0 b1
+        const __m128i n1 = Pick<_MM_SHUFFLE(2, 0, 2, 0)>(Pick<_MM_SHUFFLE(3, 3, 1, 1)>(r1, r0),
+                                                         Pick<_MM_SHUFFLE(0, 0, 3, 3)>(r1, r2));  // c1 a1 b2 c2
+        const __m128i n2 = Pick<_MM_SHUFFLE(1, 3, 2, 0)>(Pick<_MM_SHUFFLE(2, 2, 2, 2)>(r1, r2), r2);  // a2 b3 c3 a3
+        const __m128i repeated =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(r0, n0), _mm_cmpeq_epi32(r1, n1)), _mm_cmpeq_epi32(r2, n2));
+        if (_mm_movemask_epi8(repeated) != 0) break;
+        // In the span: v - first below the width, unsigned, as a signed
+        // compare with the sign bits flipped.
+        auto inside = [&]() {
+            auto in = [&](__m128i r) { return _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(r, first), sign), width); };
+            return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(in(r0), in(r1)), in(r2))) == 0xFFFF;
+        };
+        if (!inside()) {
+            if (o) out[half] = o;
+            o = nullptr;
+            if (g[0] >= n) break;
+            const Span& span = spans[spanOf[g[0]]];
+            half = span.half;
+            if (half == kOnPlaneSpan) break;
+            o = out[half];
+            first = _mm_set1_epi32(static_cast<int>(span.first));
+            width = _mm_set1_epi32(static_cast<int>((span.end - span.first) ^ 0x80000000u));
+            delta = _mm_set1_epi32(static_cast<int>(span.delta));
+            if (!inside()) break;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_add_epi32(r0, delta));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4), _mm_add_epi32(r1, delta));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_add_epi32(r2, delta));
+        o += kGroup;
+    }
+    if (o) out[half] = o;
+    return t;
+}
+#else
+size_t CopySpanGroups(const uint32_t*, size_t t, size_t, const Span*, const uint32_t*, uint32_t, uint32_t*[2]) {
+    return t;
+}
+#endif
 
 // Copies the triangles from src[t] on that lie wholly on one side off the
 // plane, most of them, through the cursors into the halves' lists; stops at
@@ -1876,11 +1959,16 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     for (size_t i = 0; i < n; ++i) sides[i] = uint8_t((dist[i] >= -eps) + (dist[i] > eps));
     uint32_t count[3] = {0, 0, 0};
     constexpr uint32_t kSideBits[3] = {0, kPackedOn, kPackedAbove};
+    constexpr uint32_t kSpanHalf[3] = {kLower, kOnPlaneSpan, kUpper};
+    s.spans.clear();
+    s.spanOf.resize(n);
     for (uint32_t i = 0; i < n;) {
         const uint8_t side = sides[i];
         const uint32_t end = RunEnd(sides, i, static_cast<uint32_t>(n));
         const uint32_t base = count[side] | kSideBits[side];
         for (uint32_t j = i; j < end; ++j) packed[j] = base + (j - i);
+        std::fill(s.spanOf.begin() + i, s.spanOf.begin() + end, static_cast<uint32_t>(s.spans.size()));
+        s.spans.push_back({i, end, count[side] - i, kSpanHalf[side]});
         count[side] += end - i;
         if (side != 1) (side == 0 ? lo : up).runs.push_back({i, end - i});
         i = end;
@@ -1904,6 +1992,7 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     s.nextCut.clear();
     Splitter splitter(mesh, s, nn, eps);
     bool badIndex = false;
+    constexpr size_t kStretch = 48;
     for (int k = 0; k < subMeshCount && !badIndex; ++k) {
         const uint32_t* src = mesh.subMeshes[k].data();
         const size_t count = mesh.subMeshes[k].size();
@@ -1911,27 +2000,34 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
         IndexList& listUp = up.indices[k];
         listLo.Reserve(count);
         listUp.Reserve(count);
-        uint32_t* outLo = listLo.data.get();
-        uint32_t* outUp = listUp.data.get();
-        for (size_t t = 0;; t += 3) {
-            t = CopyWholeTriangles(src, t, count, packed, limit, outLo, outUp);
-            if (t >= count) break;
-            uint32_t a = src[t], b = src[t + 1], c = src[t + 2];
-            if (a >= n || b >= n || c >= n) {
-                badIndex = true;
-                break;
+        uint32_t* out[2] = {listLo.data.get(), listUp.data.get()};
+        uint32_t*& outLo = out[kLower];
+        uint32_t*& outUp = out[kUpper];
+        for (size_t t = 0; t < count && !badIndex;) {
+            t = CopySpanGroups(src, t, count, s.spans.data(), s.spanOf.data(), static_cast<uint32_t>(n), out);
+            // Where a group crosses the plane its neighbours usually do too:
+            // a stretch goes triangle by triangle before groups are tried again.
+            const size_t stretch = std::min(count, t + kStretch);
+            for (; t < stretch; t += 3) {
+                t = CopyWholeTriangles(src, t, stretch, packed, limit, outLo, outUp);
+                if (t >= stretch) break;
+                uint32_t a = src[t], b = src[t + 1], c = src[t + 2];
+                if (a >= n || b >= n || c >= n) {
+                    badIndex = true;
+                    break;
+                }
+                if (a == b || b == c || a == c) continue;
+                // The split appends through the lists themselves, growing them as
+                // it needs: hand the cursors over and take them back, with room
+                // kept for the short way through the triangles left.
+                listLo.size = static_cast<size_t>(outLo - listLo.data.get());
+                listUp.size = static_cast<size_t>(outUp - listUp.data.get());
+                splitter.Triangle(k, a, b, c);
+                listLo.Reserve(listLo.size + count - t);
+                listUp.Reserve(listUp.size + count - t);
+                outLo = listLo.data.get() + listLo.size;
+                outUp = listUp.data.get() + listUp.size;
             }
-            if (a == b || b == c || a == c) continue;
-            // The split appends through the lists themselves, growing them as
-            // it needs: hand the cursors over and take them back, with room
-            // kept for the short way through the triangles left.
-            listLo.size = static_cast<size_t>(outLo - listLo.data.get());
-            listUp.size = static_cast<size_t>(outUp - listUp.data.get());
-            splitter.Triangle(k, a, b, c);
-            listLo.Reserve(listLo.size + count - t);
-            listUp.Reserve(listUp.size + count - t);
-            outLo = listLo.data.get() + listLo.size;
-            outUp = listUp.data.get() + listUp.size;
         }
         listLo.size = static_cast<size_t>(outLo - listLo.data.get());
         listUp.size = static_cast<size_t>(outUp - listUp.data.get());

@@ -690,6 +690,31 @@ TEST(SliceMesh, BadInputIsAMissWithAWarning) {
     SliceResult r = SliceMesh(m, {0, 0.3f, 0}, {0, 1, 0}, kCap);
     ASSERT_TRUE(r.hit);
     EXPECT_EQ(r.lower.triangleCount() + r.upper.triangleCount(), 64u + 4u);
+    // The same faults amid thousands of triangles wholly on one side, where
+    // whole runs of triangles are copied at once: the second triangle of a
+    // run near the top of the sphere is spoiled.
+    const Mesh sphere = MakeSphere();
+    const Vec3 point{0, -0.5f, 0}, normal{0, 1, 0};
+    SliceResult clean = SliceMesh(sphere, point, normal, kCap);
+    ASSERT_TRUE(clean.hit);
+    const size_t cleanCount = clean.lower.triangleCount() + clean.upper.triangleCount();
+    for (size_t slot : {903u, 904u, 905u}) {
+        SCOPED_TRACE(slot);
+        Mesh repeated = sphere;
+        repeated.subMeshes[0][slot] = repeated.subMeshes[0][slot == 903 ? 904 : 903];
+        r = SliceMesh(repeated, point, normal, kCap);
+        ASSERT_TRUE(r.hit);
+        EXPECT_EQ(r.lower.triangleCount() + r.upper.triangleCount(), cleanCount - 1);
+        for (uint32_t past : {static_cast<uint32_t>(sphere.vertices.size()), 1u << 31}) {
+            Mesh spoiled = sphere;
+            // Named apart: each warning is given once per mesh name.
+            spoiled.name = "bad-index-amid-a-run-" + std::to_string(slot) + "-" + std::to_string(past);
+            spoiled.subMeshes[0][slot] = past;
+            warnings.clear();
+            EXPECT_FALSE(SliceMesh(spoiled, point, normal, kCap).hit);
+            EXPECT_EQ(warnings.size(), 1u);
+        }
+    }
     Log::SetEcho(true);
     Log::RemoveSink(sink);
 }
