@@ -193,6 +193,7 @@ struct CapBuild {
     std::vector<uint32_t> stack;
     std::vector<uint32_t> ringPrev, ringNext;  // a loop's links while it is straightened for zipping
     std::vector<uint8_t> ringAlive;
+    std::vector<double> ringX, ringY;
     std::vector<std::pair<uint64_t, uint32_t>> inserts;  // (edge, node holding its hidden corners)
     std::vector<uint32_t> work, ring;
     std::vector<uint32_t> rawTris;   // one polygon's ear-clipped triangles
@@ -735,24 +736,34 @@ public:
         if (c_.loopStart.size() < 2) return;
         Triangulate(h);
         if (c_.tris.empty()) return;
-        // One cap vertex per weld id the triangles use.
+        // One cap vertex per weld id the triangles use, through local
+        // pointers: the ids written would otherwise make the compiler reload
+        // every array each time round.
         c_.capIndex.assign(c_.rep.size(), kNone);
+        c_.capSources.reserve(c_.rep.size());
+        uint32_t* capIndex = c_.capIndex.data();
+        const uint32_t* rep = c_.rep.data();
         for (uint32_t& id : c_.tris) {
-            if (c_.capIndex[id] == kNone) {
-                c_.capIndex[id] = static_cast<uint32_t>(c_.capSources.size());
-                c_.capSources.push_back(h.extra[c_.rep[id]]);
+            uint32_t& index = capIndex[id];
+            if (index == kNone) {
+                index = static_cast<uint32_t>(c_.capSources.size());
+                c_.capSources.push_back(h.extra[rep[id]]);
             }
-            id = c_.capIndex[id];
+            id = index;
         }
     }
 
 private:
     // Cut vertices at the same place (a seam splits a vertex; the cut point on
     // a split edge is computed the same way from both copies) become one cap
-    // corner. Beyond that only the loose ends of open chains are welded, to
-    // the nearest loose end within the tolerance: that closes a seam whose
-    // copies do not quite agree, while close but distinct corners of a fine
-    // outline stay apart, as the surface edges between them need.
+    // corner. Where only split triangles made the outline, such copies can
+    // only be loose ends (each copy ends its side's chain), so only those are
+    // looked at; edges of the surface lying on the plane bring copies that
+    // close loops of their own, so then every corner is. Beyond that only the
+    // loose ends of open chains are welded, to the nearest loose end within
+    // the tolerance: that closes a seam whose copies do not quite agree, while
+    // close but distinct corners of a fine outline stay apart, as the surface
+    // edges between them need.
     void Weld(const HalfBuild& h) {
         uint32_t g = h.kept;
         c_.local.assign(h.extra.size(), kNone);
@@ -778,13 +789,17 @@ private:
         std::iota(c_.parent.begin(), c_.parent.end(), 0u);
         // Corners at the same place, found through a hash of the place: the
         // bits of x as they are, y and z compared as floats (so -0 meets 0).
+        const bool all = h.planeEdges;
+        size_t placed = 0;
+        for (uint32_t k = 0; k < m; ++k) placed += all || balance[k] != 0;
         size_t cap = 16;
-        while (cap < size_t{m} * 2) cap *= 2;
+        while (cap < placed * 2) cap *= 2;
         c_.weldTable.assign(cap, kNone);
         const size_t mask = cap - 1;
         const int shift = 64 - std::countr_zero(cap);
         auto bitsOf = [](float v) { return v == 0.0f ? 0u : std::bit_cast<uint32_t>(v); };
         for (uint32_t k = 0; k < m; ++k) {
+            if (!all && balance[k] == 0) continue;
             const Vec3& p = P(k);
             uint64_t key = (uint64_t{std::bit_cast<uint32_t>(p.x)} << 32 | bitsOf(p.y)) * 0x9E3779B97F4A7C15ull;
             key ^= uint64_t{bitsOf(p.z)} * 0xC2B2AE3D27D4EB4Full;
@@ -1060,8 +1075,17 @@ private:
             prev[i] = i == 0 ? n - 1 : i - 1;
             next[i] = i + 1 == n ? 0 : i + 1;
         }
-        auto X = [&](uint32_t i) { return x[loop[i]]; };
-        auto Y = [&](uint32_t i) { return y[loop[i]]; };
+        // The loop's corners' places in its own order, taken once.
+        c_.ringX.resize(n);
+        c_.ringY.resize(n);
+        double* rx = c_.ringX.data();
+        double* ry = c_.ringY.data();
+        for (uint32_t i = 0; i < n; ++i) {
+            rx[i] = x[loop[i]];
+            ry[i] = y[loop[i]];
+        }
+        auto X = [&](uint32_t i) { return rx[i]; };
+        auto Y = [&](uint32_t i) { return ry[i]; };
         auto orient = [&](uint32_t a, uint32_t b, uint32_t c) {
             return (X(b) - X(a)) * (Y(c) - Y(a)) - (Y(b) - Y(a)) * (X(c) - X(a));
         };
@@ -1742,7 +1766,7 @@ Vec3 LerpNormal(const Vec3& a, const Vec3& b, float t) {
     Vec3 n = a + (b - a) * t;
     float m = n.magnitude();
     // Opposite normals cancel out; keep the one the point starts from.
-    return m > 1e-12f ? n / m : a;
+    return m > 1e-12f ? n * (1.0f / m) : a;
 }
 
 template <typename T>
