@@ -191,8 +191,6 @@ struct CapBuild {
     std::vector<uint32_t> unbridged;
     std::vector<uint32_t> hiddenId, hiddenNext;
     std::vector<uint32_t> stack;
-    std::vector<uint32_t> ringPrev, ringNext;  // a loop's links while it is straightened for zipping
-    std::vector<uint8_t> ringAlive;
     std::vector<double> ringX, ringY;
     std::vector<std::pair<uint64_t, uint32_t>> inserts;  // (edge, node holding its hidden corners)
     std::vector<uint32_t> work, ring;
@@ -1066,15 +1064,6 @@ private:
     bool StraightenedConvex(const uint32_t* loop, uint32_t n) {
         const double* x = c_.x.data();
         const double* y = c_.y.data();
-        c_.ringPrev.resize(n);
-        c_.ringNext.resize(n);
-        c_.ringAlive.assign(n, 1);
-        uint32_t* prev = c_.ringPrev.data();
-        uint32_t* next = c_.ringNext.data();
-        for (uint32_t i = 0; i < n; ++i) {
-            prev[i] = i == 0 ? n - 1 : i - 1;
-            next[i] = i + 1 == n ? 0 : i + 1;
-        }
         // The loop's corners' places in its own order, taken once.
         c_.ringX.resize(n);
         c_.ringY.resize(n);
@@ -1084,56 +1073,66 @@ private:
             rx[i] = x[loop[i]];
             ry[i] = y[loop[i]];
         }
-        auto X = [&](uint32_t i) { return rx[i]; };
-        auto Y = [&](uint32_t i) { return ry[i]; };
         auto orient = [&](uint32_t a, uint32_t b, uint32_t c) {
-            return (X(b) - X(a)) * (Y(c) - Y(a)) - (Y(b) - Y(a)) * (X(c) - X(a));
+            return (rx[b] - rx[a]) * (ry[c] - ry[a]) - (ry[b] - ry[a]) * (rx[c] - rx[a]);
         };
-        const double tol = f_.straightTolerance;
-        uint32_t start = 0, count = n;
-        c_.stack.resize(n);
-        std::iota(c_.stack.begin(), c_.stack.end(), 0u);
-        while (!c_.stack.empty() && count > 3) {
-            uint32_t v = c_.stack.back();
-            c_.stack.pop_back();
-            if (!c_.ringAlive[v]) continue;
-            uint32_t p = prev[v], q = next[v];
+        // Corner v lies on the straight run from p to q: within the tolerance
+        // of their line, and between them (a spike doubling back is no run).
+        const double tol2 = f_.straightTolerance * f_.straightTolerance;
+        auto onRun = [&](uint32_t p, uint32_t v, uint32_t q) {
             double o = orient(p, v, q);
-            double dx = X(q) - X(p), dy = Y(q) - Y(p);
-            if (!(o * o <= tol * tol * (dx * dx + dy * dy))) continue;
-            if ((X(v) - X(p)) * dx + (Y(v) - Y(p)) * dy <= 0) continue;
-            if ((X(v) - X(q)) * (X(p) - X(q)) + (Y(v) - Y(q)) * (Y(p) - Y(q)) <= 0) continue;
-            next[p] = q;
-            prev[q] = p;
-            c_.ringAlive[v] = 0;
-            --count;
-            if (start == v) start = q;
-            c_.stack.push_back(p);
-            c_.stack.push_back(q);
+            double dx = rx[q] - rx[p], dy = ry[q] - ry[p];
+            return o * o <= tol2 * (dx * dx + dy * dy) && (rx[v] - rx[p]) * dx + (ry[v] - ry[p]) * dy > 0 &&
+                   (rx[v] - rx[q]) * (rx[p] - rx[q]) + (ry[v] - ry[q]) * (ry[p] - ry[q]) > 0;
+        };
+        // One pass round the loop, each corner taken out as soon as the next
+        // one kept shows it lies on a run, then the same across the seam
+        // where the pass began and ended.
+        c_.stack.resize(n);
+        uint32_t* kept = c_.stack.data();
+        uint32_t head = 0, tail = 0;  // the corners kept are kept[head, tail)
+        for (uint32_t i = 0; i < n; ++i) {
+            while (tail >= 2 && onRun(kept[tail - 2], kept[tail - 1], i)) --tail;
+            kept[tail++] = i;
         }
-        uint32_t i = start;
-        do {
-            if (!(orient(prev[i], i, next[i]) > 0)) return false;
-            i = next[i];
-        } while (i != start);
-        // The corner left farthest from `from`, the first found going round.
+        for (bool changed = true; changed && tail - head > 3;) {
+            changed = false;
+            if (onRun(kept[tail - 2], kept[tail - 1], kept[head])) {
+                --tail;
+                changed = true;
+            } else if (onRun(kept[tail - 1], kept[head], kept[head + 1])) {
+                ++head;
+                changed = true;
+            }
+        }
+        const uint32_t count = tail - head;
+        if (count < 3) return false;
+        const uint32_t* ring = kept + head;
+        for (uint32_t k = 0; k < count; ++k) {
+            uint32_t p = ring[k == 0 ? count - 1 : k - 1], q = ring[k + 1 == count ? 0 : k + 1];
+            if (!(orient(p, ring[k], q) > 0)) return false;
+        }
+        // The corner kept farthest from the one at `from`, the first found
+        // going round; as a place in ring[0, count).
         auto farthest = [&](uint32_t from) {
-            uint32_t best = from, k = from;
+            uint32_t best = from;
             double bestD = -1;
-            do {
-                double d = (X(k) - X(from)) * (X(k) - X(from)) + (Y(k) - Y(from)) * (Y(k) - Y(from));
+            const uint32_t f = ring[from];
+            for (uint32_t k = from, j = 0; j < count; ++j, k = k + 1 == count ? 0 : k + 1) {
+                const uint32_t c = ring[k];
+                double d = (rx[c] - rx[f]) * (rx[c] - rx[f]) + (ry[c] - ry[f]) * (ry[c] - ry[f]);
                 if (d > bestD) {
                     bestD = d;
                     best = k;
                 }
-                k = next[k];
-            } while (k != from);
+            }
             return best;
         };
-        uint32_t end = farthest(start);
+        uint32_t end = farthest(0);
         uint32_t begin = farthest(end);
+        const uint32_t zipBegin = ring[begin], zipEnd = ring[end];
         c_.ring.assign(loop, loop + n);
-        ZipConvex(begin, end);
+        ZipConvex(zipBegin, zipEnd);
         return true;
     }
 
