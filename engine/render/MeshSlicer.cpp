@@ -132,8 +132,9 @@ struct HalfBuild {
 };
 
 struct CutVertex {
-    Vec3 p;
+    VertexSource src;   // a below the plane, b above it
     uint32_t index[2];  // in the lower and the upper half
+    uint32_t next;      // the next cut vertex on an edge from a, or kNone
 };
 
 struct Node {
@@ -214,11 +215,10 @@ struct Scratch {
     std::vector<Span> spans;       // the runs of every side, in vertex order
     std::vector<uint32_t> spanOf;  // per vertex: its span
     std::vector<CutVertex> cuts;
-    std::vector<VertexSource> cutSources;  // per cut vertex
-    // The cut vertices on the edges from each vertex below the plane, so the
-    // two triangles sharing an edge share the new vertex: the first per
-    // vertex (kNone where there is none), then each one's next.
-    std::vector<uint32_t> firstCut, nextCut;
+    // The first cut vertex on the edges from each vertex below the plane
+    // (kNone where there is none; the rest follow CutVertex::next), so the
+    // two triangles sharing an edge share the new vertex.
+    std::vector<uint32_t> firstCut;
     // The attributes of the cut vertices, interpolated once for both halves
     // and their caps.
     std::vector<Vec3> cutNormals;
@@ -385,8 +385,8 @@ public:
     // (above it).
     uint32_t Cut(uint32_t a, uint32_t b) {
         uint32_t& first = s_.firstCut[a];
-        for (uint32_t k = first; k != kNone; k = s_.nextCut[k]) {
-            if (s_.cutSources[k].b == b) return k;
+        for (uint32_t k = first; k != kNone; k = s_.cuts[k].next) {
+            if (s_.cuts[k].src.b == b) return k;
         }
         // Always interpolated from the vertex below, so an edge that appears
         // twice with split vertices (a seam) gets bit-identical points.
@@ -395,9 +395,7 @@ public:
         Vec3 p = v_[a] + (v_[b] - v_[a]) * t;
         uint32_t k = static_cast<uint32_t>(s_.cuts.size());
         VertexSource src{a, b, t, p, k};
-        s_.cuts.push_back({p, {s_.half[kLower].Append(src), s_.half[kUpper].Append(src)}});
-        s_.cutSources.push_back(src);
-        s_.nextCut.push_back(first);
+        s_.cuts.push_back({src, {s_.half[kLower].Append(src), s_.half[kUpper].Append(src)}, first});
         first = k;
         return k;
     }
@@ -432,11 +430,11 @@ public:
             uint32_t q = Cut(h0, v1, v2);
             const CutVertex& cq = s_.cuts[q];
             uint32_t a1 = Index(v0, h0), a2 = Index(v0, h1);
-            EmitPiece(h0, sub, v_[v0], v_[v1], cq.p, a1, Index(v1, h0), cq.index[h0]);
-            EmitPiece(h1, sub, v_[v0], cq.p, v_[v2], a2, cq.index[h1], Index(v2, h1));
+            EmitPiece(h0, sub, v_[v0], v_[v1], cq.src.p, a1, Index(v1, h0), cq.index[h0]);
+            EmitPiece(h1, sub, v_[v0], cq.src.p, v_[v2], a2, cq.index[h1], Index(v2, h1));
             AddSegment(h0, cq.index[h0], a1);
             AddSegment(h1, a2, cq.index[h1]);
-            if ((cq.p - v_[v0]).sqrMagnitude() <= tol2_) {
+            if ((cq.src.p - v_[v0]).sqrMagnitude() <= tol2_) {
                 s_.half[h0].collapse.push_back({cq.index[h0], a1});
                 s_.half[h1].collapse.push_back({cq.index[h1], a2});
             }
@@ -451,21 +449,21 @@ public:
         const CutVertex& c01 = s_.cuts[q01];
         const CutVertex& c20 = s_.cuts[q20];
         const Vec3 &p0 = v_[v0], &p1 = v_[v1], &p2 = v_[v2];
-        EmitPiece(h0, sub, p0, c01.p, c20.p, OffPlaneIndex(v0), c01.index[h0], c20.index[h0]);
+        EmitPiece(h0, sub, p0, c01.src.p, c20.src.p, OffPlaneIndex(v0), c01.index[h0], c20.index[h0]);
         // The quad left on the other side, split along its shorter diagonal:
         // (c01, 1, 2) and (c01, 2, c20), or else (c01, 1, c20) and (1, 2, c20),
         // chosen without a branch, which would go either way.
         uint32_t i1 = OffPlaneIndex(v1), i2 = OffPlaneIndex(v2);
         uint32_t j01 = c01.index[h1], j20 = c20.index[h1];
-        bool from01 = (c01.p - p2).sqrMagnitude() <= (p1 - c20.p).sqrMagnitude();
-        EmitPiece(h1, sub, c01.p, p1, from01 ? p2 : c20.p, j01, i1, from01 ? i2 : j20);
-        EmitPiece(h1, sub, from01 ? c01.p : p1, p2, c20.p, from01 ? j01 : i1, i2, j20);
+        bool from01 = (c01.src.p - p2).sqrMagnitude() <= (p1 - c20.src.p).sqrMagnitude();
+        EmitPiece(h1, sub, c01.src.p, p1, from01 ? p2 : c20.src.p, j01, i1, from01 ? i2 : j20);
+        EmitPiece(h1, sub, from01 ? c01.src.p : p1, p2, c20.src.p, from01 ? j01 : i1, i2, j20);
         AddSegment(h0, c01.index[h0], c20.index[h0]);
         AddSegment(h1, j20, j01);
         // Cutting a needle near its tip puts the two cut points a hair apart;
         // the edge between them would seed slivers in the cap and in every
         // later cut, so it is collapsed.
-        if ((c01.p - c20.p).sqrMagnitude() <= tol2_) {
+        if ((c01.src.p - c20.src.p).sqrMagnitude() <= tol2_) {
             s_.half[h0].collapse.push_back({c20.index[h0], c01.index[h0]});
             s_.half[h1].collapse.push_back({j20, j01});
         }
@@ -1793,9 +1791,12 @@ T* PutKept(T* o, const T* src, const HalfBuild& h) {
 // One attribute stream's values at the cut vertices, interpolated once for
 // both halves and their caps.
 template <typename T, typename Interp>
-void AtCuts(std::vector<T>& out, const std::vector<T>& in, const std::vector<VertexSource>& cuts, Interp interp) {
+void AtCuts(std::vector<T>& out, const std::vector<T>& in, const std::vector<CutVertex>& cuts, Interp interp) {
     out.resize(cuts.size());
-    for (size_t k = 0; k < cuts.size(); ++k) out[k] = interp(in[cuts[k].a], in[cuts[k].b], cuts[k].t);
+    for (size_t k = 0; k < cuts.size(); ++k) {
+        const VertexSource& c = cuts[k].src;
+        out[k] = interp(in[c.a], in[c.b], c.t);
+    }
 }
 
 // Sizes `out` once and fills an attribute stream of a half: kept vertices,
@@ -1847,11 +1848,9 @@ void WriteHalf(const Mesh& in, const HalfBuild& h, const Scratch& s, const CapFr
         Vec2* o = FillStream(out.uv, in.uv, h, reps, kLerp, s.cutUv.data(), false);
         // Mirrored on the upper cap so its texture reads the same way round
         // seen from the front.
-        float flip = lower ? 1.0f : -1.0f;
-        for (size_t k = 0; k < reps.size(); ++k) {
-            const Vec3& p = out.vertices[surface + k];
-            o[k] = {flip * Vec3::Dot(p, frame.e1), Vec3::Dot(p, frame.e2)};
-        }
+        const float flip = lower ? 1.0f : -1.0f;
+        const Vec3 e1 = frame.e1 * flip, e2 = frame.e2;
+        for (const VertexSource& x : reps) *o++ = {Vec3::Dot(x.p, e1), Vec3::Dot(x.p, e2)};
     }
     if (streams.colors) {
         FillStream(out.colors, in.colors, h, reps, kLerp, s.cutColors.data());
@@ -2008,11 +2007,9 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
 
     // Triangles. Those wholly on one side off the plane are most of them and
     // take the short way, written through raw cursors.
-    for (const VertexSource& c : s.cutSources) s.firstCut[c.a] = kNone;
+    for (const CutVertex& c : s.cuts) s.firstCut[c.src.a] = kNone;
     s.firstCut.resize(n, kNone);
     s.cuts.clear();
-    s.cutSources.clear();
-    s.nextCut.clear();
     Splitter splitter(mesh, s, nn, eps);
     bool badIndex = false;
     constexpr size_t kStretch = 48;
@@ -2077,9 +2074,9 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     frame.straightTolerance = 0.25 * double(eps);
 
     result.hit = true;
-    if (streams.normals) AtCuts(s.cutNormals, mesh.normals, s.cutSources, LerpNormal);
-    if (streams.uv) AtCuts(s.cutUv, mesh.uv, s.cutSources, kLerp);
-    if (streams.colors) AtCuts(s.cutColors, mesh.colors, s.cutSources, kLerp);
+    if (streams.normals) AtCuts(s.cutNormals, mesh.normals, s.cuts, LerpNormal);
+    if (streams.uv) AtCuts(s.cutUv, mesh.uv, s.cuts, kLerp);
+    if (streams.colors) AtCuts(s.cutColors, mesh.colors, s.cuts, kLerp);
     CapBuild& cap = s.cap;
     // With no input edge on the plane, every boundary edge of one half is one
     // of the other's the other way round: one cap serves both, flipped.
