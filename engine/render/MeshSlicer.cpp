@@ -112,9 +112,16 @@ struct HalfBuild {
     size_t triangleIndices = 0;
 
     uint32_t size() const { return kept + static_cast<uint32_t>(extra.size()); }
-    uint32_t Append(const VertexSource& s) {
+    // Appends an extra vertex, written field by field where it lands (a copy
+    // of one just built would read it back before it is stored).
+    uint32_t Append(uint32_t a, uint32_t b, float t, const Vec3& p, uint32_t cut = kNone) {
         uint32_t i = size();
-        extra.push_back(s);
+        VertexSource& x = extra.emplace_back();
+        x.a = a;
+        x.b = b;
+        x.t = t;
+        x.p = p;
+        x.cut = cut;
         return i;
     }
     void Reset(size_t subMeshCount) {
@@ -363,7 +370,7 @@ public:
         uint32_t p = s_.packed[v];
         if (!(p & kPackedOn)) return p & ~kPackedSide;
         uint32_t& slot = s_.onPlane[p & ~kPackedSide][h];
-        if (slot == kNone) slot = s_.half[h].Append({v, v, 0.0f, v_[v]});
+        if (slot == kNone) slot = s_.half[h].Append(v, v, 0.0f, v_[v]);
         return slot;
     }
     // The same for a vertex known to be off the plane.
@@ -394,8 +401,15 @@ public:
         float t = da / (da - db);
         Vec3 p = v_[a] + (v_[b] - v_[a]) * t;
         uint32_t k = static_cast<uint32_t>(s_.cuts.size());
-        VertexSource src{a, b, t, p, k};
-        s_.cuts.push_back({src, {s_.half[kLower].Append(src), s_.half[kUpper].Append(src)}, first});
+        CutVertex& c = s_.cuts.emplace_back();
+        c.src.a = a;
+        c.src.b = b;
+        c.src.t = t;
+        c.src.p = p;
+        c.src.cut = k;
+        c.index[kLower] = s_.half[kLower].Append(a, b, t, p, k);
+        c.index[kUpper] = s_.half[kUpper].Append(a, b, t, p, k);
+        c.next = first;
         first = k;
         return k;
     }
