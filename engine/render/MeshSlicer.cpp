@@ -109,6 +109,9 @@ struct HalfBuild {
     // joined by an edge: collapsed before the half is written (`from` into `to`).
     std::vector<Segment> collapse;
     bool planeEdges = false;  // edges of input triangles lie on the plane
+    // The extras are the cut vertices, in order: no vertex on the plane has
+    // joined and nothing was collapsed.
+    bool onlyCuts = true;
     size_t triangleIndices = 0;
 
     uint32_t size() const { return kept + static_cast<uint32_t>(extra.size()); }
@@ -116,6 +119,7 @@ struct HalfBuild {
     // of one just built would read it back before it is stored).
     uint32_t Append(uint32_t a, uint32_t b, float t, const Vec3& p, uint32_t cut = kNone) {
         uint32_t i = size();
+        onlyCuts &= a != b;
         VertexSource& x = extra.emplace_back();
         x.a = a;
         x.b = b;
@@ -134,6 +138,7 @@ struct HalfBuild {
         segments.clear();
         collapse.clear();
         planeEdges = false;
+        onlyCuts = true;
         triangleIndices = 0;
     }
 };
@@ -636,6 +641,7 @@ void Collapse(HalfBuild& h, const Vec3* positions, std::vector<uint32_t>& parent
               std::vector<std::pair<Vec3, uint32_t>>& places) {
     uint32_t g = h.kept;
     uint32_t e = static_cast<uint32_t>(h.extra.size());
+    h.onlyCuts = false;
     h.gather.clear();
     for (const auto& [first, count] : h.runs) {
         for (uint32_t j = 0; j < count; ++j) h.gather.push_back(first + j);
@@ -1829,7 +1835,11 @@ T* FillStream(std::vector<T>& out, const std::vector<T>& in, const HalfBuild& h,
         if (s.a == s.b) return src[s.a];
         return atCuts ? atCuts[s.cut] : interp(src[s.a], src[s.b], s.t);
     };
-    for (const VertexSource& x : h.extra) *o++ = value(x);
+    if (atCuts && h.onlyCuts) {
+        o = std::copy_n(atCuts, h.extra.size(), o);
+    } else {
+        for (const VertexSource& x : h.extra) *o++ = value(x);
+    }
     if (capsFollow) {
         for (const VertexSource& x : caps) *o++ = value(x);
     }
