@@ -1819,18 +1819,30 @@ void AtCuts(std::vector<T>& out, const std::vector<T>& in, const std::vector<Cut
     }
 }
 
-// Sizes `out` once and fills an attribute stream of a half: kept vertices,
-// then the extras (plane and cut vertices), then the cap vertices. A cut
-// vertex takes its value from `atCuts` where given. With capsFollow false
-// the cap vertices' slots are left for the caller to fill. Returns where the
-// cap vertices' slots start.
+// Sizes `out` and fills an attribute stream of a half: kept vertices, then
+// the extras (plane and cut vertices), then the cap vertices. A cut vertex
+// takes its value from `atCuts` where given. With capsFollow false the cap
+// vertices' slots are left for the caller to fill. Returns where the cap
+// vertices' slots start.
 template <typename T, typename Interp>
 T* FillStream(std::vector<T>& out, const std::vector<T>& in, const HalfBuild& h, const std::vector<VertexSource>& caps,
               Interp interp, const T* atCuts, bool capsFollow = true) {
     const T* src = in.data();
+    const size_t total = h.kept + h.extra.size() + caps.size();
     out.clear();
-    out.resize(h.kept + h.extra.size() + caps.size());
-    T* o = PutKept(out.data(), src, h);
+    T* o;
+    // Wide values (colours) in long runs are appended a run at a time, which
+    // writes each value once; narrower ones are copied faster as blocks into
+    // a stream sized first, as appending copies them one by one.
+    if (sizeof(T) >= 16 && h.runs.size() * 8 <= h.kept) {
+        out.reserve(total);
+        for (const auto& [first, count] : h.runs) out.insert(out.end(), src + first, src + first + count);
+        out.resize(total);
+        o = out.data() + h.kept;
+    } else {
+        out.resize(total);
+        o = PutKept(out.data(), src, h);
+    }
     auto value = [&](const VertexSource& s) {
         if (s.a == s.b) return src[s.a];
         return atCuts ? atCuts[s.cut] : interp(src[s.a], src[s.b], s.t);
