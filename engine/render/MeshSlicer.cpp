@@ -223,6 +223,7 @@ struct Scratch {
     // side in the top two bits, which read as kBelow, kOn or kAbove. Padded to
     // a power of two with entries on the plane (see CopyWholeTriangles).
     std::vector<uint32_t> packed;
+    size_t packedVertices = 0;  // how many entries of `packed` the last cut wrote
     std::vector<std::array<uint32_t, 2>> onPlane;
     std::vector<Span> spans;       // the runs of every side, in vertex order
     std::vector<uint32_t> spanOf;  // per vertex: its span
@@ -1999,8 +2000,13 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     // Sides. Vertices off the plane go to their half now; those on it join a
     // half when a triangle there uses them.
     const uint32_t limit = std::bit_ceil(static_cast<uint32_t>(n));
-    s.packed.resize(limit);
-    std::fill(s.packed.begin() + n, s.packed.end(), kPackedOn);
+    // The padding past the vertices is kept between cuts: only what the last
+    // cut wrote past this one's vertices is put back.
+    s.packed.resize(limit, kPackedOn);
+    if (s.packedVertices > n) {
+        std::fill(s.packed.begin() + n, s.packed.begin() + std::min<size_t>(s.packedVertices, limit), kPackedOn);
+    }
+    s.packedVertices = n;
     s.onPlane.clear();
     HalfBuild& lo = s.half[kLower];
     HalfBuild& up = s.half[kUpper];

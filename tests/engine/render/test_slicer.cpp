@@ -715,6 +715,14 @@ TEST(SliceMesh, BadInputIsAMissWithAWarning) {
             EXPECT_EQ(warnings.size(), 1u);
         }
     }
+    // A small mesh right after a large one: its index one past the end meets
+    // the padding of the side table, not what the large mesh left there.
+    Mesh small = MakeCube();
+    small.name = "bad-index-after-a-large-mesh";
+    small.subMeshes[0][4] = static_cast<uint32_t>(small.vertices.size());
+    warnings.clear();
+    EXPECT_FALSE(SliceMesh(small, {0, 0.1f, 0}, {0, 1, 0}, kCap).hit);
+    EXPECT_EQ(warnings.size(), 1u);
     Log::SetEcho(true);
     Log::RemoveSink(sink);
 }
