@@ -526,20 +526,22 @@ uint32_t RunEnd(const uint8_t* bytes, uint32_t start, uint32_t n) {
     return j;
 }
 
-// Copies the triangles from src[t] on four at a time while each four lie in
-// one span off the plane and repeat no index within a triangle: a test of
-// the twelve indices against the span's bounds, then the span's shift, with
-// no lookup per corner. Most of a mesh whose vertices and triangles run in
-// the same order (rows of a grid, rings of a tube) goes this way. Returns
-// where it stopped: at a group that needs the triangle-by-triangle way, or
-// after the last whole group.
 #if defined(__SSE2__)
 // Two lanes of x, then two of y, as _mm_shuffle_ps picks them.
 template <int Lanes>
 __m128i Pick(__m128i x, __m128i y) {
     return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(x), _mm_castsi128_ps(y), Lanes));
 }
+#endif
 
+// Copies the triangles from src[t] on four at a time while each four lie in
+// one span off the plane and repeat no index within a triangle: a test of
+// the twelve indices against the span's bounds, then the span's shift, with
+// no lookup per corner. Most of a mesh whose vertices and triangles run in
+// the same order (rows of a grid, rings of a tube) goes this way. Returns
+// where it stopped: at a group that needs the triangle-by-triangle way, or
+// after the last whole group. Without SSE2 every triangle goes that way.
+#if defined(__SSE2__)
 size_t CopySpanGroups(const uint32_t* src, size_t t, size_t count, const Span* spans, const uint32_t* spanOf,
                       uint32_t n, uint32_t* out[2]) {
     constexpr size_t kGroup = 12;
@@ -1071,8 +1073,8 @@ private:
         }
     }
 
-    // Straightens the loop as Straighten does, on bare links, and if every
-    // corner left turns left (the outline is convex: a real right turn, as
+    // Straightens the loop as Straighten does, in one pass over a copy of its
+    // corners' places, and if every corner left turns left (the outline is convex: a real right turn, as
     // the corners within the straight tolerance are out) zips it from one end
     // of its longest extent to the other, joining corners across the outline,
     // straight runs included, and returns true. Clipping ears off a dense
