@@ -546,11 +546,31 @@ size_t CopySpanGroups(const uint32_t* src, size_t t, size_t count, const Span* s
                       uint32_t n, uint32_t* out[2]) {
     constexpr size_t kGroup = 12;
     const __m128i sign = _mm_set1_epi32(INT32_MIN);
-    // The span the groups are in, as its bounds and shift in every lane;
-    // looked up again only when a group leaves it.
+    // A span as its bounds and shift in every lane.
+    struct Lanes {
+        __m128i first, width, delta;
+    };
+    auto lanes = [&](const Span& span) {
+        return Lanes{_mm_set1_epi32(static_cast<int>(span.first)),
+                     _mm_set1_epi32(static_cast<int>((span.end - span.first) ^ 0x80000000u)),
+                     _mm_set1_epi32(static_cast<int>(span.delta))};
+    };
+    // In the span: v - first below the width, unsigned, as a signed compare
+    // with the sign bits flipped.
+    auto in = [&](const Lanes& span, __m128i r) {
+        return _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(r, span.first), sign), span.width);
+    };
+    auto all = [](__m128i x, __m128i y, __m128i z) {
+        return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(x, y), z)) == 0xFFFF;
+    };
+    // The span or two spans of one half the groups are in, looked up again
+    // only when a group leaves them. Two where the plane crosses rows of a
+    // grid: a row's last run of a side joins the next row's first, so the
+    // triangles between two rows take their corners from two runs.
     uint32_t half = kOnPlaneSpan;
     uint32_t* o = nullptr;
-    __m128i first = _mm_setzero_si128(), width = sign, delta = _mm_setzero_si128();
+    Lanes a{_mm_setzero_si128(), sign, _mm_setzero_si128()}, b = a;
+    bool two = false;
     for (; t + kGroup <= count; t += kGroup) {
         const uint32_t* g = src + t;
         // The group as a0 b0 c0 a1 | b1 c1 a2 b2 | c2 a3 b3 c3.
@@ -565,28 +585,42 @@ size_t CopySpanGroups(const uint32_t* src, size_t t, size_t count, const Span* s
         const __m128i repeated =
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(r0, n0), _mm_cmpeq_epi32(r1, n1)), _mm_cmpeq_epi32(r2, n2));
         if (_mm_movemask_epi8(repeated) != 0) break;
-        // In the span: v - first below the width, unsigned, as a signed
-        // compare with the sign bits flipped.
-        auto inside = [&]() {
-            auto in = [&](__m128i r) { return _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(r, first), sign), width); };
-            return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(in(r0), in(r1)), in(r2))) == 0xFFFF;
-        };
-        if (!inside()) {
+        __m128i a0 = in(a, r0), a1 = in(a, r1), a2 = in(a, r2);
+        bool fits = two ? all(_mm_or_si128(a0, in(b, r0)), _mm_or_si128(a1, in(b, r1)), _mm_or_si128(a2, in(b, r2)))
+                        : all(a0, a1, a2);
+        if (!fits) {
             if (o) out[half] = o;
             o = nullptr;
             if (g[0] >= n) break;
-            const Span& span = spans[spanOf[g[0]]];
-            half = span.half;
+            const Span& first = spans[spanOf[g[0]]];
+            half = first.half;
             if (half == kOnPlaneSpan) break;
+            a = lanes(first);
+            a0 = in(a, r0), a1 = in(a, r1), a2 = in(a, r2);
+            two = false;
+            if (!all(a0, a1, a2)) {
+                // The first corner outside the first span names the second.
+                auto outside = [](__m128i x) { return ~static_cast<uint32_t>(_mm_movemask_epi8(x)) & 0xFFFFu; };
+                const uint32_t m0 = outside(a0), m1 = outside(a1), m2 = outside(a2);
+                const int lane = m0   ? std::countr_zero(m0) / 4
+                                 : m1 ? 4 + std::countr_zero(m1) / 4
+                                      : 8 + std::countr_zero(m2) / 4;
+                if (g[lane] >= n) break;
+                const Span& second = spans[spanOf[g[lane]]];
+                if (second.half != half) break;
+                b = lanes(second);
+                two = true;
+                if (!all(_mm_or_si128(a0, in(b, r0)), _mm_or_si128(a1, in(b, r1)), _mm_or_si128(a2, in(b, r2)))) break;
+            }
             o = out[half];
-            first = _mm_set1_epi32(static_cast<int>(span.first));
-            width = _mm_set1_epi32(static_cast<int>((span.end - span.first) ^ 0x80000000u));
-            delta = _mm_set1_epi32(static_cast<int>(span.delta));
-            if (!inside()) break;
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_add_epi32(r0, delta));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4), _mm_add_epi32(r1, delta));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_add_epi32(r2, delta));
+        // Each corner shifted by its own span's shift.
+        auto shift = [&](__m128i inA) {
+            return two ? _mm_or_si128(_mm_and_si128(inA, a.delta), _mm_andnot_si128(inA, b.delta)) : a.delta;
+        };
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_add_epi32(r0, shift(a0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4), _mm_add_epi32(r1, shift(a1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_add_epi32(r2, shift(a2)));
         o += kGroup;
     }
     if (o) out[half] = o;
