@@ -534,10 +534,11 @@ __m128i Pick(__m128i x, __m128i y) {
 }
 #endif
 
-// Copies the triangles from src[t] on four at a time while each four lie in
-// one span off the plane and repeat no index within a triangle: a test of
-// the twelve indices against the span's bounds, then the span's shift, with
-// no lookup per corner. Most of a mesh whose vertices and triangles run in
+// Copies the triangles from src[t] on four at a time while each four take
+// their corners from one span off the plane, or two of the same half, and
+// repeat no index within a triangle: a test of the twelve indices against
+// the spans' bounds, then each corner's span's shift, with no lookup per
+// corner. Most of a mesh whose vertices and triangles run in
 // the same order (rows of a grid, rings of a tube) goes this way. Returns
 // where it stopped: at a group that needs the triangle-by-triangle way, or
 // after the last whole group. Without SSE2 every triangle goes that way.
@@ -563,6 +564,10 @@ size_t CopySpanGroups(const uint32_t* src, size_t t, size_t count, const Span* s
     auto all = [](__m128i x, __m128i y, __m128i z) {
         return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(x, y), z)) == 0xFFFF;
     };
+    // Every corner in span a (given as inA0..2) or in span b.
+    auto inEither = [&](const Lanes& b, __m128i r0, __m128i r1, __m128i r2, __m128i inA0, __m128i inA1, __m128i inA2) {
+        return all(_mm_or_si128(inA0, in(b, r0)), _mm_or_si128(inA1, in(b, r1)), _mm_or_si128(inA2, in(b, r2)));
+    };
     // The span or two spans of one half the groups are in, looked up again
     // only when a group leaves them. Two where the plane crosses rows of a
     // grid: a row's last run of a side joins the next row's first, so the
@@ -586,8 +591,7 @@ size_t CopySpanGroups(const uint32_t* src, size_t t, size_t count, const Span* s
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(r0, n0), _mm_cmpeq_epi32(r1, n1)), _mm_cmpeq_epi32(r2, n2));
         if (_mm_movemask_epi8(repeated) != 0) break;
         __m128i a0 = in(a, r0), a1 = in(a, r1), a2 = in(a, r2);
-        bool fits = two ? all(_mm_or_si128(a0, in(b, r0)), _mm_or_si128(a1, in(b, r1)), _mm_or_si128(a2, in(b, r2)))
-                        : all(a0, a1, a2);
+        bool fits = two ? inEither(b, r0, r1, r2, a0, a1, a2) : all(a0, a1, a2);
         if (!fits) {
             if (o) out[half] = o;
             o = nullptr;
@@ -610,7 +614,7 @@ size_t CopySpanGroups(const uint32_t* src, size_t t, size_t count, const Span* s
                 if (second.half != half) break;
                 b = lanes(second);
                 two = true;
-                if (!all(_mm_or_si128(a0, in(b, r0)), _mm_or_si128(a1, in(b, r1)), _mm_or_si128(a2, in(b, r2)))) break;
+                if (!inEither(b, r0, r1, r2, a0, a1, a2)) break;
             }
             o = out[half];
         }
