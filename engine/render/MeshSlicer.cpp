@@ -5,6 +5,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -14,6 +15,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace engine {
@@ -635,6 +639,115 @@ size_t CopySpanGroups(const uint32_t*, size_t t, size_t, const Span*, const uint
     return t;
 }
 #endif
+
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#define SALON_SLICER_AVX2 1
+#define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+// A span as the bias that turns a vertex's offset into it into a signed
+// number below the biased width exactly when the vertex is in it, and its
+// shift, in every lane.
+struct Lanes8 {
+    __m256i bias, width, delta;
+};
+AVX2_INLINE Lanes8 SpanLanes8(const Span& span) {
+    return Lanes8{_mm256_set1_epi32(static_cast<int>(0x80000000u - span.first)),
+                  _mm256_set1_epi32(static_cast<int>((span.end - span.first) ^ 0x80000000u)),
+                  _mm256_set1_epi32(static_cast<int>(span.delta))};
+}
+AVX2_INLINE __m256i In8(const Lanes8& span, __m256i r) {
+    return _mm256_cmpgt_epi32(span.width, _mm256_add_epi32(r, span.bias));
+}
+AVX2_INLINE bool All8(__m256i x, __m256i y, __m256i z) {
+    return _mm256_movemask_epi8(_mm256_and_si256(_mm256_and_si256(x, y), z)) == -1;
+}
+AVX2_INLINE bool InEither8(const Lanes8& b, __m256i r0, __m256i r1, __m256i r2, __m256i a0, __m256i a1, __m256i a2) {
+    return All8(_mm256_or_si256(a0, In8(b, r0)), _mm256_or_si256(a1, In8(b, r1)), _mm256_or_si256(a2, In8(b, r2)));
+}
+AVX2_INLINE uint32_t Outside8(__m256i x) { return ~static_cast<uint32_t>(_mm256_movemask_epi8(x)); }
+
+// The same as CopySpanGroups, eight triangles at a time in AVX2 registers,
+// for processors that have them.
+__attribute__((target("avx2"))) size_t CopySpanGroupsAvx2(const uint32_t* src, size_t t, size_t count,
+                                                          const Span* spans, const uint32_t* spanOf, uint32_t n,
+                                                          uint32_t* out[2]) {
+    constexpr size_t kGroup = 24;
+    // Each corner's next one round its triangle, gathered lane by lane from
+    // the three registers the group fills.
+    const __m256i i0 = _mm256_setr_epi32(1, 2, 0, 4, 5, 3, 7, 0);
+    const __m256i i1 = _mm256_setr_epi32(6, 2, 3, 1, 5, 6, 4, 0);
+    const __m256i i2 = _mm256_setr_epi32(1, 7, 3, 4, 2, 6, 7, 5);
+    uint32_t half = kOnPlaneSpan;
+    uint32_t* o = nullptr;
+    Lanes8 a{_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()}, b = a;
+    bool two = false;
+    for (; t + kGroup <= count; t += kGroup) {
+        const uint32_t* g = src + t;
+        const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g));
+        const __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + 8));
+        const __m256i r2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + 16));
+        const __m256i n0 =
+            _mm256_blend_epi32(_mm256_permutevar8x32_epi32(r0, i0), _mm256_permutevar8x32_epi32(r1, i0), 0x80);
+        const __m256i n1 = _mm256_blend_epi32(
+            _mm256_blend_epi32(_mm256_permutevar8x32_epi32(r1, i1), _mm256_permutevar8x32_epi32(r0, i1), 0x01),
+            _mm256_permutevar8x32_epi32(r2, i1), 0x80);
+        const __m256i n2 =
+            _mm256_blend_epi32(_mm256_permutevar8x32_epi32(r2, i2), _mm256_permutevar8x32_epi32(r1, i2), 0x02);
+        const __m256i repeated = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi32(r0, n0), _mm256_cmpeq_epi32(r1, n1)),
+                                                 _mm256_cmpeq_epi32(r2, n2));
+        if (!_mm256_testz_si256(repeated, repeated)) break;
+        __m256i a0 = In8(a, r0), a1 = In8(a, r1), a2 = In8(a, r2);
+        bool fits = two ? InEither8(b, r0, r1, r2, a0, a1, a2) : All8(a0, a1, a2);
+        if (!fits) {
+            if (o) out[half] = o;
+            o = nullptr;
+            if (g[0] >= n) break;
+            const Span& first = spans[spanOf[g[0]]];
+            half = first.half;
+            if (half == kOnPlaneSpan) break;
+            a = SpanLanes8(first);
+            a0 = In8(a, r0), a1 = In8(a, r1), a2 = In8(a, r2);
+            two = false;
+            if (!All8(a0, a1, a2)) {
+                const uint32_t m0 = Outside8(a0), m1 = Outside8(a1), m2 = Outside8(a2);
+                const int lane = m0   ? std::countr_zero(m0) / 4
+                                 : m1 ? 8 + std::countr_zero(m1) / 4
+                                      : 16 + std::countr_zero(m2) / 4;
+                if (g[lane] >= n) break;
+                const Span& second = spans[spanOf[g[lane]]];
+                if (second.half != half) break;
+                b = SpanLanes8(second);
+                two = true;
+                if (!InEither8(b, r0, r1, r2, a0, a1, a2)) break;
+            }
+            o = out[half];
+        }
+        // Each corner shifted by its own span's shift.
+        const __m256i s0 = two ? _mm256_blendv_epi8(b.delta, a.delta, a0) : a.delta;
+        const __m256i s1 = two ? _mm256_blendv_epi8(b.delta, a.delta, a1) : a.delta;
+        const __m256i s2 = two ? _mm256_blendv_epi8(b.delta, a.delta, a2) : a.delta;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_add_epi32(r0, s0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 8), _mm256_add_epi32(r1, s1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 16), _mm256_add_epi32(r2, s2));
+        o += kGroup;
+    }
+    if (o) out[half] = o;
+    return t;
+}
+#undef AVX2_INLINE
+#endif
+
+using GroupCopy = size_t (*)(const uint32_t*, size_t, size_t, const Span*, const uint32_t*, uint32_t, uint32_t*[2]);
+
+// The group copy for this processor: eight triangles at a time where it has
+// AVX2, unless SALON_NO_AVX2 is set in the environment (which runs what
+// processors without it run), else four.
+GroupCopy ChooseGroupCopy() {
+#if defined(SALON_SLICER_AVX2)
+    const char* off = std::getenv("SALON_NO_AVX2");
+    if (!(off && *off) && __builtin_cpu_supports("avx2")) return CopySpanGroupsAvx2;
+#endif
+    return CopySpanGroups;
+}
 
 // Copies the triangles from src[t] on that lie wholly on one side off the
 // plane, most of them, through the cursors into the halves' lists; stops at
@@ -2093,6 +2206,7 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     s.firstCut.resize(n, kNone);
     s.cuts.clear();
     Splitter splitter(mesh, s, nn, eps);
+    static const GroupCopy copyGroups = ChooseGroupCopy();
     bool badIndex = false;
     constexpr size_t kStretch = 48;
     for (int k = 0; k < subMeshCount && !badIndex; ++k) {
@@ -2106,7 +2220,7 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
         uint32_t*& outLo = out[kLower];
         uint32_t*& outUp = out[kUpper];
         for (size_t t = 0; t < count && !badIndex;) {
-            t = CopySpanGroups(src, t, count, s.spans.data(), s.spanOf.data(), static_cast<uint32_t>(n), out);
+            t = copyGroups(src, t, count, s.spans.data(), s.spanOf.data(), static_cast<uint32_t>(n), out);
             // Where a group crosses the plane its neighbours usually do too:
             // a stretch goes triangle by triangle before groups are tried again.
             const size_t stretch = std::min(count, t + kStretch);

@@ -691,17 +691,20 @@ TEST(SliceMesh, BadInputIsAMissWithAWarning) {
     ASSERT_TRUE(r.hit);
     EXPECT_EQ(r.lower.triangleCount() + r.upper.triangleCount(), 64u + 4u);
     // The same faults amid thousands of triangles wholly on one side, where
-    // whole runs of triangles are copied at once: the second triangle of a
-    // run near the top of the sphere is spoiled.
+    // whole runs of triangles are copied at once: triangles near the top of
+    // the sphere whose corners straddle the registers such a copy loads
+    // (groups of four and of eight triangles) are spoiled.
     const Mesh sphere = MakeSphere();
     const Vec3 point{0, -0.5f, 0}, normal{0, 1, 0};
     SliceResult clean = SliceMesh(sphere, point, normal, kCap);
     ASSERT_TRUE(clean.hit);
     const size_t cleanCount = clean.lower.triangleCount() + clean.upper.triangleCount();
-    for (size_t slot : {903u, 904u, 905u}) {
+    for (size_t slot : {894u, 895u, 896u, 903u, 904u, 905u}) {
         SCOPED_TRACE(slot);
         Mesh repeated = sphere;
-        repeated.subMeshes[0][slot] = repeated.subMeshes[0][slot == 903 ? 904 : 903];
+        // Each corner made the same as the next one round its triangle.
+        const size_t first = slot - slot % 3;
+        repeated.subMeshes[0][slot] = repeated.subMeshes[0][slot == first + 2 ? first : slot + 1];
         r = SliceMesh(repeated, point, normal, kCap);
         ASSERT_TRUE(r.hit);
         EXPECT_EQ(r.lower.triangleCount() + r.upper.triangleCount(), cleanCount - 1);
