@@ -324,6 +324,63 @@ DistanceRange Distances(const Vec3* V, size_t n, const Vec3& nn, float offset, f
     return r;
 }
 
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#define SALON_SLICER_AVX2 1
+// Helpers of the AVX2 routines, inlined into them.
+#define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+AVX2_INLINE __m256 Halves(__m128 lo, __m128 hi) { return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1); }
+
+// The same as Distances, eight vertices at a time: each 128-bit half of the
+// registers does what Distances does for four, the lower half for the first
+// four vertices, the upper for the next.
+__attribute__((target("avx2"))) DistanceRange DistancesAvx2(const Vec3* V, size_t n, const Vec3& nn, float offset,
+                                                            float* dist) {
+    DistanceRange r;
+    size_t i = 0;
+    const float* f = &V[0].x;
+    const __m256 wa = _mm256_setr_ps(nn.x, nn.y, nn.z, nn.x, nn.x, nn.y, nn.z, nn.x);
+    const __m256 wb = _mm256_setr_ps(nn.y, nn.z, nn.x, nn.y, nn.y, nn.z, nn.x, nn.y);
+    const __m256 wc = _mm256_setr_ps(nn.z, nn.x, nn.y, nn.z, nn.z, nn.x, nn.y, nn.z);
+    const __m256 off = _mm256_set1_ps(offset);
+    constexpr uint32_t kExponent = 0x7f800000u;
+    const __m256i exponent = _mm256_set1_epi32(static_cast<int>(kExponent));
+    __m256 least = _mm256_set1_ps(FLT_MAX), most = _mm256_set1_ps(-FLT_MAX);
+    __m256i bad = _mm256_setzero_si256();
+    for (; i + 8 <= n; i += 8) {
+        const float* q = f + 3 * i;
+        const __m256 p0 = _mm256_mul_ps(Halves(_mm_loadu_ps(q), _mm_loadu_ps(q + 12)), wa);
+        const __m256 p1 = _mm256_mul_ps(Halves(_mm_loadu_ps(q + 4), _mm_loadu_ps(q + 16)), wb);
+        const __m256 p2 = _mm256_mul_ps(Halves(_mm_loadu_ps(q + 8), _mm_loadu_ps(q + 20)), wc);
+        const __m256 x =
+            _mm256_shuffle_ps(p0, _mm256_shuffle_ps(p1, p2, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+        const __m256 y = _mm256_shuffle_ps(_mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(0, 0, 1, 1)),
+                                           _mm256_shuffle_ps(p1, p2, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256 z = _mm256_shuffle_ps(_mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(1, 1, 2, 2)),
+                                           _mm256_shuffle_ps(p2, p2, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256 d = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(x, y), z), off);
+        _mm256_storeu_ps(dist + i, d);
+        least = _mm256_min_ps(d, least);
+        most = _mm256_max_ps(d, most);
+        const __m256i bits = _mm256_and_si256(_mm256_castps_si256(d), exponent);
+        bad = _mm256_or_si256(bad, _mm256_cmpeq_epi32(bits, exponent));
+    }
+    alignas(32) float lanes[2][8];
+    _mm256_store_ps(lanes[0], least);
+    _mm256_store_ps(lanes[1], most);
+    for (int k = 0; k < 8; ++k) {
+        r.least = std::min(r.least, lanes[0][k]);
+        r.most = std::max(r.most, lanes[1][k]);
+    }
+    uint32_t nonFinite = static_cast<uint32_t>(_mm256_movemask_epi8(bad));
+    // The rest as Distances does them, which sums in the same order.
+    DistanceRange rest = Distances(V + i, n - i, nn, offset, dist + i);
+    r.least = std::min(r.least, rest.least);
+    r.most = std::max(r.most, rest.most);
+    r.finite = nonFinite == 0 && rest.finite;
+    return r;
+}
+#endif
+
 // ---------------------------------------------------------------------------
 // Splitting the triangles
 
@@ -640,9 +697,7 @@ size_t CopySpanGroups(const uint32_t*, size_t t, size_t, const Span*, const uint
 }
 #endif
 
-#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
-#define SALON_SLICER_AVX2 1
-#define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+#if defined(SALON_SLICER_AVX2)
 // A span as the bias that turns a vertex's offset into it into a signed
 // number below the biased width exactly when the vertex is in it, and its
 // shift, in every lane.
@@ -736,17 +791,20 @@ __attribute__((target("avx2"))) size_t CopySpanGroupsAvx2(const uint32_t* src, s
 #undef AVX2_INLINE
 #endif
 
-using GroupCopy = size_t (*)(const uint32_t*, size_t, size_t, const Span*, const uint32_t*, uint32_t, uint32_t*[2]);
-
-// The group copy for this processor: eight triangles at a time where it has
-// AVX2, unless SALON_NO_AVX2 is set in the environment (which runs what
-// processors without it run), else four.
-GroupCopy ChooseGroupCopy() {
+// The routines that go over every vertex or triangle, chosen for this
+// processor once: eight at a time where it has AVX2, unless SALON_NO_AVX2 is
+// set in the environment (which runs what processors without it run), else
+// four.
+struct Kernels {
+    DistanceRange (*distances)(const Vec3*, size_t, const Vec3&, float, float*);
+    size_t (*copyGroups)(const uint32_t*, size_t, size_t, const Span*, const uint32_t*, uint32_t, uint32_t*[2]);
+};
+Kernels ChooseKernels() {
 #if defined(SALON_SLICER_AVX2)
     const char* off = std::getenv("SALON_NO_AVX2");
-    if (!(off && *off) && __builtin_cpu_supports("avx2")) return CopySpanGroupsAvx2;
+    if (!(off && *off) && __builtin_cpu_supports("avx2")) return {DistancesAvx2, CopySpanGroupsAvx2};
 #endif
-    return CopySpanGroups;
+    return {Distances, CopySpanGroups};
 }
 
 // Copies the triangles from src[t] on that lie wholly on one side off the
@@ -2137,7 +2195,8 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     s.dist.resize(n);
     float* dist = s.dist.data();
     const float offset = -Vec3::Dot(nn, point);
-    const DistanceRange range = Distances(V, n, nn, offset, dist);
+    static const Kernels kernels = ChooseKernels();
+    const DistanceRange range = kernels.distances(V, n, nn, offset, dist);
     bool finite = range.finite;
     const float dmin = range.least;
     const float dmax = range.most;
@@ -2206,7 +2265,6 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     s.firstCut.resize(n, kNone);
     s.cuts.clear();
     Splitter splitter(mesh, s, nn, eps);
-    static const GroupCopy copyGroups = ChooseGroupCopy();
     bool badIndex = false;
     constexpr size_t kStretch = 48;
     for (int k = 0; k < subMeshCount && !badIndex; ++k) {
@@ -2220,7 +2278,7 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
         uint32_t*& outLo = out[kLower];
         uint32_t*& outUp = out[kUpper];
         for (size_t t = 0; t < count && !badIndex;) {
-            t = copyGroups(src, t, count, s.spans.data(), s.spanOf.data(), static_cast<uint32_t>(n), out);
+            t = kernels.copyGroups(src, t, count, s.spans.data(), s.spanOf.data(), static_cast<uint32_t>(n), out);
             // Where a group crosses the plane its neighbours usually do too:
             // a stretch goes triangle by triangle before groups are tried again.
             const size_t stretch = std::min(count, t + kStretch);
