@@ -121,7 +121,7 @@ struct HalfBuild {
     uint32_t size() const { return kept + static_cast<uint32_t>(extra.size()); }
     // Appends an extra vertex, written field by field where it lands (a copy
     // of one just built would read it back before it is stored).
-    uint32_t Append(uint32_t a, uint32_t b, float t, const Vec3& p, uint32_t cut = kNone) {
+    [[gnu::always_inline]] uint32_t Append(uint32_t a, uint32_t b, float t, const Vec3& p, uint32_t cut = kNone) {
         uint32_t i = size();
         onlyCuts &= a != b;
         VertexSource& x = extra.emplace_back();
@@ -453,11 +453,11 @@ public:
         Emit(h, sub, a, b, c);
     }
 
-    void AddSegment(int h, uint32_t from, uint32_t to) { s_.half[h].segments.push_back({from, to}); }
+    [[gnu::always_inline]] void AddSegment(int h, uint32_t from, uint32_t to) { s_.half[h].segments.push_back({from, to}); }
 
     // The vertex where the plane crosses the edge from a (below it) to b
     // (above it).
-    uint32_t Cut(uint32_t a, uint32_t b) {
+    [[gnu::always_inline]] uint32_t Cut(uint32_t a, uint32_t b) {
         uint32_t& first = s_.firstCut[a];
         for (uint32_t k = first; k != kNone; k = s_.cuts[k].next) {
             if (s_.cuts[k].src.b == b) return k;
