@@ -328,6 +328,7 @@ DistanceRange Distances(const Vec3* V, size_t n, const Vec3& nn, float offset, f
 #define SALON_SLICER_AVX2 1
 // Helpers of the AVX2 routines, inlined into them.
 #define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+#define AVX2_LAMBDA __attribute__((target("avx2"), always_inline))
 AVX2_INLINE __m256 Halves(__m128 lo, __m128 hi) { return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1); }
 
 // The same as Distances, eight vertices at a time: each 128-bit half of the
@@ -378,6 +379,37 @@ __attribute__((target("avx2"))) DistanceRange DistancesAvx2(const Vec3* V, size_
     r.most = std::max(r.most, rest.most);
     r.finite = nonFinite == 0 && rest.finite;
     return r;
+}
+#endif
+
+// Each vertex's side as a byte, from its distance: 0 below, 1 on the plane
+// (within eps of it), 2 above. A NaN reads as below; the caller refuses
+// the cut for it anyway.
+void Sides(const float* dist, size_t n, float eps, uint8_t* sides) {
+    for (size_t i = 0; i < n; ++i) sides[i] = uint8_t((dist[i] >= -eps) + (dist[i] > eps));
+}
+
+#if defined(SALON_SLICER_AVX2)
+// The same, 32 vertices at a time.
+__attribute__((target("avx2"))) void SidesAvx2(const float* dist, size_t n, float eps, uint8_t* sides) {
+    const __m256 below = _mm256_set1_ps(-eps), above = _mm256_set1_ps(eps);
+    // The packs below interleave the registers' 128-bit halves; this puts
+    // the vertices back in order.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    auto side = [&](const float* d) AVX2_LAMBDA {
+        const __m256 v = _mm256_loadu_ps(d);
+        const __m256i onOrAbove = _mm256_castps_si256(_mm256_cmp_ps(v, below, _CMP_GE_OQ));
+        const __m256i beyond = _mm256_castps_si256(_mm256_cmp_ps(v, above, _CMP_GT_OQ));
+        return _mm256_sub_epi32(_mm256_setzero_si256(), _mm256_add_epi32(onOrAbove, beyond));
+    };
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i low = _mm256_packs_epi32(side(dist + i), side(dist + i + 8));
+        const __m256i high = _mm256_packs_epi32(side(dist + i + 16), side(dist + i + 24));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(low, high), order);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sides + i), bytes);
+    }
+    Sides(dist + i, n - i, eps, sides + i);
 }
 #endif
 
@@ -789,6 +821,7 @@ __attribute__((target("avx2"))) size_t CopySpanGroupsAvx2(const uint32_t* src, s
     return t;
 }
 #undef AVX2_INLINE
+#undef AVX2_LAMBDA
 #endif
 
 // The routines that go over every vertex or triangle, chosen for this
@@ -797,14 +830,15 @@ __attribute__((target("avx2"))) size_t CopySpanGroupsAvx2(const uint32_t* src, s
 // four.
 struct Kernels {
     DistanceRange (*distances)(const Vec3*, size_t, const Vec3&, float, float*);
+    void (*sides)(const float*, size_t, float, uint8_t*);
     size_t (*copyGroups)(const uint32_t*, size_t, size_t, const Span*, const uint32_t*, uint32_t, uint32_t*[2]);
 };
 Kernels ChooseKernels() {
 #if defined(SALON_SLICER_AVX2)
     const char* off = std::getenv("SALON_NO_AVX2");
-    if (!(off && *off) && __builtin_cpu_supports("avx2")) return {DistancesAvx2, CopySpanGroupsAvx2};
+    if (!(off && *off) && __builtin_cpu_supports("avx2")) return {DistancesAvx2, SidesAvx2, CopySpanGroupsAvx2};
 #endif
-    return {Distances, CopySpanGroups};
+    return {Distances, Sides, CopySpanGroups};
 }
 
 // Copies the triangles from src[t] on that lie wholly on one side off the
@@ -2232,7 +2266,7 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     // go, and a run off the plane goes to its half as it is.
     s.sides.resize(n);
     uint8_t* sides = s.sides.data();
-    for (size_t i = 0; i < n; ++i) sides[i] = uint8_t((dist[i] >= -eps) + (dist[i] > eps));
+    kernels.sides(dist, n, eps, sides);
     uint32_t count[3] = {0, 0, 0};
     constexpr uint32_t kSideBits[3] = {0, kPackedOn, kPackedAbove};
     constexpr uint32_t kSpanHalf[3] = {kLower, kOnPlaneSpan, kUpper};
