@@ -513,7 +513,7 @@ public:
         return k;
     }
     // The same for the edge from i, in half h, to j, in the other.
-    uint32_t Cut(int h, uint32_t i, uint32_t j) { return h == kLower ? Cut(i, j) : Cut(j, i); }
+    [[gnu::always_inline]] uint32_t Cut(int h, uint32_t i, uint32_t j) { return h == kLower ? Cut(i, j) : Cut(j, i); }
 
     // Every triangle that is not wholly on one side, off the plane.
     void Triangle(int sub, uint32_t a, uint32_t b, uint32_t c) {
