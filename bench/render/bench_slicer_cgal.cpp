@@ -1,4 +1,5 @@
-// CGAL's plane clip on the same meshes and planes as bench_slicer, for scale.
+// CGAL's plane clip on the same meshes and planes as bench_slicer, for scale;
+// this binary runs bench_slicer's cases too.
 // CGAL keeps one side per call, so two halves take two clips of two copies.
 // "WithConversion" includes turning our mesh into a Surface_mesh (welding the
 // seam copies, which a closed clip needs); "NoConversion" starts from ready
