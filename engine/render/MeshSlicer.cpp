@@ -324,6 +324,11 @@ DistanceRange Distances(const Vec3* V, size_t n, const Vec3& nn, float offset, f
     return r;
 }
 
+// The AVX2 routines below mirror the SSE2 ones at twice the width. They are
+// chosen at run time (ChooseKernels) and compiled for AVX2 function by
+// function, so the rest of the program stays runnable on any x86-64; they
+// are written out again rather than shared with their SSE2 forms because a
+// function compiled for AVX2 can only inline what is compiled for it too.
 #if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
 #define SALON_SLICER_AVX2 1
 // Helpers of the AVX2 routines, inlined into them.
