@@ -490,7 +490,9 @@ public:
         Emit(h, sub, a, b, c);
     }
 
-    [[gnu::always_inline]] void AddSegment(int h, uint32_t from, uint32_t to) { s_.half[h].segments.push_back({from, to}); }
+    [[gnu::always_inline]] void AddSegment(int h, uint32_t from, uint32_t to) {
+        s_.half[h].segments.push_back({from, to});
+    }
 
     // The vertex where the plane crosses the edge from a (below it) to b
     // (above it).
@@ -784,8 +786,8 @@ __attribute__((target("avx2"))) size_t CopySpanGroupsAvx2(const uint32_t* src, s
             _mm256_permutevar8x32_epi32(r2, i1), 0x80);
         const __m256i n2 =
             _mm256_blend_epi32(_mm256_permutevar8x32_epi32(r2, i2), _mm256_permutevar8x32_epi32(r1, i2), 0x02);
-        const __m256i repeated = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi32(r0, n0), _mm256_cmpeq_epi32(r1, n1)),
-                                                 _mm256_cmpeq_epi32(r2, n2));
+        const __m256i repeated = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi32(r0, n0), _mm256_cmpeq_epi32(r1, n1)), _mm256_cmpeq_epi32(r2, n2));
         if (!_mm256_testz_si256(repeated, repeated)) break;
         __m256i a0 = In8(a, r0), a1 = In8(a, r1), a2 = In8(a, r2);
         bool fits = two ? InEither8(b, r0, r1, r2, a0, a1, a2) : All8(a0, a1, a2);
