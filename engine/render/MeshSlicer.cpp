@@ -83,13 +83,6 @@ struct IndexList {
         data = std::move(bigger);
         capacity = grown;
     }
-    void Push(uint32_t a, uint32_t b, uint32_t c) {
-        Reserve(size + 3);
-        data[size] = a;
-        data[size + 1] = b;
-        data[size + 2] = c;
-        size += 3;
-    }
     const uint32_t* begin() const { return data.get(); }
     const uint32_t* end() const { return data.get() + size; }
 };
@@ -480,14 +473,24 @@ public:
     // The same for a vertex known to be off the plane.
     uint32_t OffPlaneIndex(uint32_t v) const { return s_.packed[v] & ~kPackedSide; }
 
-    void Emit(int h, int sub, uint32_t a, uint32_t b, uint32_t c) { s_.half[h].indices[sub].Push(a, b, c); }
+    // The halves' index lists of the sub-mesh being split are written through
+    // the caller's cursors, which have room for what one triangle makes.
+    void SetCursors(uint32_t** out) { out_ = out; }
+
+    void Emit(int h, uint32_t a, uint32_t b, uint32_t c) {
+        uint32_t*& o = out_[h];
+        o[0] = a;
+        o[1] = b;
+        o[2] = c;
+        o += 3;
+    }
 
     // A piece of a split triangle; dropped if its corners are collinear, which
     // only a degenerate input triangle gives.
-    void EmitPiece(int h, int sub, const Vec3& pa, const Vec3& pb, const Vec3& pc, uint32_t a, uint32_t b,
+    void EmitPiece(int h, const Vec3& pa, const Vec3& pb, const Vec3& pc, uint32_t a, uint32_t b,
                    uint32_t c) {
         if (!(Vec3::Cross(pb - pa, pc - pa).sqrMagnitude() > 0.0f)) return;
-        Emit(h, sub, a, b, c);
+        Emit(h, a, b, c);
     }
 
     [[gnu::always_inline]] void AddSegment(int h, uint32_t from, uint32_t to) {
@@ -523,21 +526,22 @@ public:
     [[gnu::always_inline]] uint32_t Cut(int h, uint32_t i, uint32_t j) { return h == kLower ? Cut(i, j) : Cut(j, i); }
 
     // Every triangle that is not wholly on one side, off the plane.
-    void Triangle(int sub, uint32_t a, uint32_t b, uint32_t c) {
+    // At most two triangles go to each half.
+    void Triangle(uint32_t a, uint32_t b, uint32_t c) {
         const uint32_t v[3] = {a, b, c};
         const TriangleCase& tc = kTriangleCases[Side(a) * 9 + Side(b) * 3 + Side(c)];
         uint32_t v0 = v[tc.r], v1 = v[(tc.r + 1) % 3], v2 = v[(tc.r + 2) % 3];
         const int h0 = tc.half, h1 = 1 - h0;
         switch (tc.kind) {
         case kCoplanar:
-            Coplanar(sub, a, b, c);
+            Coplanar(a, b, c);
             return;
         case kOneSide:
         case kOneSideEdge: {
             // In the input's order: corners on the plane join the half in
             // the order they are first used.
             const uint32_t idx[3] = {Index(a, h0), Index(b, h0), Index(c, h0)};
-            Emit(h0, sub, idx[0], idx[1], idx[2]);
+            Emit(h0, idx[0], idx[1], idx[2]);
             if (tc.kind == kOneSideEdge) {
                 // Two corners on the plane: the edge between them is on it.
                 AddSegment(h0, idx[(tc.r + 1) % 3], idx[(tc.r + 2) % 3]);
@@ -550,8 +554,8 @@ public:
             uint32_t q = Cut(h0, v1, v2);
             const CutVertex& cq = s_.cuts[q];
             uint32_t a1 = Index(v0, h0), a2 = Index(v0, h1);
-            EmitPiece(h0, sub, v_[v0], v_[v1], cq.src.p, a1, Index(v1, h0), cq.index[h0]);
-            EmitPiece(h1, sub, v_[v0], cq.src.p, v_[v2], a2, cq.index[h1], Index(v2, h1));
+            EmitPiece(h0, v_[v0], v_[v1], cq.src.p, a1, Index(v1, h0), cq.index[h0]);
+            EmitPiece(h1, v_[v0], cq.src.p, v_[v2], a2, cq.index[h1], Index(v2, h1));
             AddSegment(h0, cq.index[h0], a1);
             AddSegment(h1, a2, cq.index[h1]);
             if ((cq.src.p - v_[v0]).sqrMagnitude() <= tol2_) {
@@ -569,15 +573,15 @@ public:
         const CutVertex& c01 = s_.cuts[q01];
         const CutVertex& c20 = s_.cuts[q20];
         const Vec3 &p0 = v_[v0], &p1 = v_[v1], &p2 = v_[v2];
-        EmitPiece(h0, sub, p0, c01.src.p, c20.src.p, OffPlaneIndex(v0), c01.index[h0], c20.index[h0]);
+        EmitPiece(h0, p0, c01.src.p, c20.src.p, OffPlaneIndex(v0), c01.index[h0], c20.index[h0]);
         // The quad left on the other side, split along its shorter diagonal:
         // (c01, 1, 2) and (c01, 2, c20), or else (c01, 1, c20) and (1, 2, c20),
         // chosen without a branch, which would go either way.
         uint32_t i1 = OffPlaneIndex(v1), i2 = OffPlaneIndex(v2);
         uint32_t j01 = c01.index[h1], j20 = c20.index[h1];
         bool from01 = (c01.src.p - p2).sqrMagnitude() <= (p1 - c20.src.p).sqrMagnitude();
-        EmitPiece(h1, sub, c01.src.p, p1, from01 ? p2 : c20.src.p, j01, i1, from01 ? i2 : j20);
-        EmitPiece(h1, sub, from01 ? c01.src.p : p1, p2, c20.src.p, from01 ? j01 : i1, i2, j20);
+        EmitPiece(h1, c01.src.p, p1, from01 ? p2 : c20.src.p, j01, i1, from01 ? i2 : j20);
+        EmitPiece(h1, from01 ? c01.src.p : p1, p2, c20.src.p, from01 ? j01 : i1, i2, j20);
         AddSegment(h0, c01.index[h0], c20.index[h0]);
         AddSegment(h1, j20, j01);
         // Cutting a needle near its tip puts the two cut points a hair apart;
@@ -592,12 +596,12 @@ public:
 private:
     // A triangle lying in the plane belongs to the half it bounds: one facing
     // along the normal is the top of something below the plane.
-    void Coplanar(int sub, uint32_t a, uint32_t b, uint32_t c) {
+    void Coplanar(uint32_t a, uint32_t b, uint32_t c) {
         Vec3 fn = Vec3::Cross(v_[b] - v_[a], v_[c] - v_[a]);
         if (!(fn.sqrMagnitude() > 0.0f)) return;
         int h = Vec3::Dot(fn, n_) > 0.0f ? kLower : kUpper;
         uint32_t ia = Index(a, h), ib = Index(b, h), ic = Index(c, h);
-        Emit(h, sub, ia, ib, ic);
+        Emit(h, ia, ib, ic);
         AddSegment(h, ia, ib);
         AddSegment(h, ib, ic);
         AddSegment(h, ic, ia);
@@ -608,6 +612,7 @@ private:
     Scratch& s_;
     Vec3 n_;
     float tol2_;
+    uint32_t** out_ = nullptr;
 };
 
 // The end of the run of equal bytes from `start`, eight at a time.
@@ -2318,6 +2323,7 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
         uint32_t* out[2] = {listLo.data.get(), listUp.data.get()};
         uint32_t*& outLo = out[kLower];
         uint32_t*& outUp = out[kUpper];
+        splitter.SetCursors(out);
         for (size_t t = 0; t < count && !badIndex;) {
             t = kernels.copyGroups(src, t, count, s.spans.data(), s.spanOf.data(), static_cast<uint32_t>(n), out);
             // Where a group crosses the plane its neighbours usually do too:
@@ -2332,16 +2338,18 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
                     break;
                 }
                 if (a == b || b == c || a == c) continue;
-                // The split appends through the lists themselves, growing them as
-                // it needs: hand the cursors over and take them back, with room
-                // kept for the short way through the triangles left.
-                listLo.size = static_cast<size_t>(outLo - listLo.data.get());
-                listUp.size = static_cast<size_t>(outUp - listUp.data.get());
-                splitter.Triangle(k, a, b, c);
-                listLo.Reserve(listLo.size + count - t);
-                listUp.Reserve(listUp.size + count - t);
-                outLo = listLo.data.get() + listLo.size;
-                outUp = listUp.data.get() + listUp.size;
+                // Room in each half for this triangle's pieces (two at most)
+                // and the short way through every triangle after it.
+                const size_t room = count - t + 3;
+                for (IndexList* list : {&listLo, &listUp}) {
+                    uint32_t*& o = out[list == &listLo ? kLower : kUpper];
+                    const size_t used = static_cast<size_t>(o - list->data.get());
+                    if (list->capacity - used >= room) continue;
+                    list->size = used;
+                    list->Reserve(used + room);
+                    o = list->data.get() + used;
+                }
+                splitter.Triangle(a, b, c);
             }
         }
         listLo.size = static_cast<size_t>(outLo - listLo.data.get());
