@@ -2341,13 +2341,13 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
                 // Room in each half for this triangle's pieces (two at most)
                 // and the short way through every triangle after it.
                 const size_t room = count - t + 3;
-                for (IndexList* list : {&listLo, &listUp}) {
-                    uint32_t*& o = out[list == &listLo ? kLower : kUpper];
-                    const size_t used = static_cast<size_t>(o - list->data.get());
-                    if (list->capacity - used >= room) continue;
-                    list->size = used;
-                    list->Reserve(used + room);
-                    o = list->data.get() + used;
+                for (int h = 0; h < 2; ++h) {
+                    IndexList& list = h == kLower ? listLo : listUp;
+                    const size_t used = static_cast<size_t>(out[h] - list.data.get());
+                    if (list.capacity - used >= room) continue;
+                    list.size = used;
+                    list.Reserve(used + room);
+                    out[h] = list.data.get() + used;
                 }
                 splitter.Triangle(a, b, c);
             }
