@@ -164,7 +164,8 @@ int RunApp(const Options& opt) {
                 const double ms = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
                 // On the terminal only: a time is not part of what a replay
                 // must reproduce.
-                std::fprintf(stderr, "[info] salon: '%s' loaded and its first frame made in %.0f ms\n", scene.c_str(), ms);
+                std::fprintf(stderr, "[info] salon: '%s' loaded and its first frame made in %.0f ms\n", scene.c_str(),
+                             ms);
             }
             if (autoplay) autoplay->AfterFrame(dt);
             if (recorder.isOpen()) recorder.Write(Input::applied(), dt);

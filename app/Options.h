@@ -12,17 +12,17 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool noRender = false;
-    std::string dataDir;            // empty: the default data folder
-    std::optional<uint64_t> seed;   // empty: seeded from the clock
-    float fixedDt = 0.0f;           // 0: real frame time
-    std::string scene;              // empty: the first scene
-    int level = 0;                  // 0: the stored level
-    double quitAfter = -1.0;        // < 0: run until closed
+    std::string dataDir;           // empty: the default data folder
+    std::optional<uint64_t> seed;  // empty: seeded from the clock
+    float fixedDt = 0.0f;          // 0: real frame time
+    std::string scene;             // empty: the first scene
+    int level = 0;                 // 0: the stored level
+    double quitAfter = -1.0;       // < 0: run until closed
     std::string trace;
     std::string record;
     std::string replay;
     std::string screenshot;
-    std::string autoplay;           // empty: off
+    std::string autoplay;  // empty: off
 };
 
 struct ParseResult {

@@ -17,7 +17,8 @@ void RegisterScenes(engine::Engine& engine, const LaunchSettings& launch) {
     if (launch.level > 0) {
         Global::Level = std::clamp(launch.level, 1, Manager::kLastLevel);
     } else if (Global::Level == 0) {
-        const int done = engine::Prefs::HasKey(PrefKeys::CompletedLevels) ? engine::Prefs::GetInt(PrefKeys::CompletedLevels) : 0;
+        const int done =
+            engine::Prefs::HasKey(PrefKeys::CompletedLevels) ? engine::Prefs::GetInt(PrefKeys::CompletedLevels) : 0;
         Global::Level = std::clamp(done + 1, 1, Manager::kLastLevel);
     }
     engine.RegisterScene("GamePlay", [launch](engine::Engine& e) { content::BuildGamePlayScene(e, launch); });

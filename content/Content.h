@@ -11,8 +11,8 @@ namespace salon {
 
 // What the command line asks of the content.
 struct LaunchSettings {
-    int level = 0;          // 0: the stored level
-    std::string autoplay;   // empty: a person plays
+    int level = 0;         // 0: the stored level
+    std::string autoplay;  // empty: a person plays
 };
 
 // Registers every scene of the game with the engine, in build order.

@@ -217,12 +217,11 @@ Manager* WireManager(Engine& e, const SalonRoom& room, const GameScreen& s, cons
     On(s.moreTimeNo, m, &Manager::RemoveGetMoreTimeOffer);
     On(s.nextCustomer, m, &Manager::LEResumeToComplete);
     On(s.tryAgain, m, &Manager::LEResumeToFail);
-    for (engine::Button* b : {s.revive, s.rateYes, s.rateLater, s.moreTimeWatch, s.vidNotOk,
-                              s.taskStyleButton, s.convert, s.switchHand, s.exitBarber, s.sideLeft, s.sideRight})
+    for (engine::Button* b : {s.revive, s.rateYes, s.rateLater, s.moreTimeWatch, s.vidNotOk, s.taskStyleButton,
+                              s.convert, s.switchHand, s.exitBarber, s.sideLeft, s.sideRight})
         Click(b, m);
     return m;
 }
-
 
 // ----- the walking player on the play screen's controls
 
@@ -311,54 +310,56 @@ struct CustomerLooks {
 };
 
 engine::Template CustomerTemplate(const std::string& name, int look, float density) {
-    return engine::Template{name, [name, look, density](Engine& e) -> GameObject* {
-        static const CustomerLooks looks[4] = {
-            {{0.93f, 0.76f, 0.64f, 1}, {0.85f, 0.35f, 0.30f, 1}, {0.20f, 0.22f, 0.30f, 1}},
-            {{0.62f, 0.44f, 0.32f, 1}, {0.30f, 0.60f, 0.45f, 1}, {0.25f, 0.20f, 0.18f, 1}},
-            {{0.98f, 0.85f, 0.74f, 1}, {0.95f, 0.80f, 0.30f, 1}, {0.15f, 0.18f, 0.25f, 1}},
-            {{0.45f, 0.30f, 0.22f, 1}, {0.55f, 0.40f, 0.75f, 1}, {0.30f, 0.28f, 0.26f, 1}},
-        };
-        const CustomerLooks& l = looks[look % 4];
-        GameObject* c = e.CreateObject(name);
-        Transform* t = &c->transform();
-        // Seated: the origin is the seat, the customer faces +z (the mirror).
-        auto body = Paint("Shirt", l.shirt);
-        auto legs = Paint("Trousers", l.trousers);
-        auto skin = Paint("Skin", l.skin);
-        AddPart(e, t, "Torso", MakeRoundedBox({0.38f, 0.5f, 0.22f}, 0.08f), body, {0, 0.3f, -0.05f});
-        AddPart(e, t, "Thighs", MakeRoundedBox({0.34f, 0.14f, 0.42f}, 0.06f), legs, {0, 0.05f, 0.16f});
-        for (float sx : {-0.09f, 0.09f}) {
-            AddPart(e, t, "Shin", MakeCylinder(0.055f, 0.05f, 0.45f, 10), legs, {sx, -0.2f, 0.38f});
-            AddPart(e, t, "Shoe", MakeRoundedBox({0.09f, 0.06f, 0.2f}, 0.03f), Paint("Shoe", {0.1f, 0.08f, 0.08f, 1}),
-                    {sx, -0.42f, 0.44f});
-            AddPart(e, t, "Arm", MakeCylinder(0.045f, 0.04f, 0.42f, 10), body, {sx * 2.4f, 0.3f, 0.05f}, {-30, 0, 0});
-        }
-        AddPart(e, t, "Neck", MakeCylinder(0.05f, 0.05f, 0.1f, 12), skin, {0, 0.58f, -0.04f});
-        static const engine::MeshPtr headMesh = content::BuildHeadMesh();
-        GameObject* head = AddPart(e, t, "Head", headMesh, skin, {0, 0.72f, -0.03f});
-        // The scalp the barber-mode tools slide over.
-        head->SetTag(kHeadSurfaceTag);
-        head->AddComponent<engine::SphereCollider>()->SetRadius(0.11f);
-        // Below the widest part of the head the tools ride over the hair that
-        // hangs there, as over the scalp above it; the capsule keeps inside
-        // the head's sphere except where it reaches down past it.
-        auto* fall = head->AddComponent<engine::CapsuleCollider>();
-        fall->SetRadius(0.105f);
-        fall->SetHeight(0.3f);
-        fall->SetCenter({0, -0.07f, 0});
-        auto* customer = c->AddComponent<Customer>();
-        std::vector<content::HairStyleRecipe> recipes = content::StandardHairStyles();
-        // Two looks per customer, thinned or thickened by the level's density.
-        for (size_t k = 0; k < 2 && k < recipes.size(); ++k) {
-            content::HairStyleRecipe r = recipes[(static_cast<size_t>(look) + k) % recipes.size()];
-            r.strands = std::max(200, static_cast<int>(static_cast<float>(r.strands) * density * 0.25f));
-            r.seed += static_cast<uint32_t>(look * 31);
-            content::BuiltHairStyle built =
-                content::BuildHairStyle(e, head->transform(), r, content::HairMaterials::Default());
-            customer->hairStyles.emplace_back(built.style);
-        }
-        return c;
-    }};
+    return engine::Template{
+        name, [name, look, density](Engine& e) -> GameObject* {
+            static const CustomerLooks looks[4] = {
+                {{0.93f, 0.76f, 0.64f, 1}, {0.85f, 0.35f, 0.30f, 1}, {0.20f, 0.22f, 0.30f, 1}},
+                {{0.62f, 0.44f, 0.32f, 1}, {0.30f, 0.60f, 0.45f, 1}, {0.25f, 0.20f, 0.18f, 1}},
+                {{0.98f, 0.85f, 0.74f, 1}, {0.95f, 0.80f, 0.30f, 1}, {0.15f, 0.18f, 0.25f, 1}},
+                {{0.45f, 0.30f, 0.22f, 1}, {0.55f, 0.40f, 0.75f, 1}, {0.30f, 0.28f, 0.26f, 1}},
+            };
+            const CustomerLooks& l = looks[look % 4];
+            GameObject* c = e.CreateObject(name);
+            Transform* t = &c->transform();
+            // Seated: the origin is the seat, the customer faces +z (the mirror).
+            auto body = Paint("Shirt", l.shirt);
+            auto legs = Paint("Trousers", l.trousers);
+            auto skin = Paint("Skin", l.skin);
+            AddPart(e, t, "Torso", MakeRoundedBox({0.38f, 0.5f, 0.22f}, 0.08f), body, {0, 0.3f, -0.05f});
+            AddPart(e, t, "Thighs", MakeRoundedBox({0.34f, 0.14f, 0.42f}, 0.06f), legs, {0, 0.05f, 0.16f});
+            for (float sx : {-0.09f, 0.09f}) {
+                AddPart(e, t, "Shin", MakeCylinder(0.055f, 0.05f, 0.45f, 10), legs, {sx, -0.2f, 0.38f});
+                AddPart(e, t, "Shoe", MakeRoundedBox({0.09f, 0.06f, 0.2f}, 0.03f),
+                        Paint("Shoe", {0.1f, 0.08f, 0.08f, 1}), {sx, -0.42f, 0.44f});
+                AddPart(e, t, "Arm", MakeCylinder(0.045f, 0.04f, 0.42f, 10), body, {sx * 2.4f, 0.3f, 0.05f},
+                        {-30, 0, 0});
+            }
+            AddPart(e, t, "Neck", MakeCylinder(0.05f, 0.05f, 0.1f, 12), skin, {0, 0.58f, -0.04f});
+            static const engine::MeshPtr headMesh = content::BuildHeadMesh();
+            GameObject* head = AddPart(e, t, "Head", headMesh, skin, {0, 0.72f, -0.03f});
+            // The scalp the barber-mode tools slide over.
+            head->SetTag(kHeadSurfaceTag);
+            head->AddComponent<engine::SphereCollider>()->SetRadius(0.11f);
+            // Below the widest part of the head the tools ride over the hair that
+            // hangs there, as over the scalp above it; the capsule keeps inside
+            // the head's sphere except where it reaches down past it.
+            auto* fall = head->AddComponent<engine::CapsuleCollider>();
+            fall->SetRadius(0.105f);
+            fall->SetHeight(0.3f);
+            fall->SetCenter({0, -0.07f, 0});
+            auto* customer = c->AddComponent<Customer>();
+            std::vector<content::HairStyleRecipe> recipes = content::StandardHairStyles();
+            // Two looks per customer, thinned or thickened by the level's density.
+            for (size_t k = 0; k < 2 && k < recipes.size(); ++k) {
+                content::HairStyleRecipe r = recipes[(static_cast<size_t>(look) + k) % recipes.size()];
+                r.strands = std::max(200, static_cast<int>(static_cast<float>(r.strands) * density * 0.25f));
+                r.seed += static_cast<uint32_t>(look * 31);
+                content::BuiltHairStyle built =
+                    content::BuildHairStyle(e, head->transform(), r, content::HairMaterials::Default());
+                customer->hairStyles.emplace_back(built.style);
+            }
+            return c;
+        }};
 }
 
 // ----- barber mode
@@ -377,8 +378,8 @@ GameObject* BarberHand(Engine& e, Transform* arms, const char* name, float side)
     GameObject* hand = e.CreateObject(name, arms);
     GameObject* palm = AddPart(e, &hand->transform(), "Palm", MakeRoundedBox({0.035f, 0.03f, 0.05f}, 0.012f), glove,
                                {0.0f, -0.03f, -0.01f});
-    AddPart(e, &palm->transform(), "Wrist", MakeCylinder(0.016f, 0.02f, 0.12f, 10), glove, {side * 0.02f, -0.05f, -0.06f},
-            {-50, 0, side * 15});
+    AddPart(e, &palm->transform(), "Wrist", MakeCylinder(0.016f, 0.02f, 0.12f, 10), glove,
+            {side * 0.02f, -0.05f, -0.06f}, {-50, 0, side * 15});
     return hand;
 }
 
@@ -489,7 +490,7 @@ OffScreenIndicator* BuildIndicators(Engine& e, const GameScreen& s, Manager* m) 
 // ----- stations and levels
 
 std::vector<ControllerConversionTrigger*> WireChairs(Engine& e, const SalonRoom& room, const GameScreen& s,
-                                                    ControllerConverter* converter) {
+                                                     ControllerConverter* converter) {
     std::vector<ControllerConversionTrigger*> seats;
     for (const ChairStation& st : room.chairs) {
         auto* box = st.volume->AddComponent<engine::BoxCollider>();
@@ -604,7 +605,8 @@ void BuildGamePlayScene(Engine& e, const LaunchSettings& /*launch*/) {
     GameObject* guideObj = e.CreateObject("IndicatorControl");
     auto* guide = guideObj->AddComponent<IndicatorControl>();
     guide->aprin = R(apron->GetComponent<Pickable>());
-    if (!room.chairs.empty()) guide->aprinAdjustingPoint = R(room.chairs[0].apronPoint->gameObject().GetComponent<AdjustingPoint>());
+    if (!room.chairs.empty())
+        guide->aprinAdjustingPoint = R(room.chairs[0].apronPoint->gameObject().GetComponent<AdjustingPoint>());
     guide->scissor = R(room.tools.scissors->GetComponent<Pickable>());
     guide->customerLocation = R(converter);
     guideObj->SetActive(false);

@@ -37,8 +37,8 @@ namespace fs = std::filesystem;
 
 struct Run {
     bool ok = false;
-    double seconds = 0;     // wall time
-    double peakMiB = 0;     // the child's largest resident set
+    double seconds = 0;  // wall time
+    double peakMiB = 0;  // the child's largest resident set
     std::vector<std::string> trace;
     std::vector<std::string> errors;  // what it wrote to standard error
 };
@@ -48,8 +48,8 @@ Run Play(const std::vector<std::string>& options) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path trace = dir / "trace.jsonl";
-    std::vector<std::string> args = {SALON_BINARY, "--seed", "7", "--data-dir", (dir / "data").string(),
-                                     "--trace", trace.string()};
+    std::vector<std::string> args = {SALON_BINARY, "--seed",      "7", "--data-dir", (dir / "data").string(),
+                                     "--trace",    trace.string()};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -89,7 +89,8 @@ const std::string* Find(const Run& r, const std::string& fragment) {
 
 void HeadlessGoodLevel1(benchmark::State& state) {
     for (auto _ : state) {
-        const Run r = Play({"--no-render", "--fixed-dt", "0.0166667", "--level", "1", "--autoplay=good", "--quit-after", "600"});
+        const Run r =
+            Play({"--no-render", "--fixed-dt", "0.0166667", "--level", "1", "--autoplay=good", "--quit-after", "600"});
         const std::string* summary = Find(r, "\"kind\":\"summary\"");
         if (!r.ok || !summary) {
             state.SkipWithError("the play did not finish");
@@ -148,7 +149,8 @@ BENCHMARK(DrawnPlay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations
 
 void PeakMemoryLevel10(benchmark::State& state) {
     for (auto _ : state) {
-        const Run r = Play({"--headless", "--fixed-dt", "0.0333333", "--level", "10", "--autoplay=good", "--quit-after", "900"});
+        const Run r =
+            Play({"--headless", "--fixed-dt", "0.0333333", "--level", "10", "--autoplay=good", "--quit-after", "900"});
         if (!r.ok) {
             state.SkipWithError("the play failed");
             return;

@@ -90,7 +90,8 @@ public:
         int n = 0;
         for (const auto& ref : hair_.style->accuracyCalculator.RemovingHairs)
             if (const engine::GameObject* s = ref.get())
-                if (const auto* f = s->GetComponent<engine::MeshFilter>(); f && f->sharedMesh() && f->sharedMesh()->vertices.size() != 22)
+                if (const auto* f = s->GetComponent<engine::MeshFilter>();
+                    f && f->sharedMesh() && f->sharedMesh()->vertices.size() != 22)
                     ++n;
         return n;
     }

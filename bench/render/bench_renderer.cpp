@@ -47,8 +47,8 @@ struct HeadScene {
         camera = cam->AddComponent<Camera>();
         engine.CreateObject("sun")->AddComponent<Light>()->transform().SetEulerAngles({40, 30, 0});
         for (int m = 0; m < materialCount; ++m)
-            materials.push_back(std::make_shared<Material>("hair", ShadingKind::Lit,
-                                                           Color::HSVToRGB(0.08f + 0.1f * m, 0.7f, 0.6f)));
+            materials.push_back(
+                std::make_shared<Material>("hair", ShadingKind::Lit, Color::HSVToRGB(0.08f + 0.1f * m, 0.7f, 0.6f)));
         std::vector<MeshPtr> shapes;
         for (int s = 0; s < 16; ++s) shapes.push_back(MakeCubeMesh({0.012f, 0.05f + 0.004f * s, 0.012f}));
         head = engine.CreateObject("head");
@@ -92,8 +92,9 @@ void BM_HairHead(benchmark::State& state) {
         scene.renderer->SaveLastFrame(path);
 }
 BENCHMARK(BM_HairHead)
-    ->ArgsProduct({{20000}, {static_cast<int>(Motion::Still), static_cast<int>(Motion::TurningHead),
-                             static_cast<int>(Motion::Cutting)}})
+    ->ArgsProduct({{20000},
+                   {static_cast<int>(Motion::Still), static_cast<int>(Motion::TurningHead),
+                    static_cast<int>(Motion::Cutting)}})
     ->ArgNames({"pieces", "motion"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

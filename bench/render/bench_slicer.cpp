@@ -45,7 +45,9 @@ const Mesh& Sphere() {
     return m;
 }
 
-void BM_SliceStrip(benchmark::State& s) { SliceBench(s, Strip(), slicer_bench::kStripPoint, slicer_bench::kStripNormal, 1); }
+void BM_SliceStrip(benchmark::State& s) {
+    SliceBench(s, Strip(), slicer_bench::kStripPoint, slicer_bench::kStripNormal, 1);
+}
 void BM_CopyStrip(benchmark::State& s) { CopyBench(s, Strip()); }
 void BM_SliceSphere(benchmark::State& s) {
     SliceBench(s, Sphere(), slicer_bench::kSpherePoint, slicer_bench::kSphereNormal, 1);

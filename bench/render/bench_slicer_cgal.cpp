@@ -35,7 +35,8 @@ SurfaceMesh Convert(const engine::Mesh& mesh) {
         index[i] = it->second;
     }
     for (const auto& list : mesh.subMeshes)
-        for (size_t t = 0; t + 2 < list.size(); t += 3) out.add_face(index[list[t]], index[list[t + 1]], index[list[t + 2]]);
+        for (size_t t = 0; t + 2 < list.size(); t += 3)
+            out.add_face(index[list[t]], index[list[t + 1]], index[list[t + 2]]);
     return out;
 }
 

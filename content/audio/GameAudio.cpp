@@ -24,7 +24,8 @@ public:
     }
     float At(uint32_t phase) const {
         const uint32_t i = phase >> (32 - kBits);
-        const float frac = static_cast<float>(phase & ((1u << (32 - kBits)) - 1)) / static_cast<float>(1u << (32 - kBits));
+        const float frac =
+            static_cast<float>(phase & ((1u << (32 - kBits)) - 1)) / static_cast<float>(1u << (32 - kBits));
         return table_[i] + (table_[i + 1] - table_[i]) * frac;
     }
     static uint32_t Step(float hz) { return static_cast<uint32_t>(static_cast<double>(hz) / kRate * 4294967296.0); }
@@ -47,8 +48,8 @@ struct Buffer {
 
     // A sum of harmonic partials (amplitude per partial) with an attack and an
     // exponential decay, starting at `start` seconds.
-    void AddVoice(float start, float seconds, float hz, const std::vector<float>& partials, float gain,
-                  float attack, float decayPerSecond) {
+    void AddVoice(float start, float seconds, float hz, const std::vector<float>& partials, float gain, float attack,
+                  float decayPerSecond) {
         const SineTable& sine = Sine();
         const int first = static_cast<int>(start * kRate);
         const int count = static_cast<int>(seconds * kRate);
@@ -191,7 +192,8 @@ engine::AudioClipPtr MakeLevelFail() {
     // Three falling notes and a low, bent-down last one.
     Buffer b(2.0f);
     const int fall[] = {67, 66, 65};
-    for (int i = 0; i < 3; ++i) b.AddVoice(0.32f * static_cast<float>(i), 0.34f, Hz(fall[i]), kBrass, 0.3f, 0.015f, 3.0f);
+    for (int i = 0; i < 3; ++i)
+        b.AddVoice(0.32f * static_cast<float>(i), 0.34f, Hz(fall[i]), kBrass, 0.3f, 0.015f, 3.0f);
     const int first = static_cast<int>(0.96f * kRate);
     const int count = static_cast<int>(1.0f * kRate);
     float phase = 0.0f;
@@ -219,7 +221,8 @@ engine::AudioClipPtr MakeMusic() {
         int root;
         int tones[4];
     };
-    const Chord chords[4] = {{53, {65, 69, 72, 76}}, {50, {62, 65, 69, 72}}, {55, {67, 70, 74, 77}}, {48, {64, 67, 70, 72}}};
+    const Chord chords[4] = {
+        {53, {65, 69, 72, 76}}, {50, {62, 65, 69, 72}}, {55, {67, 70, 74, 77}}, {48, {64, 67, 70, 72}}};
     // The tune: (beat offset in the bar, MIDI note, beats); one phrase per bar.
     struct Step {
         float beat;
@@ -227,14 +230,10 @@ engine::AudioClipPtr MakeMusic() {
         float beats;
     };
     const std::vector<Step> tune[kBars] = {
-        {{0, 81, 1.5f}, {1.5f, 79, 0.5f}, {2, 77, 1}, {3, 76, 1}},
-        {{0, 77, 1}, {1, 74, 1}, {2, 72, 2}},
-        {{0, 74, 1.5f}, {1.5f, 77, 0.5f}, {2, 79, 1}, {3, 82, 1}},
-        {{0, 81, 2}, {2, 79, 1}, {3, 76, 1}},
-        {{0, 72, 1}, {1, 76, 1}, {2, 81, 1.5f}, {3.5f, 79, 0.5f}},
-        {{0, 77, 1.5f}, {1.5f, 76, 0.5f}, {2, 74, 2}},
-        {{0, 79, 1}, {1, 77, 1}, {2, 74, 1}, {3, 70, 1}},
-        {{0, 72, 3}, {3, 0, 1}},
+        {{0, 81, 1.5f}, {1.5f, 79, 0.5f}, {2, 77, 1}, {3, 76, 1}}, {{0, 77, 1}, {1, 74, 1}, {2, 72, 2}},
+        {{0, 74, 1.5f}, {1.5f, 77, 0.5f}, {2, 79, 1}, {3, 82, 1}}, {{0, 81, 2}, {2, 79, 1}, {3, 76, 1}},
+        {{0, 72, 1}, {1, 76, 1}, {2, 81, 1.5f}, {3.5f, 79, 0.5f}}, {{0, 77, 1.5f}, {1.5f, 76, 0.5f}, {2, 74, 2}},
+        {{0, 79, 1}, {1, 77, 1}, {2, 74, 1}, {3, 70, 1}},          {{0, 72, 3}, {3, 0, 1}},
     };
     for (int bar = 0; bar < kBars; ++bar) {
         const Chord& c = chords[bar % 4];
@@ -246,8 +245,7 @@ engine::AudioClipPtr MakeMusic() {
         const int next = chords[(bar + 1) % 4].root;
         const int bass[4] = {c.root - 12, c.root - 5, c.root - 12, next - 12 + 1};
         for (int beat = 0; beat < 4; ++beat)
-            b.AddVoice(t0 + kBeat * static_cast<float>(beat), kBeat * 0.9f, Hz(bass[beat]), kBass, 0.22f, 0.008f,
-                       2.5f);
+            b.AddVoice(t0 + kBeat * static_cast<float>(beat), kBeat * 0.9f, Hz(bass[beat]), kBass, 0.22f, 0.008f, 2.5f);
         for (const Step& s : tune[bar])
             if (s.note > 0)
                 b.AddVoice(t0 + s.beat * kBeat, s.beats * kBeat * 0.95f, Hz(s.note), kFlute, 0.09f, 0.04f, 0.8f);

@@ -23,7 +23,9 @@ using engine::Vec3;
 
 namespace {
 
-engine::MaterialPtr Steel() { return std::make_shared<engine::Material>("Steel", engine::ShadingKind::Lit, engine::Color{0.75f, 0.77f, 0.8f, 1}); }
+engine::MaterialPtr Steel() {
+    return std::make_shared<engine::Material>("Steel", engine::ShadingKind::Lit, engine::Color{0.75f, 0.77f, 0.8f, 1});
+}
 
 // A tool body: a box the finger grabs, tagged "Instrument" and carried on
 // "Camera2" so surface rays pass through it. The grab box has no body of its
@@ -118,7 +120,8 @@ BarberStage BuildBarberStage(engine::Engine& engine, float distance) {
         st.razor->InstrumentWorkingTag = kHeadSurfaceTag;
 
         st.trimmer = MakeTool<Trimmer>(engine, holder, "Trimmer", {0.09f, 0.06f, 0.3f}, {0.02f, 0.04f, 0.015f}, steel);
-        st.trimmer->TriggeringColliders = {MakeCutter(engine, st.trimmer->transform(), kTrimmerTag, {0.03f, 0.03f, 0.04f})};
+        st.trimmer->TriggeringColliders = {
+            MakeCutter(engine, st.trimmer->transform(), kTrimmerTag, {0.03f, 0.03f, 0.04f})};
         st.trimmer->InstrumentWorkingTag = kHeadSurfaceTag;
         st.trimmer->rotationSpeed = 4.0f;
         auto* buzz = st.trimmer->gameObject().AddComponent<engine::AudioSource>();

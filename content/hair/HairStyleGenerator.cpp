@@ -137,8 +137,8 @@ engine::MeshPtr StripMesh(const StrandShape& s, float width, const Quat& toLocal
 }
 
 // A piece object whose pivot is the strand's root and whose +y points to its tip.
-GameObject* MakePiece(engine::Engine& engine, engine::Transform& parent, const std::string& name,
-                      const StrandShape& s, float width, const engine::MaterialPtr& material, bool meshTrigger = false) {
+GameObject* MakePiece(engine::Engine& engine, engine::Transform& parent, const std::string& name, const StrandShape& s,
+                      float width, const engine::MaterialPtr& material, bool meshTrigger = false) {
     const Vec3 root = s.spine.front();
     Vec3 along = (s.spine.back() - root).normalized();
     if (along.sqrMagnitude() < 0.5f) along = s.scalpNormal;
@@ -154,10 +154,8 @@ GameObject* MakePiece(engine::Engine& engine, engine::Transform& parent, const s
     // Sliceable strands are touched exactly where their triangles are, so the
     // blade meets a strand where it really is and its plane crosses it there;
     // a box around a curved strand would be met too early, above the hair.
-    if (meshTrigger)
-        piece->AddComponent<engine::MeshCollider>()->SetIsTrigger(true);
-    else
-        piece->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    if (meshTrigger) piece->AddComponent<engine::MeshCollider>()->SetIsTrigger(true);
+    else piece->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
     ExampleUseof_MeshCut::FitTriggerToMesh(*piece);
     return piece;
 }
@@ -278,7 +276,8 @@ BuiltHairStyle BuildHairStyle(engine::Engine& engine, engine::Transform& head, c
         for (int i = 0; i < recipe.stylingPieces; ++i) {
             Vec3 n = ScalpDirection(rng);
             StrandShape s = GrowStrand(n, r * 0.99f, recipe.length * 0.3f, 3, 0.8f);
-            GameObject* piece = MakePiece(engine, styling->transform(), "Styled", s, recipe.width * 1.4f, materials.styling);
+            GameObject* piece =
+                MakePiece(engine, styling->transform(), "Styled", s, recipe.width * 1.4f, materials.styling);
             auto* hs = piece->AddComponent<HairScript>();
             hs->HairTagsNot = {kScissorTag, kTrimmerTag};
             calc.StylingHaris.emplace_back(piece);
@@ -378,8 +377,10 @@ HairChunks FindHairChunks(engine::GameObject& styleRoot) {
     engine::Transform* sides = styleRoot.transform().Find("Sides");
     if (!sides) return out;
     for (size_t k = 0; k < 4; ++k) {
-        if (engine::Transform* t = sides->Find(std::string("SingleMesh_") + kCutSideTags[k])) out.single[k] = &t->gameObject();
-        if (engine::Transform* t = sides->Find(std::string("Pieces_") + kCutSideTags[k])) out.multi[k] = &t->gameObject();
+        if (engine::Transform* t = sides->Find(std::string("SingleMesh_") + kCutSideTags[k]))
+            out.single[k] = &t->gameObject();
+        if (engine::Transform* t = sides->Find(std::string("Pieces_") + kCutSideTags[k]))
+            out.multi[k] = &t->gameObject();
     }
     return out;
 }

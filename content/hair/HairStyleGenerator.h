@@ -46,18 +46,18 @@ struct HairStyleRecipe {
     float lengthJitter = 0.25f;  // +- share of the length
     int segments = 8;
     float width = 0.009f;
-    float fall = 0.1f;           // share of the length a strand stands off the scalp before lying down
+    float fall = 0.1f;  // share of the length a strand stands off the scalp before lying down
     int stylingPieces = 120;
-    int napePieces = 0;          // trimmer fuzz
-    int shavingPatches = 0;      // per side, left and right
-    bool tufts = false;          // author four groups per side for SetHairHierarchy
+    int napePieces = 0;      // trimmer fuzz
+    int shavingPatches = 0;  // per side, left and right
+    bool tufts = false;      // author four groups per side for SetHairHierarchy
 };
 
 struct HairMaterials {
-    engine::MaterialPtr hair;      // shared by every strand: its colour is the style's random colour
-    engine::MaterialPtr cap;       // faces of cuts (none on flat strips, kept for thicker pieces)
+    engine::MaterialPtr hair;  // shared by every strand: its colour is the style's random colour
+    engine::MaterialPtr cap;   // faces of cuts (none on flat strips, kept for thicker pieces)
     engine::MaterialPtr styling;
-    engine::MaterialPtr stubble;   // unfoamed shaving patch
+    engine::MaterialPtr stubble;  // unfoamed shaving patch
     engine::MaterialPtr foam;
     // Defaults that read well on the generated head.
     static HairMaterials Default();

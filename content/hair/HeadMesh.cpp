@@ -29,7 +29,9 @@ public:
         if (Vec3::Dot(Vec3::Cross(v[b] - v[a], v[c] - v[a]), outward) < 0) std::swap(b, c);
         tris_.insert(tris_.end(), {a, b, c});
     }
-    void Delta(int shape, uint32_t vertex, const Vec3& d) { m_.blendShapes[static_cast<size_t>(shape)].deltaVertices[vertex] += d; }
+    void Delta(int shape, uint32_t vertex, const Vec3& d) {
+        m_.blendShapes[static_cast<size_t>(shape)].deltaVertices[vertex] += d;
+    }
 
     // A flat patch of `cols` x `rows` quads laid on the sphere of radius r
     // around the direction `centre`, spanning `w` by `h`, lifted slightly so it
@@ -109,12 +111,13 @@ engine::MeshPtr BuildHeadMesh(const HeadLook& look) {
         // The lid rests folded above the eye and slides down over it; its
         // lower edge carries the motion, the upper edge stays put.
         Vec3 lidDir = dir + Vec3{0, eyeH / r * 0.9f, 0};
-        auto lid = b.Patch(r, lidDir, eyeW * 1.15f, eyeH * 0.2f, 2, 1, look.skin * Color{0.95f, 0.9f, 0.9f, 1}, 0.03f * r);
+        auto lid =
+            b.Patch(r, lidDir, eyeW * 1.15f, eyeH * 0.2f, 2, 1, look.skin * Color{0.95f, 0.9f, 0.9f, 1}, 0.03f * r);
         for (size_t k = 0; k < 3; ++k) {
             Vec3 down{0, -eyeH * 1.05f, 0.01f * r};
-            b.Delta(1, lid[k], down);                  // both eyes
-            if (side == 0) b.Delta(3, lid[k], down);   // the wink closes the left one
-            b.Delta(2, lid[k], down * 0.45f);          // pain squints
+            b.Delta(1, lid[k], down);                 // both eyes
+            if (side == 0) b.Delta(3, lid[k], down);  // the wink closes the left one
+            b.Delta(2, lid[k], down * 0.45f);         // pain squints
         }
 
         Vec3 browDir = dir + Vec3{0, 0.24f, 0.02f};

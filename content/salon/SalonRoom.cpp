@@ -73,9 +73,9 @@ engine::TexturePtr PoleTexture() {
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 const int band = ((x + y) / 6) % 4;
-                const Color c = band == 0 ? Color{0.85f, 0.1f, 0.12f, 1}
-                              : band == 2 ? Color{0.12f, 0.25f, 0.75f, 1}
-                                          : Color{0.97f, 0.97f, 0.97f, 1};
+                const Color c = band == 0   ? Color{0.85f, 0.1f, 0.12f, 1}
+                                : band == 2 ? Color{0.12f, 0.25f, 0.75f, 1}
+                                            : Color{0.97f, 0.97f, 0.97f, 1};
                 t->SetPixel(x, y, c);
             }
         t->repeat = true;
@@ -213,8 +213,8 @@ void BuildShell(Engine& e, Transform* root, const Palette& p) {
     Box(e, root, "DoorGlass", p.window, {0, 1.45f, -d / 2 + 0.075f}, {0.8f, 0.9f, 0.01f});
     AddPart(e, root, "DoorHandle", MakeSphere(0.05f, 6, 10), p.brass, {0.45f, 1.0f, -d / 2 + 0.11f});
     // A barber's pole beside the door.
-    GameObject* pole = AddPart(e, root, "BarberPole", MakeCylinder(0.09f, 0.09f, 0.8f, 20), p.pole,
-                               {1.05f, 1.7f, -d / 2 + 0.16f});
+    GameObject* pole =
+        AddPart(e, root, "BarberPole", MakeCylinder(0.09f, 0.09f, 0.8f, 20), p.pole, {1.05f, 1.7f, -d / 2 + 0.16f});
     AddPart(e, pole->transform().parent(), "BarberPoleTop", MakeSphere(0.11f, 8, 14), p.chrome,
             {1.05f, 2.14f, -d / 2 + 0.16f});
     AddPart(e, pole->transform().parent(), "BarberPoleBottom", MakeSphere(0.11f, 8, 14), p.chrome,
@@ -247,7 +247,8 @@ void BuildCounterAndMirror(Engine& e, Transform* root, const Palette& p, SalonRo
             {0, 0.825f, -0.02f});
     AddCollider(counter, {span, 0.9f, 0.6f}, {0, 0.45f, 0});
     // Drawers, and on top the bottles and folded towels of each station.
-    const MeshPtr bottle = MakeLathe({{0.0f, 0.0f}, {0.05f, 0.0f}, {0.05f, 0.16f}, {0.02f, 0.2f}, {0.02f, 0.24f}, {0.0f, 0.24f}}, 14);
+    const MeshPtr bottle =
+        MakeLathe({{0.0f, 0.0f}, {0.05f, 0.0f}, {0.05f, 0.16f}, {0.02f, 0.2f}, {0.02f, 0.24f}, {0.0f, 0.24f}}, 14);
     const MeshPtr pump = MakeCylinder(0.008f, 0.008f, 0.06f, 6);
     for (int i = 0; i < chairCount; ++i) {
         const float x = ChairX(i, chairCount);
@@ -256,12 +257,13 @@ void BuildCounterAndMirror(Engine& e, Transform* root, const Palette& p, SalonRo
         const MaterialPtr colours[3] = {p.bottleA, p.bottleB, p.bottleC};
         for (int k = 0; k < 3; ++k) {
             const float bx = x + 0.6f + 0.13f * static_cast<float>(k);
-            AddPart(e, &counter->transform(), "Bottle", bottle, colours[(k + i) % 3], {bx, 0.85f, 0.05f},
-                    {}, Vec3{1, 0.8f + 0.2f * static_cast<float>(k % 2), 1});
+            AddPart(e, &counter->transform(), "Bottle", bottle, colours[(k + i) % 3], {bx, 0.85f, 0.05f}, {},
+                    Vec3{1, 0.8f + 0.2f * static_cast<float>(k % 2), 1});
             AddPart(e, &counter->transform(), "Pump", pump, p.blackPlastic, {bx, 1.1f, 0.05f});
         }
         for (int k = 0; k < 2; ++k)
-            Box(e, &counter->transform(), "Towel", p.towel, {x - 0.7f, 0.88f + 0.06f * k, 0.05f}, {0.34f, 0.06f, 0.24f});
+            Box(e, &counter->transform(), "Towel", p.towel, {x - 0.7f, 0.88f + 0.06f * k, 0.05f},
+                {0.34f, 0.06f, 0.24f});
     }
     // The mirror: one wide pane over the counter in a brass frame.
     const float mirrorW = span - 0.2f, mirrorH = 1.5f;
@@ -283,7 +285,8 @@ void BuildCounterAndMirror(Engine& e, Transform* root, const Palette& p, SalonRo
     // Wall lamps between the stations.
     const MeshPtr sconce = MakeLathe({{0.0f, 0.0f}, {0.09f, 0.02f}, {0.11f, 0.16f}, {0.0f, 0.18f}}, 16);
     for (int i = 0; i <= chairCount; ++i) {
-        const float x = -mirrorW / 2 - 0.35f + (mirrorW + 0.7f) * static_cast<float>(i) / static_cast<float>(chairCount);
+        const float x =
+            -mirrorW / 2 - 0.35f + (mirrorW + 0.7f) * static_cast<float>(i) / static_cast<float>(chairCount);
         if (i > 0 && i < chairCount) continue;
         AddPart(e, root, "Sconce", sconce, p.lampGlow, {x, 2.2f, kRoomDepth / 2 - 0.12f});
         Box(e, root, "SconcePlate", p.brass, {x, 2.2f, kRoomDepth / 2 - 0.02f}, {0.12f, 0.25f, 0.03f});
@@ -296,7 +299,8 @@ ChairStation BuildChair(Engine& e, Transform* root, const Palette& p, int index,
     chair->transform().SetLocalPosition({x, 0, kRoomDepth / 2 - 1.6f});
     st.chair = chair;
     Transform* t = &chair->transform();
-    static const MeshPtr base = MakeLathe({{0.0f, 0.0f}, {0.36f, 0.0f}, {0.38f, 0.03f}, {0.3f, 0.07f}, {0.0f, 0.08f}}, 28);
+    static const MeshPtr base =
+        MakeLathe({{0.0f, 0.0f}, {0.36f, 0.0f}, {0.38f, 0.03f}, {0.3f, 0.07f}, {0.0f, 0.08f}}, 28);
     static const MeshPtr column = MakeCylinder(0.06f, 0.06f, 0.35f, 16);
     static const MeshPtr seat = MakeRoundedBox({0.58f, 0.14f, 0.56f}, 0.09f);
     static const MeshPtr back = MakeRoundedBox({0.56f, 0.62f, 0.12f}, 0.08f);
@@ -345,8 +349,10 @@ GameObject* BuildScissors(Engine& e, const Palette& p) {
     AddPart(e, &s->transform(), "BladeA", blade, p.steel, {0, 0, 0}, {0, 8, 0});
     AddPart(e, &s->transform(), "BladeB", blade, p.steel, {0, 0.004f, 0}, {0, -8, 0});
     AddPart(e, &s->transform(), "Pivot", MakeCylinder(0.006f, 0.006f, 0.012f, 10), p.chrome, {0, 0.002f, 0.0f});
-    AddPart(e, &s->transform(), "ShankA", UnitCube(), p.steel, {0.012f, 0, -0.03f}, {0, 18, 0}, {0.006f, 0.004f, 0.05f});
-    AddPart(e, &s->transform(), "ShankB", UnitCube(), p.steel, {-0.012f, 0.004f, -0.03f}, {0, -18, 0}, {0.006f, 0.004f, 0.05f});
+    AddPart(e, &s->transform(), "ShankA", UnitCube(), p.steel, {0.012f, 0, -0.03f}, {0, 18, 0},
+            {0.006f, 0.004f, 0.05f});
+    AddPart(e, &s->transform(), "ShankB", UnitCube(), p.steel, {-0.012f, 0.004f, -0.03f}, {0, -18, 0},
+            {0.006f, 0.004f, 0.05f});
     AddPart(e, &s->transform(), "RingA", ring, p.steel, {0.028f, 0, -0.066f});
     AddPart(e, &s->transform(), "RingB", ring, p.steel, {-0.028f, 0.004f, -0.066f});
     return s;
@@ -364,9 +370,11 @@ GameObject* BuildRazor(Engine& e, const Palette& p) {
 GameObject* BuildTrimmer(Engine& e, const Palette& p) {
     GameObject* t = e.CreateObject("Trimmer");
     // Lying on its side: the body runs along z, the cutting head at +z.
-    AddPart(e, &t->transform(), "Body", MakeLathe({{0.0f, -0.07f}, {0.018f, -0.068f}, {0.022f, -0.03f}, {0.02f, 0.05f},
-                                                    {0.016f, 0.07f}, {0.0f, 0.072f}}, 18),
-            p.blackPlastic, {}, {90, 0, 0});
+    AddPart(
+        e, &t->transform(), "Body",
+        MakeLathe(
+            {{0.0f, -0.07f}, {0.018f, -0.068f}, {0.022f, -0.03f}, {0.02f, 0.05f}, {0.016f, 0.07f}, {0.0f, 0.072f}}, 18),
+        p.blackPlastic, {}, {90, 0, 0});
     AddPart(e, &t->transform(), "Head", UnitCube(), p.steel, {0, 0, 0.08f}, {}, {0.036f, 0.012f, 0.02f});
     AddPart(e, &t->transform(), "Teeth", UnitCube(), p.chrome, {0, 0, 0.092f}, {}, {0.034f, 0.004f, 0.006f});
     AddPart(e, &t->transform(), "Switch", UnitCube(), p.redPlastic, {0, 0.022f, 0.01f}, {}, {0.008f, 0.006f, 0.02f});
@@ -375,9 +383,10 @@ GameObject* BuildTrimmer(Engine& e, const Palette& p) {
 
 GameObject* BuildFoamBrush(Engine& e, const Palette& p) {
     GameObject* b = e.CreateObject("FoamBrush");
-    AddPart(e, &b->transform(), "Handle",
-            MakeLathe({{0.0f, 0.0f}, {0.016f, 0.0f}, {0.02f, 0.02f}, {0.013f, 0.05f}, {0.018f, 0.08f}, {0.0f, 0.081f}}, 16),
-            p.wood, {0, 0, -0.04f}, {90, 0, 0});
+    AddPart(
+        e, &b->transform(), "Handle",
+        MakeLathe({{0.0f, 0.0f}, {0.016f, 0.0f}, {0.02f, 0.02f}, {0.013f, 0.05f}, {0.018f, 0.08f}, {0.0f, 0.081f}}, 16),
+        p.wood, {0, 0, -0.04f}, {90, 0, 0});
     AddPart(e, &b->transform(), "Bristles",
             MakeLathe({{0.0f, 0.0f}, {0.018f, 0.0f}, {0.026f, 0.035f}, {0.02f, 0.055f}, {0.0f, 0.062f}}, 16), p.cream,
             {0, 0, 0.041f}, {90, 0, 0});
@@ -405,8 +414,9 @@ void BuildTrolley(Engine& e, Transform* root, const Palette& p, SalonRoom& room)
     for (int k = 0; k < 3; ++k)
         AddPart(e, t, "RolledTowel", MakeCylinder(0.05f, 0.05f, 0.3f, 12), p.towel, {-0.2f + 0.11f * k, 0.36f, 0},
                 {90, 0, 0});
-    AddPart(e, t, "FoamBowl", MakeLathe({{0.0f, 0.0f}, {0.05f, 0.0f}, {0.08f, 0.07f}, {0.075f, 0.07f}, {0.0f, 0.02f}}, 18),
-            p.cream, {0.25f, 0.95f, -0.12f});
+    AddPart(e, t, "FoamBowl",
+            MakeLathe({{0.0f, 0.0f}, {0.05f, 0.0f}, {0.08f, 0.07f}, {0.075f, 0.07f}, {0.0f, 0.02f}}, 18), p.cream,
+            {0.25f, 0.95f, -0.12f});
     AddPart(e, t, "FoamInBowl", MakeSphere(0.065f, 6, 12), p.foam, {0.25f, 1.0f, -0.12f}, {}, {1, 0.35f, 1});
     // Up to the mat only: the tools lie on it, and a box reaching over them
     // would take the pointer's ray before the tool does.
@@ -429,8 +439,8 @@ void BuildTrolley(Engine& e, Transform* root, const Palette& p, SalonRoom& room)
     room.tools.trimmer = tools[2];
     room.tools.foamBrush = tools[3];
     // A clear lid keeps the razor out of reach until the shaving patches are foamed.
-    room.tools.razorGate = AddPart(e, t, "RazorGate", MakeRoundedBox({0.16f, 0.06f, 0.24f}, 0.02f), p.glass,
-                                   {slots[1], 0.99f, 0.05f});
+    room.tools.razorGate =
+        AddPart(e, t, "RazorGate", MakeRoundedBox({0.16f, 0.06f, 0.24f}, 0.02f), p.glass, {slots[1], 0.99f, 0.05f});
     // The lid is a mesh of its real size, not a scaled cube: its box is that size.
     AddCollider(room.tools.razorGate, {0.16f, 0.06f, 0.24f});
 }
@@ -461,7 +471,8 @@ void BuildWaitingCorner(Engine& e, Transform* root, const Palette& p) {
     Transform* s = &sofa->transform();
     AddPart(e, s, "Base", MakeRoundedBox({2.0f, 0.4f, 0.8f}, 0.08f), p.sofa, {0, 0.25f, 0});
     AddPart(e, s, "Back", MakeRoundedBox({2.0f, 0.6f, 0.2f}, 0.08f), p.sofa, {0, 0.65f, -0.32f});
-    for (float x : {-1.0f, 1.0f}) AddPart(e, s, "Arm", MakeRoundedBox({0.2f, 0.55f, 0.8f}, 0.08f), p.sofa, {x, 0.4f, 0});
+    for (float x : {-1.0f, 1.0f})
+        AddPart(e, s, "Arm", MakeRoundedBox({0.2f, 0.55f, 0.8f}, 0.08f), p.sofa, {x, 0.4f, 0});
     for (float x : {-0.5f, 0.5f})
         AddPart(e, s, "Cushion", MakeRoundedBox({0.95f, 0.12f, 0.6f}, 0.06f), p.cream, {x, 0.5f, 0.05f});
     AddCollider(sofa, {2.2f, 1.0f, 0.9f}, {0, 0.5f, 0});
@@ -477,7 +488,8 @@ void BuildWaitingCorner(Engine& e, Transform* root, const Palette& p) {
 
     const MeshPtr pot = MakeLathe({{0.0f, 0.0f}, {0.16f, 0.0f}, {0.22f, 0.4f}, {0.2f, 0.42f}, {0.0f, 0.38f}}, 18);
     const MeshPtr leaf = MakeSphere(0.3f, 8, 12);
-    for (Vec3 at : {Vec3{-kRoomWidth / 2 + 0.5f, 0, -kRoomDepth / 2 + 0.5f}, Vec3{kRoomWidth / 2 - 0.5f, 0, -kRoomDepth / 2 + 0.5f},
+    for (Vec3 at : {Vec3{-kRoomWidth / 2 + 0.5f, 0, -kRoomDepth / 2 + 0.5f},
+                    Vec3{kRoomWidth / 2 - 0.5f, 0, -kRoomDepth / 2 + 0.5f},
                     Vec3{-kRoomWidth / 2 + 0.5f, 0, kRoomDepth / 2 - 0.5f}}) {
         GameObject* plant = e.CreateObject("Plant", root);
         plant->transform().SetLocalPosition(at);
@@ -507,9 +519,11 @@ void BuildPosters(Engine& e, Transform* root, const Palette& p) {
         auto mat = Paint("PosterPrint", Color::white(), engine::ShadingKind::Unlit);
         mat->mainTexture = PosterTexture(k);
         const float z = -2.2f + 1.5f * static_cast<float>(k);
-        GameObject* frame = Box(e, root, "PosterFrame", p.darkWood, {kRoomWidth / 2 - 0.02f, 1.9f, z}, {0.03f, 0.9f, 0.7f});
+        GameObject* frame =
+            Box(e, root, "PosterFrame", p.darkWood, {kRoomWidth / 2 - 0.02f, 1.9f, z}, {0.03f, 0.9f, 0.7f});
         (void)frame;
-        AddPart(e, root, "Poster", engine::MakeQuadMesh(0.6f, 0.8f), mat, {kRoomWidth / 2 - 0.04f, 1.9f, z}, {0, 90, 0});
+        AddPart(e, root, "Poster", engine::MakeQuadMesh(0.6f, 0.8f), mat, {kRoomWidth / 2 - 0.04f, 1.9f, z},
+                {0, 90, 0});
     }
 }
 

@@ -12,11 +12,11 @@ namespace salon::content {
 
 // One styling station: the chair and the points the game needs on it.
 struct ChairStation {
-    engine::GameObject* chair = nullptr;       // the chair's root, facing the mirror (+z)
-    engine::Transform* seat = nullptr;         // where a customer sits, facing the mirror
-    engine::Transform* apronPoint = nullptr;   // the drop point over the customer's shoulders
-    engine::GameObject* volume = nullptr;      // a box around the chair where the barber stands
-    engine::Transform* standPoint = nullptr;   // behind the chair, where the walking player ends up
+    engine::GameObject* chair = nullptr;      // the chair's root, facing the mirror (+z)
+    engine::Transform* seat = nullptr;        // where a customer sits, facing the mirror
+    engine::Transform* apronPoint = nullptr;  // the drop point over the customer's shoulders
+    engine::GameObject* volume = nullptr;     // a box around the chair where the barber stands
+    engine::Transform* standPoint = nullptr;  // behind the chair, where the walking player ends up
 };
 
 // The tools as they lie on the trolley; each is a root-level object so the
@@ -35,10 +35,10 @@ struct SalonRoom {
     std::vector<ChairStation> chairs;
     ToolSet tools;
     engine::GameObject* mirror = nullptr;
-    engine::Transform* apronHanger = nullptr;   // where the apron of a customer hangs
+    engine::Transform* apronHanger = nullptr;  // where the apron of a customer hangs
     engine::GameObject* apronStand = nullptr;
-    engine::Transform* playerStart = nullptr;   // the walking player's start, facing the chairs
-    engine::GameObject* sun = nullptr;          // the directional light
+    engine::Transform* playerStart = nullptr;  // the walking player's start, facing the chairs
+    engine::GameObject* sun = nullptr;         // the directional light
 };
 
 // The room measures 12 by 10 units; the mirror wall is at +z, the entrance

@@ -168,8 +168,10 @@ MeshPtr MakeRoundedBox(const Vec3& size, float radius, int cornerSegments) {
     const float hx = size.x * 0.5f, hz = size.z * 0.5f, hy = size.y * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min(hx, hz));
     std::vector<Vec2> outline;
-    const Vec2 centres[4] = {{hx - radius, hz - radius}, {-(hx - radius), hz - radius},
-                             {-(hx - radius), -(hz - radius)}, {hx - radius, -(hz - radius)}};
+    const Vec2 centres[4] = {{hx - radius, hz - radius},
+                             {-(hx - radius), hz - radius},
+                             {-(hx - radius), -(hz - radius)},
+                             {hx - radius, -(hz - radius)}};
     for (int c = 0; c < 4; ++c)
         for (int s = 0; s <= cornerSegments; ++s) {
             const float a = kPi * 0.5f * (static_cast<float>(c) + static_cast<float>(s) / cornerSegments);
@@ -195,7 +197,8 @@ MeshPtr MakeRoundedBox(const Vec3& size, float radius, int cornerSegments) {
         const uint32_t first = static_cast<uint32_t>(m->vertices.size());
         for (const Vec2& p : outline) Push(*m, {p.x, y, p.y}, nrm, {0.5f + p.x / size.x, 0.5f + p.y / size.z});
         for (size_t i = 0; i < n; ++i)
-            tris.insert(tris.end(), {centre, first + static_cast<uint32_t>(i), first + static_cast<uint32_t>((i + 1) % n)});
+            tris.insert(tris.end(),
+                        {centre, first + static_cast<uint32_t>(i), first + static_cast<uint32_t>((i + 1) % n)});
     }
     m->SetTriangles(std::move(tris));
     OrientToNormals(*m);
@@ -242,8 +245,7 @@ engine::MaterialPtr Paint(std::string name, engine::Color color, engine::Shading
 }
 
 engine::GameObject* AddPart(engine::Engine& engine, engine::Transform* parent, std::string name, MeshPtr mesh,
-                            engine::MaterialPtr material, const Vec3& position, const Vec3& euler,
-                            const Vec3& scale) {
+                            engine::MaterialPtr material, const Vec3& position, const Vec3& euler, const Vec3& scale) {
     engine::GameObject* o = engine.CreateObject(std::move(name), parent);
     o->transform().SetLocalPosition(position);
     o->transform().SetLocalEulerAngles(euler);

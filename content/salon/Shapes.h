@@ -37,10 +37,9 @@ engine::MaterialPtr Paint(std::string name, engine::Color color,
                           engine::ShadingKind shading = engine::ShadingKind::Lit);
 
 // A child object drawing `mesh` with `material`, posed in its parent.
-engine::GameObject* AddPart(engine::Engine& engine, engine::Transform* parent, std::string name,
-                            engine::MeshPtr mesh, engine::MaterialPtr material,
-                            const engine::Vec3& position = {}, const engine::Vec3& euler = {},
-                            const engine::Vec3& scale = engine::Vec3::one());
+engine::GameObject* AddPart(engine::Engine& engine, engine::Transform* parent, std::string name, engine::MeshPtr mesh,
+                            engine::MaterialPtr material, const engine::Vec3& position = {},
+                            const engine::Vec3& euler = {}, const engine::Vec3& scale = engine::Vec3::one());
 
 // A cube mesh shared by every box part (scaled by the part's transform).
 const engine::MeshPtr& UnitCube();

@@ -43,8 +43,8 @@ const Color kGold{0.96f, 0.72f, 0.20f, 1};
 const Color kPlum{0.33f, 0.20f, 0.36f, 0.92f};
 const Color kGlass{0.08f, 0.06f, 0.10f, 0.45f};
 
-const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0}, kCentre{0.5f, 0.5f},
-    kTop{0.5f, 1}, kBottom{0.5f, 0};
+const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0}, kCentre{0.5f, 0.5f}, kTop{0.5f, 1},
+    kBottom{0.5f, 0};
 
 RectTransform* Rt(GameObject* o) { return o->GetComponent<RectTransform>(); }
 
@@ -68,9 +68,9 @@ Image* Picture(Engine& e, const std::string& name, Transform* parent, Vec2 size,
 
 Image* Card(Engine& e, const std::string& name, Transform* parent, Vec2 size, Vec2 pos, Vec2 anchor, Color fill,
             int radius = 24, Color outline = Color::clear(), int outlineWidth = 0) {
-    return Picture(e, name, parent, size, pos, anchor,
-                   RoundedRectSprite(static_cast<int>(size.x), static_cast<int>(size.y), radius, fill, outline,
-                                     outlineWidth));
+    return Picture(
+        e, name, parent, size, pos, anchor,
+        RoundedRectSprite(static_cast<int>(size.x), static_cast<int>(size.y), radius, fill, outline, outlineWidth));
 }
 
 Text* Label(Engine& e, const std::string& name, Transform* parent, const std::string& s, Vec2 size, Vec2 pos,
@@ -89,8 +89,8 @@ Text* Label(Engine& e, const std::string& name, Transform* parent, const std::st
 }
 
 // A rounded button with a label, an icon, or both (icon on the left).
-Button* MakeButton(Engine& e, const std::string& name, Transform* parent, Vec2 size, Vec2 pos, Vec2 anchor,
-                   Color fill, const std::string& label, int fontSize = 28, const engine::SpritePtr& icon = nullptr) {
+Button* MakeButton(Engine& e, const std::string& name, Transform* parent, Vec2 size, Vec2 pos, Vec2 anchor, Color fill,
+                   const std::string& label, int fontSize = 28, const engine::SpritePtr& icon = nullptr) {
     Image* bg = Card(e, name, parent, size, pos, anchor, fill, static_cast<int>(std::min(size.x, size.y) * 0.3f));
     Button* b = bg->gameObject().AddComponent<Button>();
     b->targetGraphic = engine::Ref<engine::Graphic>(bg);
@@ -127,8 +127,8 @@ GameObject* Modal(Engine& e, const std::string& name, Transform* parent, Vec2 ca
                   const std::string& title) {
     Image* dim = Picture(e, name, parent, {0, 0}, {0, 0}, kCentre, nullptr, kDim);
     Rt(&dim->gameObject())->Stretch();
-    Image* card = Card(e, name + "Card", &dim->gameObject().transform(), cardSize, {0, 0}, kCentre, kCard, 36,
-                       kCardEdge, 6);
+    Image* card =
+        Card(e, name + "Card", &dim->gameObject().transform(), cardSize, {0, 0}, kCentre, kCard, 36, kCardEdge, 6);
     Transform* c = &card->gameObject().transform();
     if (!title.empty())
         Label(e, name + "Title", c, title, {cardSize.x - 40, 70}, {0, -22}, kTop, 44, kInk, TextAnchor::MiddleCenter,
@@ -203,14 +203,16 @@ void BuildWalkingControls(Engine& e, Transform* root, GameScreen& s) {
     s.switchHand = RoundButton(e, "SwitchHand", p, 90, {-250, 190}, kBottomRight, Icon::SwitchHand);
     // The aim points of the two hands, either side of the screen centre,
     // each with a line naming what it points at.
-    s.crossHair = Picture(e, "RightPointer", p, {16, 16}, {14, 0}, kCentre, DiscSprite(Color::white()), {1, 1, 1, 0.9f});
+    s.crossHair =
+        Picture(e, "RightPointer", p, {16, 16}, {14, 0}, kCentre, DiscSprite(Color::white()), {1, 1, 1, 0.9f});
     s.crossHair->raycastTarget = false;
-    s.crossHairLeft = Picture(e, "LeftPointer", p, {16, 16}, {-14, 0}, kCentre, DiscSprite(Color::white()), {1, 1, 1, 0.9f});
+    s.crossHairLeft =
+        Picture(e, "LeftPointer", p, {16, 16}, {-14, 0}, kCentre, DiscSprite(Color::white()), {1, 1, 1, 0.9f});
     s.crossHairLeft->raycastTarget = false;
-    s.aimLabelRight = Label(e, "RightAim", p, "", {260, 34}, {150, -40}, kCentre, 22, Color::white(),
-                            TextAnchor::MiddleLeft, true);
-    s.aimLabelLeft = Label(e, "LeftAim", p, "", {260, 34}, {-150, -40}, kCentre, 22, Color::white(),
-                           TextAnchor::MiddleRight, true);
+    s.aimLabelRight =
+        Label(e, "RightAim", p, "", {260, 34}, {150, -40}, kCentre, 22, Color::white(), TextAnchor::MiddleLeft, true);
+    s.aimLabelLeft =
+        Label(e, "LeftAim", p, "", {260, 34}, {-150, -40}, kCentre, 22, Color::white(), TextAnchor::MiddleRight, true);
 }
 
 void BuildBarberControls(Engine& e, Transform* root, GameScreen& s) {
@@ -221,8 +223,8 @@ void BuildBarberControls(Engine& e, Transform* root, GameScreen& s) {
     Image* area = Picture(e, "BarberTouchArea", p, {0, 0}, {0, 0}, kCentre, nullptr, Color::clear());
     Rt(&area->gameObject())->Stretch();
     s.barberTouchArea = &area->gameObject();
-    s.exitBarber = MakeButton(e, "ExitBarber", p, {200, 80}, {40, 40}, kBottomLeft, kPlum, "Walk", 26,
-                              IconSprite(Icon::Walk));
+    s.exitBarber =
+        MakeButton(e, "ExitBarber", p, {200, 80}, {40, 40}, kBottomLeft, kPlum, "Walk", 26, IconSprite(Icon::Walk));
     s.sideLeft = RoundButton(e, "SideLeft", p, 96, {40, 0}, {0, 0.5f}, Icon::ArrowLeft);
     s.sideRight = RoundButton(e, "SideRight", p, 96, {-40, 0}, {1, 0.5f}, Icon::ArrowRight);
     panel->SetActive(false);
@@ -267,9 +269,10 @@ void BuildHud(Engine& e, Transform* root, GameScreen& s) {
     // Needles turn about the dial's centre: each is a pivot with the hand above it.
     auto needle = [&](const char* name, float length, float width, Color col) {
         GameObject* pivot = Node(e, name, c, {2, 2}, {0, 0}, kCentre);
-        Image* hand = Picture(e, std::string(name) + "Hand", &pivot->transform(), {width, length}, {0, length * 0.5f - 6},
-                              kCentre, RoundedRectSprite(static_cast<int>(width * 2), static_cast<int>(length * 2),
-                                                         static_cast<int>(width), Color::white()),
+        Image* hand = Picture(e, std::string(name) + "Hand", &pivot->transform(), {width, length},
+                              {0, length * 0.5f - 6}, kCentre,
+                              RoundedRectSprite(static_cast<int>(width * 2), static_cast<int>(length * 2),
+                                                static_cast<int>(width), Color::white()),
                               col);
         hand->raycastTarget = false;
         return pivot;
@@ -286,8 +289,8 @@ void BuildHud(Engine& e, Transform* root, GameScreen& s) {
     s.taskStyleButton = styleCard->gameObject().AddComponent<Button>();
     s.taskStyleButton->targetGraphic = engine::Ref<engine::Graphic>(styleCard);
     s.taskStyleTween = Pulse(&styleCard->gameObject(), 1.6f, 0.25f, engine::Tween::Style::Once);
-    s.taskStyle = Picture(e, "GPTaskStyle", &styleCard->gameObject().transform(), {126, 126}, {0, 8}, kTop,
-                          HairStyleSprite(0));
+    s.taskStyle =
+        Picture(e, "GPTaskStyle", &styleCard->gameObject().transform(), {126, 126}, {0, 8}, kTop, HairStyleSprite(0));
     s.taskStyle->raycastTarget = false;
     s.taskStyle->gameObject().transform().SetLocalPosition({0, -8, 0});
     Label(e, "TaskStyleLabel", &styleCard->gameObject().transform(), "Wanted", {140, 30}, {0, 6}, kBottom, 22, kInk,
@@ -315,8 +318,8 @@ void BuildMessages(Engine& e, Transform* root, GameScreen& s) {
     s.toasterText->maxSize = 30;
     s.toasterTween = SlideIn(&toast->gameObject(), {0, 120, 0}, {0, -130, 0}, 0.35f);
     // The dialogue bar along the bottom, between the joystick and the buttons.
-    Image* bar = Card(e, "DialogueBar", root, {640, 80}, {0, 24}, kBottom, {0.99f, 0.96f, 0.91f, 0.92f}, 24, kCardEdge,
-                      4);
+    Image* bar =
+        Card(e, "DialogueBar", root, {640, 80}, {0, 24}, kBottom, {0.99f, 0.96f, 0.91f, 0.92f}, 24, kCardEdge, 4);
     bar->raycastTarget = false;
     s.dialogueBar = &bar->gameObject();
     s.dialogueText = Label(e, "DialogueText", &bar->gameObject().transform(), "", {600, 70}, {0, 0}, kCentre, 26, kInk,
@@ -329,13 +332,16 @@ void BuildMessages(Engine& e, Transform* root, GameScreen& s) {
 void BuildPanels(Engine& e, Transform* root, GameScreen& s) {
     Transform* card = nullptr;
     s.pausePanel = Modal(e, "PausePanel", root, {520, 460}, &card, "Paused");
-    s.pauseResume = MakeButton(e, "Resume", card, {360, 86}, {0, -120}, kTop, kTeal, "Resume", 32, IconSprite(Icon::Play));
-    s.pauseRestart = MakeButton(e, "Restart", card, {360, 86}, {0, -220}, kTop, kGold, "Restart", 32,
-                                IconSprite(Icon::Restart));
-    s.pauseHome = MakeButton(e, "Home", card, {360, 86}, {0, -320}, kTop, kCoral, "Main Menu", 32, IconSprite(Icon::Home));
+    s.pauseResume =
+        MakeButton(e, "Resume", card, {360, 86}, {0, -120}, kTop, kTeal, "Resume", 32, IconSprite(Icon::Play));
+    s.pauseRestart =
+        MakeButton(e, "Restart", card, {360, 86}, {0, -220}, kTop, kGold, "Restart", 32, IconSprite(Icon::Restart));
+    s.pauseHome =
+        MakeButton(e, "Home", card, {360, 86}, {0, -320}, kTop, kCoral, "Main Menu", 32, IconSprite(Icon::Home));
 
     s.objectivePanel = Modal(e, "ObjectivePanel", root, {700, 420}, &card, "Objective");
-    s.objectiveText = Label(e, "ObjectiveText", card, "", {620, 200}, {0, -100}, kTop, 30, kInk, TextAnchor::UpperCenter);
+    s.objectiveText =
+        Label(e, "ObjectiveText", card, "", {620, 200}, {0, -100}, kTop, 30, kInk, TextAnchor::UpperCenter);
     s.objectiveOk = MakeButton(e, "ObjectiveOk", card, {240, 84}, {0, 30}, kBottom, kTeal, "OK", 34);
 
     s.notePanel = Modal(e, "NotePanel", root, {700, 420}, &card, "Note");
@@ -346,7 +352,8 @@ void BuildPanels(Engine& e, Transform* root, GameScreen& s) {
     s.noteOk = MakeButton(e, "NoteOk", card, {240, 84}, {0, 30}, kBottom, kTeal, "OK", 34);
 
     s.resumePanel = Modal(e, "ResumePanel", root, {560, 320}, &card, "Ready?");
-    s.resumeOk = MakeButton(e, "ResumeOk", card, {280, 86}, {0, 40}, kBottom, kTeal, "Continue", 32, IconSprite(Icon::Play));
+    s.resumeOk =
+        MakeButton(e, "ResumeOk", card, {280, 86}, {0, 40}, kBottom, kTeal, "Continue", 32, IconSprite(Icon::Play));
 
     Image* loading = Picture(e, "LoadingPanel", root, {0, 0}, {0, 0}, kCentre, nullptr, {0.14f, 0.09f, 0.16f, 1});
     Rt(&loading->gameObject())->Stretch();
@@ -356,10 +363,12 @@ void BuildPanels(Engine& e, Transform* root, GameScreen& s) {
     s.loadingPanel->SetActive(false);
 
     s.levelFailPanel = Modal(e, "LevelFailPanel", root, {600, 420}, &card, "Level Failed");
-    Label(e, "LevelFailText", card, "The customers did not get the haircut they wanted.", {520, 90}, {0, -100}, kTop, 28);
+    Label(e, "LevelFailText", card, "The customers did not get the haircut they wanted.", {520, 90}, {0, -100}, kTop,
+          28);
     s.failRestart = MakeButton(e, "FailRestart", card, {230, 86}, {-130, 40}, kBottom, kGold, "Retry", 32,
                                IconSprite(Icon::Restart));
-    s.failHome = MakeButton(e, "FailHome", card, {230, 86}, {130, 40}, kBottom, kCoral, "Menu", 32, IconSprite(Icon::Home));
+    s.failHome =
+        MakeButton(e, "FailHome", card, {230, 86}, {130, 40}, kBottom, kCoral, "Menu", 32, IconSprite(Icon::Home));
 
     s.rateUsPanel = Modal(e, "RateUsPanel", root, {600, 380}, &card, "Enjoying the Salon?");
     for (int i = 0; i < 5; ++i)
@@ -387,8 +396,8 @@ void BuildResults(Engine& e, Transform* root, GameScreen& s) {
     s.customerTaskFailed = &Label(e, "CustomerTaskFailed", card, "Customer Not Happy", {440, 70}, {-40, -40}, kTopRight,
                                   42, kCoral, TextAnchor::MiddleCenter, true)
                                 ->gameObject();
-    Text* heading = Label(e, "LevelCompleteHeading", card, "Level Complete!", {440, 70}, {-40, -40}, kTopRight, 48, kGold,
-                          TextAnchor::MiddleCenter, true);
+    Text* heading = Label(e, "LevelCompleteHeading", card, "Level Complete!", {440, 70}, {-40, -40}, kTopRight, 48,
+                          kGold, TextAnchor::MiddleCenter, true);
     s.levelCompleteHeading = Pulse(&heading->gameObject(), 1.15f, 0.4f, engine::Tween::Style::PingPong);
     s.customerTaskComplete->SetActive(false);
     s.customerTaskFailed->SetActive(false);
@@ -396,7 +405,8 @@ void BuildResults(Engine& e, Transform* root, GameScreen& s) {
 
     s.resultStyle = Picture(e, "LETaskStyle", card, {96, 96}, {-384, -130}, kTopRight, HairStyleSprite(0));
     s.resultStyle->raycastTarget = false;
-    Label(e, "AccuracyLabel", card, "Accuracy", {260, 40}, {-110, -130}, kTopRight, 28, kInk, TextAnchor::MiddleLeft, true);
+    Label(e, "AccuracyLabel", card, "Accuracy", {260, 40}, {-110, -130}, kTopRight, 28, kInk, TextAnchor::MiddleLeft,
+          true);
     Image* barBack = Card(e, "AccuracyBack", card, {260, 34}, {-110, -178}, kTopRight, {0.88f, 0.84f, 0.80f, 1}, 17);
     barBack->raycastTarget = false;
     s.accuracyBar = Card(e, "AccuracyBar", &barBack->gameObject().transform(), {252, 26}, {0, 0}, kCentre, kTeal, 13);
@@ -404,16 +414,17 @@ void BuildResults(Engine& e, Transform* root, GameScreen& s) {
     s.accuracyBar->fillMethod = Image::FillMethod::Horizontal;
     s.accuracyBar->SetFillAmount(0);
     s.accuracyBar->raycastTarget = false;
-    s.accuracyText = Label(e, "AccuracyTxt", card, "0%", {90, 40}, {-24, -175}, kTopRight, 30, kInk,
-                           TextAnchor::MiddleCenter, true);
-    Picture(e, "TimeIcon", card, {44, 44}, {-410, -232}, kTopRight, IconSprite(Icon::Clock), kInk)->raycastTarget = false;
+    s.accuracyText =
+        Label(e, "AccuracyTxt", card, "0%", {90, 40}, {-24, -175}, kTopRight, 30, kInk, TextAnchor::MiddleCenter, true);
+    Picture(e, "TimeIcon", card, {44, 44}, {-410, -232}, kTopRight, IconSprite(Icon::Clock), kInk)->raycastTarget =
+        false;
     Label(e, "TimeLabel", card, "Time", {140, 44}, {-250, -232}, kTopRight, 28, kInk, TextAnchor::MiddleLeft, true);
     s.timeTaken = Label(e, "TimeTaken", card, "00:00", {200, 44}, {-40, -232}, kTopRight, 32, kInk,
                         TextAnchor::MiddleRight, true);
     Picture(e, "CoinIcon", card, {44, 44}, {-410, -290}, kTopRight, IconSprite(Icon::Coin))->raycastTarget = false;
     Label(e, "CoinLabel", card, "Coins", {140, 44}, {-250, -290}, kTopRight, 28, kInk, TextAnchor::MiddleLeft, true);
-    s.coinCount = Label(e, "CoinCount", card, "0", {200, 44}, {-40, -290}, kTopRight, 32, kInk, TextAnchor::MiddleRight,
-                        true);
+    s.coinCount =
+        Label(e, "CoinCount", card, "0", {200, 44}, {-40, -290}, kTopRight, 32, kInk, TextAnchor::MiddleRight, true);
 
     // Between the read-outs and the row of level buttons: one strip per
     // variant, sliding up from below the card.
@@ -424,8 +435,8 @@ void BuildResults(Engine& e, Transform* root, GameScreen& s) {
     };
     GameObject* done = strip("LEPenalResumeToComplete");
     s.resumeToComplete = SlideIn(done, {0, -260, 0}, {0, 150, 0}, 0.4f);
-    Label(e, "NextCustomerText", &done->transform(), "Great work! Your next customer is on the way.", {900, 56},
-          {0, 0}, kTop, 30);
+    Label(e, "NextCustomerText", &done->transform(), "Great work! Your next customer is on the way.", {900, 56}, {0, 0},
+          kTop, 30);
     s.nextCustomer = MakeButton(e, "NextCustomer", &done->transform(), {360, 86}, {0, 0}, kBottom, kTeal,
                                 "Next Customer", 32, IconSprite(Icon::Next));
 
@@ -442,8 +453,8 @@ void BuildResults(Engine& e, Transform* root, GameScreen& s) {
     s.levelCompleteButtons = complete;
     s.endHome = MakeButton(e, "EndHome", &complete->transform(), {240, 90}, {-320, 0}, kCentre, kCoral, "Menu", 30,
                            IconSprite(Icon::Home));
-    s.endRestart = MakeButton(e, "EndRestart", &complete->transform(), {240, 90}, {-60, 0}, kCentre, kGold, "Replay", 30,
-                              IconSprite(Icon::Restart));
+    s.endRestart = MakeButton(e, "EndRestart", &complete->transform(), {240, 90}, {-60, 0}, kCentre, kGold, "Replay",
+                              30, IconSprite(Icon::Restart));
     s.nextLevelButton = MakeButton(e, "NextLevel", &complete->transform(), {300, 90}, {230, 0}, kCentre, kTeal,
                                    "Next Level", 30, IconSprite(Icon::Next));
     s.nextLevel = &s.nextLevelButton->gameObject();
@@ -476,16 +487,17 @@ void BuildTapToStart(Engine& e, Transform* root, GameScreen& s) {
     // Rings fill around the two pointers, arrows point at them, then the
     // words appear: these dots are the hands' aim.
     for (bool left : {true, false}) {
-        Image* ring = Picture(e, left ? "TutorialRingLeft" : "TutorialRingRight", o, {64, 64}, {left ? -14.0f : 14.0f, 0},
-                              kCentre, RingSprite(Color::white(), 6), kGold);
+        Image* ring = Picture(e, left ? "TutorialRingLeft" : "TutorialRingRight", o, {64, 64},
+                              {left ? -14.0f : 14.0f, 0}, kCentre, RingSprite(Color::white(), 6), kGold);
         ring->type = Image::Type::Filled;
         ring->fillMethod = Image::FillMethod::Radial360;
         ring->fillOrigin = Image::kOrigin360Top;
         ring->SetFillAmount(0);
         ring->raycastTarget = false;
         ring->gameObject().SetActive(false);
-        Image* arrow = Picture(e, left ? "TutorialArrowLeft" : "TutorialArrowRight", o, {72, 72},
-                               {left ? -110.0f : 110.0f, 0}, kCentre, IconSprite(left ? Icon::ArrowRight : Icon::ArrowLeft));
+        Image* arrow =
+            Picture(e, left ? "TutorialArrowLeft" : "TutorialArrowRight", o, {72, 72}, {left ? -110.0f : 110.0f, 0},
+                    kCentre, IconSprite(left ? Icon::ArrowRight : Icon::ArrowLeft));
         arrow->raycastTarget = false;
         arrow->gameObject().SetActive(false);
         (left ? s.tutorialRingLeft : s.tutorialRingRight) = ring;

@@ -18,26 +18,26 @@ class TweenScale;
 namespace salon::content {
 
 struct GameScreen {
-    engine::Canvas* canvas = nullptr;            // the play screen; hidden for screenshots
-    engine::Canvas* indicatorCanvas = nullptr;   // off-screen arrows, under or over modal panels
+    engine::Canvas* canvas = nullptr;           // the play screen; hidden for screenshots
+    engine::Canvas* indicatorCanvas = nullptr;  // off-screen arrows, under or over modal panels
 
     // ----- walking controls
     engine::GameObject* fpsControllerPanel = nullptr;
-    engine::GameObject* joystick = nullptr;      // the stick's base, bottom left
+    engine::GameObject* joystick = nullptr;  // the stick's base, bottom left
     engine::GameObject* joystickKnob = nullptr;
-    engine::GameObject* touchPad = nullptr;      // the right half of the screen: drag to look
-    engine::Button* pickRight = nullptr;         // "pick" with the right hand (bottom right)
+    engine::GameObject* touchPad = nullptr;  // the right half of the screen: drag to look
+    engine::Button* pickRight = nullptr;     // "pick" with the right hand (bottom right)
     engine::Button* pickLeft = nullptr;
     engine::Image* pickRightIcon = nullptr;
     engine::Image* pickLeftIcon = nullptr;
-    engine::Image* holdRingRight = nullptr;      // fills while pick is held
+    engine::Image* holdRingRight = nullptr;  // fills while pick is held
     engine::Image* holdRingLeft = nullptr;
-    engine::Image* crossHair = nullptr;          // the right hand's aim dot, just right of centre
-    engine::Image* crossHairLeft = nullptr;      // the left hand's, just left of it
-    engine::Text* aimLabelRight = nullptr;       // what each hand aims at
+    engine::Image* crossHair = nullptr;      // the right hand's aim dot, just right of centre
+    engine::Image* crossHairLeft = nullptr;  // the left hand's, just left of it
+    engine::Text* aimLabelRight = nullptr;   // what each hand aims at
     engine::Text* aimLabelLeft = nullptr;
-    engine::Button* convert = nullptr;           // walking -> barber mode, shown at a chair
-    engine::Button* switchHand = nullptr;        // swaps what the two hands hold
+    engine::Button* convert = nullptr;     // walking -> barber mode, shown at a chair
+    engine::Button* switchHand = nullptr;  // swaps what the two hands hold
 
     // ----- barber-mode controls
     engine::GameObject* barberPanel = nullptr;
@@ -48,17 +48,17 @@ struct GameScreen {
 
     // ----- the always-on head-up display
     engine::Image* progressFrame = nullptr;
-    engine::Image* innerBar = nullptr;           // cutting progress, 0..1
+    engine::Image* innerBar = nullptr;  // cutting progress, 0..1
     engine::GameObject* doneButton = nullptr;
     engine::Button* done = nullptr;
-    engine::GameObject* clockRoot = nullptr;     // carries the clock component and its pulse
-    engine::Image* clockRing = nullptr;          // fills as the time runs out
+    engine::GameObject* clockRoot = nullptr;  // carries the clock component and its pulse
+    engine::Image* clockRing = nullptr;       // fills as the time runs out
     engine::GameObject* hourNeedle = nullptr;
     engine::GameObject* minuteNeedle = nullptr;
     engine::Image* chairIcon = nullptr;
     engine::Image* clockIcon = nullptr;
     engine::TweenScale* chairIconTween = nullptr;
-    engine::Image* taskStyle = nullptr;          // the requested hairstyle
+    engine::Image* taskStyle = nullptr;  // the requested hairstyle
     engine::TweenScale* taskStyleTween = nullptr;
     engine::Button* taskStyleButton = nullptr;
     engine::Button* pause = nullptr;
@@ -107,7 +107,7 @@ struct GameScreen {
     engine::GameObject* customerTaskFailed = nullptr;
     engine::TweenPosition* resumeToComplete = nullptr;  // customer-done lower half
     engine::Button* nextCustomer = nullptr;
-    engine::TweenPosition* resumeToFail = nullptr;      // customer-failed lower half
+    engine::TweenPosition* resumeToFail = nullptr;  // customer-failed lower half
     engine::Button* tryAgain = nullptr;
     engine::Button* revive = nullptr;
     engine::GameObject* levelCompleteButtons = nullptr;
@@ -127,11 +127,11 @@ struct GameScreen {
     // ----- first-time overlay
     engine::GameObject* tapToStart = nullptr;
     engine::Button* tapToStartButton = nullptr;
-    engine::Image* tutorialRingLeft = nullptr;    // fill around each pointer
+    engine::Image* tutorialRingLeft = nullptr;  // fill around each pointer
     engine::Image* tutorialRingRight = nullptr;
     engine::GameObject* tutorialArrowLeft = nullptr;
     engine::GameObject* tutorialArrowRight = nullptr;
-    engine::GameObject* tutorialText = nullptr;   // shown once the rings are full
+    engine::GameObject* tutorialText = nullptr;  // shown once the rings are full
 };
 
 // Reference resolution of the layout.

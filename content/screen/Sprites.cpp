@@ -95,8 +95,8 @@ SpritePtr RoundedRectSprite(int width, int height, int radius, Color fill, Color
     using Key = std::tuple<int, int, int, int, int, int, int, int, int, int, int, int>;
     static std::map<Key, SpritePtr> cache;
     auto q = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
-    const Key key{width, height, radius, q(fill.r), q(fill.g), q(fill.b), q(fill.a), q(outline.r), q(outline.g),
-                  q(outline.b), q(outline.a), outlineWidth};
+    const Key key{width,     height,       radius,       q(fill.r),    q(fill.g),    q(fill.b),
+                  q(fill.a), q(outline.r), q(outline.g), q(outline.b), q(outline.a), outlineWidth};
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     // Half resolution is plenty for flat panels and keeps big ones cheap.
     const float k = 0.5f;
@@ -200,10 +200,10 @@ SpritePtr IconSprite(Icon icon) {
             break;
         case Icon::ChairVacant:
         case Icon::ChairWaiting:
-            fill([](Vec2 x) { return Box(x, {58, 94}, {22, 24}, 6); });   // back
-            fill([](Vec2 x) { return Box(x, {66, 62}, {32, 8}, 4); });    // seat
-            fill([](Vec2 x) { return Box(x, {66, 34}, {5, 22}, 2); });    // column
-            fill([](Vec2 x) { return Box(x, {66, 12}, {28, 4}, 3); });    // base
+            fill([](Vec2 x) { return Box(x, {58, 94}, {22, 24}, 6); });  // back
+            fill([](Vec2 x) { return Box(x, {66, 62}, {32, 8}, 4); });   // seat
+            fill([](Vec2 x) { return Box(x, {66, 34}, {5, 22}, 2); });   // column
+            fill([](Vec2 x) { return Box(x, {66, 12}, {28, 4}, 3); });   // base
             if (icon == Icon::ChairWaiting) {
                 // Someone is sitting: a head and shoulders.
                 fill([](Vec2 x) { return Circle(x, {92, 104}, 13); });
@@ -274,8 +274,10 @@ SpritePtr HairStyleSprite(int style) {
     style = ((style % 8) + 8) % 8;
     if (auto it = cache.find(style); it != cache.end()) return it->second;
     Painter p(128, 128);
-    const Color bg[4] = {{0.86f, 0.93f, 0.98f, 1}, {0.98f, 0.9f, 0.86f, 1}, {0.9f, 0.97f, 0.88f, 1}, {0.96f, 0.9f, 0.98f, 1}};
-    const Color hair[4] = {{0.22f, 0.13f, 0.07f, 1}, {0.08f, 0.07f, 0.07f, 1}, {0.72f, 0.50f, 0.22f, 1}, {0.45f, 0.25f, 0.12f, 1}};
+    const Color bg[4] = {
+        {0.86f, 0.93f, 0.98f, 1}, {0.98f, 0.9f, 0.86f, 1}, {0.9f, 0.97f, 0.88f, 1}, {0.96f, 0.9f, 0.98f, 1}};
+    const Color hair[4] = {
+        {0.22f, 0.13f, 0.07f, 1}, {0.08f, 0.07f, 0.07f, 1}, {0.72f, 0.50f, 0.22f, 1}, {0.45f, 0.25f, 0.12f, 1}};
     const Color skin{0.95f, 0.78f, 0.64f, 1};
     p.Fill([](Vec2 x) { return Box(x, {64, 64}, {63, 63}, 16); }, bg[style % 4]);
     p.Fill([](Vec2 x) { return Box(x, {64, 4}, {44, 22}, 18); }, {0.25f, 0.42f, 0.65f, 1});  // shoulders
@@ -301,7 +303,8 @@ SpritePtr HairStyleSprite(int style) {
     // A fringe over the forehead, its depth differing per look.
     const float fringe = 84.0f + static_cast<float>(style % 2) * 6.0f;
     p.Fill([fringe](Vec2 x) { return std::max(Box(x, {64, 80}, {28, 18}, 10), fringe - x.y); }, h);
-    for (float s : {-1.0f, 1.0f}) p.Fill([s](Vec2 x) { return Circle(x, {64 + s * 11, 64}, 3.5f); }, {0.15f, 0.12f, 0.12f, 1});
+    for (float s : {-1.0f, 1.0f})
+        p.Fill([s](Vec2 x) { return Circle(x, {64 + s * 11, 64}, 3.5f); }, {0.15f, 0.12f, 0.12f, 1});
     p.Fill([](Vec2 x) { return std::max(std::fabs(Circle(x, {64, 54}, 10)) - 2, x.y - 50); }, {0.75f, 0.35f, 0.35f, 1});
     if (style % 4 == 1)  // a beard for some looks
         p.Fill([](Vec2 x) { return std::max(Box(x, {64, 42}, {26, 16}, 14), x.y - 50); }, h);

@@ -21,8 +21,28 @@ engine::SpritePtr DiscSprite(engine::Color fill);
 engine::SpritePtr RingSprite(engine::Color color, float thickness);
 
 enum class Icon {
-    Pause, Play, SoundOn, SoundOff, Hand, Drop, Convert, Walk, SwitchHand, ChairVacant, ChairWaiting,
-    Clock, Check, Restart, Home, Next, Video, Star, Coin, ArrowLeft, ArrowRight, Scissors,
+    Pause,
+    Play,
+    SoundOn,
+    SoundOff,
+    Hand,
+    Drop,
+    Convert,
+    Walk,
+    SwitchHand,
+    ChairVacant,
+    ChairWaiting,
+    Clock,
+    Check,
+    Restart,
+    Home,
+    Next,
+    Video,
+    Star,
+    Coin,
+    ArrowLeft,
+    ArrowRight,
+    Scissors,
 };
 // A white-on-transparent icon, 128 pixels square; tint it with the image colour.
 engine::SpritePtr IconSprite(Icon icon);

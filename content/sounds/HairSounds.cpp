@@ -30,22 +30,24 @@ std::vector<engine::AudioClipPtr> MakeNaughtySounds() {
     auto he = [](float hz) { return Syllable("he", hz, hz * 1.15f, 0.09f, 0.5f); };
     auto giggle = AudioClip::Concat("NaughtyGiggle", {he(520), AudioClip::Silence("gap", 0.05f), he(580),
                                                       AudioClip::Silence("gap", 0.05f), he(640)});
-    auto ooHoo = AudioClip::Concat("NaughtyOoHoo", {Syllable("oo", 300, 420, 0.22f, 0.5f),
-                                                    AudioClip::Silence("gap", 0.06f),
-                                                    Syllable("hoo", 480, 360, 0.28f, 0.5f)});
+    auto ooHoo =
+        AudioClip::Concat("NaughtyOoHoo", {Syllable("oo", 300, 420, 0.22f, 0.5f), AudioClip::Silence("gap", 0.06f),
+                                           Syllable("hoo", 480, 360, 0.28f, 0.5f)});
     return {giggle, ooHoo};
 }
 
 std::vector<engine::AudioClipPtr> MakeEnjoySounds() {
     auto mmm = Syllable("EnjoyMmm", 220, 260, 0.6f, 0.45f);
-    auto ahh = AudioClip::Concat("EnjoyAhh", {Syllable("ah", 330, 300, 0.35f, 0.45f), Syllable("ahh", 300, 250, 0.4f, 0.4f)});
+    auto ahh =
+        AudioClip::Concat("EnjoyAhh", {Syllable("ah", 330, 300, 0.35f, 0.45f), Syllable("ahh", 300, 250, 0.4f, 0.4f)});
     auto nice = AudioClip::Concat("EnjoyNice", {Syllable("ni", 380, 420, 0.15f, 0.5f), AudioClip::Silence("gap", 0.03f),
                                                 Syllable("ice", 420, 320, 0.3f, 0.45f)});
     return {mmm, ahh, nice};
 }
 
 std::vector<engine::AudioClipPtr> MakePainSounds() {
-    auto ouch = AudioClip::Concat("PainOuch", {Syllable("ou", 600, 700, 0.08f, 0.6f), Syllable("ch", 700, 380, 0.18f, 0.55f)});
+    auto ouch =
+        AudioClip::Concat("PainOuch", {Syllable("ou", 600, 700, 0.08f, 0.6f), Syllable("ch", 700, 380, 0.18f, 0.55f)});
     auto ai = Syllable("PainAi", 750, 450, 0.25f, 0.6f);
     return {ouch, ai};
 }

@@ -13,10 +13,14 @@ namespace {
 
 const char* TypeName(AnimatorControllerParameterType t) {
     switch (t) {
-        case AnimatorControllerParameterType::Float: return "float";
-        case AnimatorControllerParameterType::Int: return "int";
-        case AnimatorControllerParameterType::Bool: return "bool";
-        case AnimatorControllerParameterType::Trigger: return "trigger";
+        case AnimatorControllerParameterType::Float:
+            return "float";
+        case AnimatorControllerParameterType::Int:
+            return "int";
+        case AnimatorControllerParameterType::Bool:
+            return "bool";
+        case AnimatorControllerParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -206,18 +210,36 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
         const ParamValue& v = values_[static_cast<size_t>(i)];
         float x = 0.0f;
         switch (parameters_[static_cast<size_t>(i)].type) {
-            case AnimatorControllerParameterType::Float: x = v.f; break;
-            case AnimatorControllerParameterType::Int: x = static_cast<float>(v.i); break;
-            default: x = v.b ? 1.0f : 0.0f; break;
+            case AnimatorControllerParameterType::Float:
+                x = v.f;
+                break;
+            case AnimatorControllerParameterType::Int:
+                x = static_cast<float>(v.i);
+                break;
+            default:
+                x = v.b ? 1.0f : 0.0f;
+                break;
         }
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = x != 0.0f; break;
-            case AnimatorConditionMode::IfNot: ok = x == 0.0f; break;
-            case AnimatorConditionMode::Greater: ok = x > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = x < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = x == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = x != c.threshold; break;
+            case AnimatorConditionMode::If:
+                ok = x != 0.0f;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = x == 0.0f;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = x > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = x < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = x == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = x != c.threshold;
+                break;
         }
         if (!ok) return false;
     }

@@ -84,8 +84,8 @@ class Animator final : public Component {
 public:
     // Authored settings.
     float speed = 1.0f;
-    bool ikPass = true;       // whether the IK pass calls OnAnimatorIK
-    int layerCount = 1;       // OnAnimatorIK runs once per layer
+    bool ikPass = true;  // whether the IK pass calls OnAnimatorIK
+    int layerCount = 1;  // OnAnimatorIK runs once per layer
     bool unscaledTime = false;
 
     // ----- parameters

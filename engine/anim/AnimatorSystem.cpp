@@ -42,9 +42,8 @@ void AnimatorSystem::AnimationPass() {
         e.Guard(&d, "PlayableDirector", [&] { d.Advance(d.unscaledTime ? realDt : dt); });
     });
     ForEachLive(animations_, [&](Animation& a) { e.Guard(&a, "Animation", [&] { a.Advance(dt); }); });
-    ForEachLive(animators_, [&](Animator& a) {
-        e.Guard(&a, "Animator", [&] { a.UpdateStates(a.unscaledTime ? realDt : dt); });
-    });
+    ForEachLive(animators_,
+                [&](Animator& a) { e.Guard(&a, "Animator", [&] { a.UpdateStates(a.unscaledTime ? realDt : dt); }); });
     ForEachLive(animators_, [&](Animator& a) { e.Guard(&a, "Animator IK", [&] { a.RunIKPass(); }); });
 }
 

@@ -37,8 +37,7 @@ float PlayableDirector::ClipDuration(const TimelineClip& c) {
 double PlayableDirector::duration() const {
     double end = 0.0;
     for (const TimelineTrack& t : tracks)
-        for (const TimelineClip& c : t.clips)
-            end = std::max(end, static_cast<double>(c.start) + ClipDuration(c));
+        for (const TimelineClip& c : t.clips) end = std::max(end, static_cast<double>(c.start) + ClipDuration(c));
     return end;
 }
 
@@ -49,8 +48,7 @@ void PlayableDirector::EvaluateRange(double from, double to, bool fire, bool inc
         if (!target) continue;
         if (tracks[ti].kind == TimelineTrack::Kind::Activation) {
             bool on = false;
-            for (const TimelineClip& c : tracks[ti].clips)
-                on = on || (to >= c.start && to < c.start + ClipDuration(c));
+            for (const TimelineClip& c : tracks[ti].clips) on = on || (to >= c.start && to < c.start + ClipDuration(c));
             if (target->activeSelf() != on) target->SetActive(on);
             continue;
         }
@@ -123,9 +121,14 @@ void PlayableDirector::FinishStop(bool raise) {
         GameObject* target = t.target.get();
         if (t.kind != TimelineTrack::Kind::Activation || !target) continue;
         switch (t.postPlayback) {
-            case ActivationPostPlayback::LeaveAsIs: break;
-            case ActivationPostPlayback::Active: target->SetActive(true); break;
-            case ActivationPostPlayback::Inactive: target->SetActive(false); break;
+            case ActivationPostPlayback::LeaveAsIs:
+                break;
+            case ActivationPostPlayback::Active:
+                target->SetActive(true);
+                break;
+            case ActivationPostPlayback::Inactive:
+                target->SetActive(false);
+                break;
             case ActivationPostPlayback::Revert:
                 if (i < activeAtPlay_.size() && activeAtPlay_[i] >= 0) target->SetActive(activeAtPlay_[i] == 1);
                 break;

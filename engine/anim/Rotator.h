@@ -9,7 +9,7 @@ namespace engine {
 
 class Rotator final : public Component {
 public:
-    Vec3 degreesPerSecond;   // Euler rate about x, y and z
+    Vec3 degreesPerSecond;  // Euler rate about x, y and z
     bool worldSpace = false;
 
     void Update() override;

@@ -75,11 +75,21 @@ void AddTone(std::vector<float>& out, size_t offset, int frames, float frequency
         float p = static_cast<float>(phase - std::floor(phase));
         float v = 0.0f;
         switch (shape) {
-            case Waveform::Sine: v = std::sin(2.0f * kPi * p); break;
-            case Waveform::Square: v = p < 0.5f ? 1.0f : -1.0f; break;
-            case Waveform::Triangle: v = p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p; break;
-            case Waveform::Saw: v = 2.0f * p - 1.0f; break;
-            case Waveform::Noise: v = noise.Next(); break;
+            case Waveform::Sine:
+                v = std::sin(2.0f * kPi * p);
+                break;
+            case Waveform::Square:
+                v = p < 0.5f ? 1.0f : -1.0f;
+                break;
+            case Waveform::Triangle:
+                v = p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p;
+                break;
+            case Waveform::Saw:
+                v = 2.0f * p - 1.0f;
+                break;
+            case Waveform::Noise:
+                v = noise.Next();
+                break;
         }
         out[offset + static_cast<size_t>(i)] += v * env * volume;
         phase += step;
@@ -88,8 +98,8 @@ void AddTone(std::vector<float>& out, size_t offset, int frames, float frequency
 
 bool UsableFrequency(const std::string& clipName, float frequency) {
     if (Finite(frequency) && frequency >= 0.0f && frequency < AudioClip::kDefaultFrequency * 0.5f) return true;
-    Log::Error("audio clip '" + clipName + "': tone frequency " + std::to_string(frequency) +
-               " Hz is outside 0 .. " + std::to_string(AudioClip::kDefaultFrequency / 2) + "; made it silent");
+    Log::Error("audio clip '" + clipName + "': tone frequency " + std::to_string(frequency) + " Hz is outside 0 .. " +
+               std::to_string(AudioClip::kDefaultFrequency / 2) + "; made it silent");
     return false;
 }
 

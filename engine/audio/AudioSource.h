@@ -16,7 +16,7 @@ public:
     float volume = 1.0f;  // 0..1
     float pitch = 1.0f;   // playback rate, 0..4
     bool loop = false;
-    bool mute = false;    // silent, but time runs on
+    bool mute = false;  // silent, but time runs on
     bool playOnAwake = true;
 
     // Plays `clip` from the start (restarting it when already playing).

@@ -94,16 +94,12 @@ void MixBoard::Render(float* out, int frames) {
             }
             v.position += step;
             if (v.position >= clipFrames) {
-                if (v.params.loop)
-                    v.position = std::fmod(v.position, static_cast<double>(clipFrames));
-                else
-                    done = true;
+                if (v.params.loop) v.position = std::fmod(v.position, static_cast<double>(clipFrames));
+                else done = true;
             }
         }
-        if (done)
-            Retire(vi);  // the last voice moved into vi; look at it next
-        else
-            ++vi;
+        if (done) Retire(vi);  // the last voice moved into vi; look at it next
+        else ++vi;
     }
     const size_t n = static_cast<size_t>(frames) * static_cast<size_t>(chans);
     for (size_t i = 0; i < n; ++i) out[i] = Clamp(out[i] * listenerVolume_, -1.0f, 1.0f);

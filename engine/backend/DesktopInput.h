@@ -45,7 +45,7 @@ private:
     Vec2 mouse_{};
     bool left_ = false, right_ = false;
     bool leftPressedThisFrame_ = false;  // since the last TakeFrame
-    bool pinch_ = false;            // the left drag is a pinch
+    bool pinch_ = false;                 // the left drag is a pinch
     Vec2 pressAt_{};
     Vec2 lastRight_{};
     Vec2 rightDelta_{};

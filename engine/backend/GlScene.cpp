@@ -155,8 +155,7 @@ struct GpuMesh {
         gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                                 reinterpret_cast<void*>(offsetof(GpuVertex, col)));
         gl::EnableVertexAttribArray(4);
-        gl::VertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride,
-                                reinterpret_cast<void*>(offsetof(GpuVertex, member)));
+        gl::VertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, member)));
         gl::BindVertexArray(0);
     }
     void Destroy() {
@@ -248,7 +247,7 @@ struct Entry {
     BaseRenderer* renderer = nullptr;
     bool single = false;  // drawn on its own (skinned faces, mirrors)
     bool mirror = false;
-    MeshPtr meshKeep;     // keeps a filter's mesh alive so its address stays unique
+    MeshPtr meshKeep;  // keeps a filter's mesh alive so its address stays unique
     const Mesh* mesh = nullptr;
     uint64_t meshVersion = 0;
     Bounds localBounds;
@@ -626,10 +625,8 @@ struct GlScene::State {
                 if (c.matricesDirty) UploadChunkMatrices(c);
                 ++i;
             }
-            if (g.chunks.empty())
-                git = groups.erase(git);
-            else
-                ++git;
+            if (g.chunks.empty()) git = groups.erase(git);
+            else ++git;
         }
         if (stats) stats->batchRebuilds = rebuilt;
     }
@@ -722,7 +719,8 @@ struct GlScene::State {
             for (int s = 0; s < e.mesh->subMeshCount(); ++s) {
                 size_t start = scratchIdx.size();
                 AppendMesh(*e.mesh, s, 0.0f, scratchVerts, scratchIdx);
-                e.subRanges.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(scratchIdx.size() - start));
+                e.subRanges.emplace_back(static_cast<uint32_t>(start),
+                                         static_cast<uint32_t>(scratchIdx.size() - start));
             }
             e.gpu.Upload(scratchVerts, scratchIdx);
             e.gpuMesh = e.mesh;
@@ -757,10 +755,8 @@ struct GlScene::State {
         gl::BindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture));
         gl::ActiveTexture(GL_TEXTURE2);
         gl::BindTexture(GL_TEXTURE_2D, mirrorSurface ? reflectionTex : whiteTex);
-        if (m.doubleSided)
-            gl::Disable(GL_CULL_FACE);
-        else
-            gl::Enable(GL_CULL_FACE);
+        if (m.doubleSided) gl::Disable(GL_CULL_FACE);
+        else gl::Enable(GL_CULL_FACE);
     }
 
     void BindPalette(const Palette& p) {
@@ -796,10 +792,8 @@ struct GlScene::State {
         GLuint refl = 0;
         if (mirrorSurface) {
             auto it = mirrorTargets.find(&e);
-            if (it == mirrorTargets.end() || !it->second.fbo)
-                mirrorSurface = false;
-            else
-                refl = it->second.color;
+            if (it == mirrorTargets.end() || !it->second.fbo) mirrorSurface = false;
+            else refl = it->second.color;
         }
         size_t n = std::min(e.subRanges.size(), e.materials.size());
         for (size_t s = 0; s < n; ++s) {
@@ -871,10 +865,8 @@ struct GlScene::State {
         gl::Uniform3f(mu.lightDir, lightDir.x, lightDir.y, lightDir.z);
         gl::Uniform3f(mu.lightColor, lightColor.x, lightColor.y, lightColor.z);
         gl::Uniform3f(mu.ambient, ambient.x, ambient.y, ambient.z);
-        if (v.reflection)
-            gl::Enable(GL_CLIP_DISTANCE0);
-        else
-            gl::Disable(GL_CLIP_DISTANCE0);
+        if (v.reflection) gl::Enable(GL_CLIP_DISTANCE0);
+        else gl::Disable(GL_CLIP_DISTANCE0);
         // A reflection mirrors the image, which turns clockwise faces round.
         gl::FrontFace(v.reflection ? GL_CCW : GL_CW);
         gl::Enable(GL_DEPTH_TEST);
@@ -920,7 +912,8 @@ struct GlScene::State {
             DrawSingle(*e, v, false);
             bool anyTransparent = false;
             for (const auto& m : e->materials) anyTransparent |= m && m->transparent();
-            if (anyTransparent) transparent.push_back({(e->worldBounds.center - v.eye).sqrMagnitude(), nullptr, e, nullptr});
+            if (anyTransparent)
+                transparent.push_back({(e->worldBounds.center - v.eye).sqrMagnitude(), nullptr, e, nullptr});
         }
         if (particlesOn && world)
             for (ParticleSystem* ps : world->particleSystems()) {
@@ -977,8 +970,7 @@ struct GlScene::State {
         if (cam.orthographic)
             proj = Mat4::Orthographic(-cam.orthographicSize * aspect, cam.orthographicSize * aspect,
                                       -cam.orthographicSize, cam.orthographicSize, cam.nearClipPlane, farZ);
-        else
-            proj = Mat4::Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, farZ);
+        else proj = Mat4::Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, farZ);
         View v;
         v.camera = &cam;
         Mat4 view = cam.worldToCameraMatrix() * r;

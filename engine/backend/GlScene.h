@@ -29,8 +29,7 @@ public:
     void Release();
 
     // Draws the frame at w x h pixels into the frame buffer.
-    void DrawFrame(Engine& engine, int w, int h, const std::function<void(DrawList2D&)>& buildUi,
-                   RenderStats& stats);
+    void DrawFrame(Engine& engine, int w, int h, const std::function<void(DrawList2D&)>& buildUi, RenderStats& stats);
     // Copies the frame to the window's back buffer.
     void PresentToWindow();
     // The frame as drawn, rows top to bottom.

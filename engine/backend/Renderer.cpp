@@ -28,7 +28,8 @@
 // process ends, and the X11 and D-Bus client libraries keep their connection
 // caches; they are the libraries', not ours.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libLLVM\nleak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libdbus-1.so\nleak:libX11.so\n";
+    return "leak:libLLVM\nleak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libdbus-"
+           "1.so\nleak:libX11.so\n";
 }
 #else
 #define SALON_DRIVER_ALLOCATIONS_IGNORED
@@ -73,8 +74,8 @@ Renderer::Renderer(Engine& engine, const RendererSettings& settings) : impl_(std
     s.engine = &engine;
     s.settings = settings;
     if (settings.width <= 0 || settings.height <= 0) {
-        Log::Warning("renderer: window size " + std::to_string(settings.width) + "x" +
-                     std::to_string(settings.height) + " is not usable; 1280x720 is used");
+        Log::Warning("renderer: window size " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+                     " is not usable; 1280x720 is used");
         s.settings.width = 1280;
         s.settings.height = 720;
     }
@@ -148,10 +149,8 @@ void Renderer::BeginFrame() {
         s.appliedH = Screen::height();
         s.appliedFull = Screen::fullScreen();
     }
-    if (s.settings.acceptInput)
-        Input::Feed(frame);
-    else if (frame.quit)
-        s.engine->Quit();
+    if (s.settings.acceptInput) Input::Feed(frame);
+    else if (frame.quit) s.engine->Quit();
 }
 
 void Renderer::Render() {

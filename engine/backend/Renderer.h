@@ -28,9 +28,9 @@ struct RendererSettings {
     int width = 1280;
     int height = 720;
     std::string title = "Salon";
-    bool headless = false;     // SDL's offscreen driver instead of a window
-    bool noRender = false;     // the null renderer
-    bool acceptInput = true;   // feed mouse and keyboard to the input service
+    bool headless = false;    // SDL's offscreen driver instead of a window
+    bool noRender = false;    // the null renderer
+    bool acceptInput = true;  // feed mouse and keyboard to the input service
     bool vsync = false;
 };
 

@@ -16,23 +16,39 @@ int MapKey(SDL_Keycode k) {
     if (k >= '0' && k <= '9') return static_cast<int>(k);
     if (k >= 32 && k < 127) return static_cast<int>(k);
     switch (k) {
-        case SDLK_BACKSPACE: return kKeyBackspace;
-        case SDLK_TAB: return kKeyTab;
+        case SDLK_BACKSPACE:
+            return kKeyBackspace;
+        case SDLK_TAB:
+            return kKeyTab;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return kKeyReturn;
-        case SDLK_ESCAPE: return kKeyEscape;
-        case SDLK_LEFT: return kKeyLeft;
-        case SDLK_RIGHT: return kKeyRight;
-        case SDLK_UP: return kKeyUp;
-        case SDLK_DOWN: return kKeyDown;
-        case SDLK_LSHIFT: return kKeyLeftShift;
-        case SDLK_RSHIFT: return kKeyRightShift;
-        case SDLK_LCTRL: return kKeyLeftCtrl;
-        case SDLK_RCTRL: return kKeyRightCtrl;
-        case SDLK_LALT: return kKeyLeftAlt;
-        case SDLK_RALT: return kKeyRightAlt;
-        case SDLK_DELETE: return kKeyDelete;
-        default: break;
+        case SDLK_KP_ENTER:
+            return kKeyReturn;
+        case SDLK_ESCAPE:
+            return kKeyEscape;
+        case SDLK_LEFT:
+            return kKeyLeft;
+        case SDLK_RIGHT:
+            return kKeyRight;
+        case SDLK_UP:
+            return kKeyUp;
+        case SDLK_DOWN:
+            return kKeyDown;
+        case SDLK_LSHIFT:
+            return kKeyLeftShift;
+        case SDLK_RSHIFT:
+            return kKeyRightShift;
+        case SDLK_LCTRL:
+            return kKeyLeftCtrl;
+        case SDLK_RCTRL:
+            return kKeyRightCtrl;
+        case SDLK_LALT:
+            return kKeyLeftAlt;
+        case SDLK_RALT:
+            return kKeyRightAlt;
+        case SDLK_DELETE:
+            return kKeyDelete;
+        default:
+            break;
     }
     if (k >= SDLK_F1 && k <= SDLK_F12) return kKeyF1 + static_cast<int>(k - SDLK_F1);
     return kKeyNone;
@@ -74,8 +90,8 @@ bool SdlWindow::Open(const RendererSettings& settings, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (settings.headless) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               settings.width, settings.height, flags);
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                               settings.height, flags);
     if (!window_) {
         error = std::string("no window could be made (") + driver_ + "): " + SDL_GetError();
         Close();
@@ -135,7 +151,9 @@ void SdlWindow::PollEvents(DesktopInput& input, bool acceptInput) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: input.Quit(); break;
+            case SDL_QUIT:
+                input.Quit();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     DrawableSize(w, h);
@@ -146,7 +164,8 @@ void SdlWindow::PollEvents(DesktopInput& input, bool acceptInput) {
                     input.Quit();
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         if (!acceptInput) continue;
         switch (e.type) {
@@ -158,14 +177,21 @@ void SdlWindow::PollEvents(DesktopInput& input, bool acceptInput) {
                 input.MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, toScreen(e.button.x, e.button.y));
                 break;
             }
-            case SDL_MOUSEMOTION: input.MouseMove(toScreen(e.motion.x, e.motion.y)); break;
-            case SDL_MOUSEWHEEL: input.Wheel(e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y)); break;
+            case SDL_MOUSEMOTION:
+                input.MouseMove(toScreen(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL:
+                input.Wheel(e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y));
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (!e.key.repeat) input.Key(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
-            case SDL_TEXTINPUT: input.Text(e.text.text); break;
-            default: break;
+            case SDL_TEXTINPUT:
+                input.Text(e.text.text);
+                break;
+            default:
+                break;
         }
     }
 }

@@ -31,13 +31,10 @@ void Component::StopSequence(SequenceHandle& handle) {
 }
 void Component::StopAllSequences() { gameObject_->engine().StopSequences(*this); }
 
-void Component::Schedule(const MemberKey& key, std::function<void()> fn, float delay, float repeat,
-                         const char* name) {
+void Component::Schedule(const MemberKey& key, std::function<void()> fn, float delay, float repeat, const char* name) {
     gameObject_->engine().Schedule(*this, key, std::move(fn), delay, repeat, name);
 }
 void Component::CancelScheduled(const unsigned char* key) { gameObject_->engine().CancelScheduled(*this, key); }
-bool Component::IsScheduled(const unsigned char* key) const {
-    return gameObject_->engine().IsScheduled(*this, key);
-}
+bool Component::IsScheduled(const unsigned char* key) const { return gameObject_->engine().IsScheduled(*this, key); }
 
 }  // namespace engine

@@ -66,11 +66,13 @@ public:
     // Scheduled calls of a member, on scaled time.
     template <class T>
     void Invoke(void (T::*member)(), float delay, const char* name = "") {
-        Schedule(MakeMemberKey(member), [t = static_cast<T*>(this), member] { (t->*member)(); }, delay, -1.0f, name);
+        Schedule(
+            MakeMemberKey(member), [t = static_cast<T*>(this), member] { (t->*member)(); }, delay, -1.0f, name);
     }
     template <class T>
     void InvokeRepeating(void (T::*member)(), float delay, float rate, const char* name = "") {
-        Schedule(MakeMemberKey(member), [t = static_cast<T*>(this), member] { (t->*member)(); }, delay, rate, name);
+        Schedule(
+            MakeMemberKey(member), [t = static_cast<T*>(this), member] { (t->*member)(); }, delay, rate, name);
     }
     template <class T>
     void CancelInvoke(void (T::*member)()) {
@@ -88,7 +90,7 @@ public:
         uint32_t callbacks = 0;
         bool awoken = false;
         bool started = false;
-        bool live = false;        // OnEnable ran and OnDisable has not
+        bool live = false;  // OnEnable ran and OnDisable has not
         bool pendingStart = false;
         bool destroyPending = false;
         int32_t slot[3] = {-1, -1, -1};  // index in each callback list

@@ -204,10 +204,8 @@ void Engine::OnActiveChanged(GameObject& obj) {
     bool parentActive = obj.transform_->parent_ ? obj.transform_->parent_->gameObject().activeInHierarchy_ : true;
     bool should = obj.activeSelf_ && parentActive && !obj.building_;
     if (should == obj.activeInHierarchy_) return;
-    if (should)
-        Activate(obj);
-    else
-        Deactivate(obj);
+    if (should) Activate(obj);
+    else Deactivate(obj);
 }
 
 void Engine::OnParentChanged(GameObject& obj) { OnActiveChanged(obj); }
@@ -436,8 +434,8 @@ void Engine::RunStarts() {
 void Engine::Schedule(Component& c, const MemberKey& key, std::function<void()> fn, float delay, float repeat,
                       const char* name) {
     if (!c.gameObject().activeInHierarchy()) {
-        Log::Warning(std::string("scheduled call ") + (name && *name ? name : "") + " on inactive object '" +
-                     c.name() + "' ignored");
+        Log::Warning(std::string("scheduled call ") + (name && *name ? name : "") + " on inactive object '" + c.name() +
+                     "' ignored");
         return;
     }
     if (repeat == 0.0f) {
@@ -595,9 +593,15 @@ void Engine::RunSequences(bool endOfFrame) {
             ready = w.kind == WaitKind::EndOfFrame && s->eofPass < eofPass_;
         } else {
             switch (w.kind) {
-                case WaitKind::Frames: ready = frameCount_ >= w.frame + w.frames; break;
-                case WaitKind::ScaledSeconds: ready = frameCount_ > w.frame && time_ >= w.until; break;
-                case WaitKind::RealSeconds: ready = frameCount_ > w.frame && unscaledTime_ >= w.until; break;
+                case WaitKind::Frames:
+                    ready = frameCount_ >= w.frame + w.frames;
+                    break;
+                case WaitKind::ScaledSeconds:
+                    ready = frameCount_ > w.frame && time_ >= w.until;
+                    break;
+                case WaitKind::RealSeconds:
+                    ready = frameCount_ > w.frame && unscaledTime_ >= w.until;
+                    break;
                 case WaitKind::Until:
                 case WaitKind::While:
                     if (frameCount_ > w.frame) {
@@ -611,8 +615,11 @@ void Engine::RunSequences(bool endOfFrame) {
                         }
                     }
                     break;
-                case WaitKind::None: ready = true; break;
-                case WaitKind::EndOfFrame: break;
+                case WaitKind::None:
+                    ready = true;
+                    break;
+                case WaitKind::EndOfFrame:
+                    break;
             }
         }
         if (ready) ResumeSequence(*s);

@@ -35,8 +35,8 @@ void ReportListenerFailure(const char* what) { Log::Error(std::string("event lis
 
 namespace {
 struct TagTable {
-    std::vector<std::string> names{"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player",
-                                   "GameController"};
+    std::vector<std::string> names{"Untagged",   "Respawn", "Finish",        "EditorOnly",
+                                   "MainCamera", "Player",  "GameController"};
     std::set<std::string, std::less<>> reportedUnknown;
 };
 TagTable& TagsState() {

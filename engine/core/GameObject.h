@@ -120,8 +120,7 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engineState().destroyPending) out.push_back(t);
-        for (Transform* child : transform_->children())
-            child->gameObject().CollectInChildren<T>(out, includeInactive);
+        for (Transform* child : transform_->children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
 
     std::string name_;
@@ -131,8 +130,8 @@ private:
     bool activeInHierarchy_ = false;  // true once the engine activates it
     bool keepOnLoad_ = false;
     bool destroyPending_ = false;
-    bool activated_ = false;          // has been active at least once
-    bool building_ = false;           // created inside a scene or template build
+    bool activated_ = false;  // has been active at least once
+    bool building_ = false;   // created inside a scene or template build
     Engine* engine_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

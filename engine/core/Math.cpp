@@ -13,12 +13,30 @@ Color Color::HSVToRGB(float h, float s, float v) {
     float x = c * (1.0f - std::fabs(std::fmod(hp, 2.0f) - 1.0f));
     float r = 0, g = 0, b = 0;
     switch (static_cast<int>(hp) % 6) {
-        case 0: r = c; g = x; break;
-        case 1: r = x; g = c; break;
-        case 2: g = c; b = x; break;
-        case 3: g = x; b = c; break;
-        case 4: r = x; b = c; break;
-        default: r = c; b = x; break;
+        case 0:
+            r = c;
+            g = x;
+            break;
+        case 1:
+            r = x;
+            g = c;
+            break;
+        case 2:
+            g = c;
+            b = x;
+            break;
+        case 3:
+            g = x;
+            b = c;
+            break;
+        case 4:
+            r = x;
+            b = c;
+            break;
+        default:
+            r = c;
+            b = x;
+            break;
     }
     float m = v - c;
     return {r + m, g + m, b + m, 1.0f};
@@ -48,9 +66,15 @@ M3 ToMatrix(const Quat& q) {
     float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
     float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
     M3 r{};
-    r.m[0][0] = 1 - 2 * (yy + zz); r.m[0][1] = 2 * (xy - wz);     r.m[0][2] = 2 * (xz + wy);
-    r.m[1][0] = 2 * (xy + wz);     r.m[1][1] = 1 - 2 * (xx + zz); r.m[1][2] = 2 * (yz - wx);
-    r.m[2][0] = 2 * (xz - wy);     r.m[2][1] = 2 * (yz + wx);     r.m[2][2] = 1 - 2 * (xx + yy);
+    r.m[0][0] = 1 - 2 * (yy + zz);
+    r.m[0][1] = 2 * (xy - wz);
+    r.m[0][2] = 2 * (xz + wy);
+    r.m[1][0] = 2 * (xy + wz);
+    r.m[1][1] = 1 - 2 * (xx + zz);
+    r.m[1][2] = 2 * (yz - wx);
+    r.m[2][0] = 2 * (xz - wy);
+    r.m[2][1] = 2 * (yz + wx);
+    r.m[2][2] = 1 - 2 * (xx + yy);
     return r;
 }
 Quat FromMatrix(const M3& a) {
@@ -120,9 +144,15 @@ Quat Quat::LookRotation(const Vec3& forward, const Vec3& up) {
     r = r.normalized();
     Vec3 u = Vec3::Cross(f, r);
     M3 m{};
-    m.m[0][0] = r.x; m.m[0][1] = u.x; m.m[0][2] = f.x;
-    m.m[1][0] = r.y; m.m[1][1] = u.y; m.m[1][2] = f.y;
-    m.m[2][0] = r.z; m.m[2][1] = u.z; m.m[2][2] = f.z;
+    m.m[0][0] = r.x;
+    m.m[0][1] = u.x;
+    m.m[0][2] = f.x;
+    m.m[1][0] = r.y;
+    m.m[1][1] = u.y;
+    m.m[1][2] = f.y;
+    m.m[2][0] = r.z;
+    m.m[2][1] = u.z;
+    m.m[2][2] = f.z;
     return FromMatrix(m);
 }
 

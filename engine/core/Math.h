@@ -45,16 +45,34 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
     float magnitude() const { return std::sqrt(x * x + y * y); }
     constexpr float sqrMagnitude() const { return x * x + y * y; }
-    Vec2 normalized() const { float m = magnitude(); return m > kEpsilon ? *this / m : Vec2{}; }
+    Vec2 normalized() const {
+        float m = magnitude();
+        return m > kEpsilon ? *this / m : Vec2{};
+    }
     static constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vec2 a, Vec2 b) { return (a - b).magnitude(); }
-    static Vec2 Lerp(Vec2 a, Vec2 b, float t) { t = Clamp01(t); return a + (b - a) * t; }
+    static Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+        t = Clamp01(t);
+        return a + (b - a) * t;
+    }
 };
 inline constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
 
@@ -67,17 +85,40 @@ struct Vec3 {
     constexpr Vec3 operator-() const { return {-x, -y, -z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vec3& operator+=(const Vec3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vec3& operator-=(const Vec3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    Vec3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    Vec3& operator+=(const Vec3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vec3& operator-=(const Vec3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vec3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vec3& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec3&) const = default;
     float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
     float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
 
     float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
-    Vec3 normalized() const { float m = magnitude(); return m > kEpsilon ? *this / m : Vec3{}; }
+    Vec3 normalized() const {
+        float m = magnitude();
+        return m > kEpsilon ? *this / m : Vec3{};
+    }
 
     static constexpr Vec3 zero() { return {0, 0, 0}; }
     static constexpr Vec3 one() { return {1, 1, 1}; }
@@ -94,7 +135,10 @@ struct Vec3 {
     }
     static constexpr Vec3 Scale(const Vec3& a, const Vec3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static float Distance(const Vec3& a, const Vec3& b) { return (a - b).magnitude(); }
-    static Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { t = Clamp01(t); return a + (b - a) * t; }
+    static Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+        t = Clamp01(t);
+        return a + (b - a) * t;
+    }
     static constexpr Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
     static Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
         Vec3 d = target - current;
@@ -108,8 +152,12 @@ struct Vec3 {
         if (den < 1e-15f) return 0.0f;
         return std::acos(Clamp(Dot(a, b) / den, -1.0f, 1.0f)) * kRad2Deg;
     }
-    static Vec3 Min(const Vec3& a, const Vec3& b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)}; }
-    static Vec3 Max(const Vec3& a, const Vec3& b) { return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)}; }
+    static Vec3 Min(const Vec3& a, const Vec3& b) {
+        return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)};
+    }
+    static Vec3 Max(const Vec3& a, const Vec3& b) {
+        return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)};
+    }
     static Vec3 ProjectOnPlane(const Vec3& v, const Vec3& n) {
         float s = n.sqrMagnitude();
         return s < kEpsilon ? v : v - n * (Dot(v, n) / s);
@@ -150,10 +198,8 @@ struct Quat {
 
     static constexpr Quat identity() { return {0, 0, 0, 1}; }
     constexpr Quat operator*(const Quat& q) const {
-        return {w * q.x + x * q.w + y * q.z - z * q.y,
-                w * q.y - x * q.z + y * q.w + z * q.x,
-                w * q.z + x * q.y - y * q.x + z * q.w,
-                w * q.w - x * q.x - y * q.y - z * q.z};
+        return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
+                w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
     }
     Vec3 operator*(const Vec3& v) const {
         // v' = v + 2w(u x v) + 2u x (u x v)
@@ -196,8 +242,8 @@ struct Mat4 {
     static Mat4 Perspective(float fovYDegrees, float aspect, float nearZ, float farZ);
     static Mat4 Orthographic(float left, float right, float bottom, float top, float nearZ, float farZ);
     Mat4 operator*(const Mat4& o) const;
-    Vec3 MultiplyPoint(const Vec3& p) const;       // with perspective divide
-    Vec3 MultiplyPoint3x4(const Vec3& p) const;    // affine only
+    Vec3 MultiplyPoint(const Vec3& p) const;     // with perspective divide
+    Vec3 MultiplyPoint3x4(const Vec3& p) const;  // affine only
     Vec3 MultiplyVector(const Vec3& v) const;
     Vec4 Multiply(const Vec4& v) const;
     Mat4 inverse() const;

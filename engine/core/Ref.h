@@ -109,7 +109,9 @@ public:
     T& operator*() const { return *operator->(); }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     template <class U>
-    bool operator==(const Ref<U>& o) const { return get() == o.get(); }
+    bool operator==(const Ref<U>& o) const {
+        return get() == o.get();
+    }
     bool operator==(const T* p) const { return get() == p; }
 
 private:

@@ -26,7 +26,8 @@ void Transform::UpdateWorld() const {
         parent_->UpdateWorld();
         worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
         worldScale_ = Vec3::Scale(parent_->worldScale_, localScale_);
-        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition_);
+        worldPosition_ =
+            parent_->worldPosition_ + parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition_);
     } else {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
@@ -64,8 +65,8 @@ Vec3 Transform::lossyScale() const {
 void Transform::SetPosition(const Vec3& p) {
     if (parent_) {
         parent_->UpdateWorld();
-        localPosition_ = SafeDivide(Quat::Inverse(parent_->worldRotation_) * (p - parent_->worldPosition_),
-                                    parent_->worldScale_);
+        localPosition_ =
+            SafeDivide(Quat::Inverse(parent_->worldRotation_) * (p - parent_->worldPosition_), parent_->worldScale_);
     } else {
         localPosition_ = p;
     }
@@ -103,10 +104,8 @@ void Transform::Translate(const Vec3& d, bool worldSpace) {
 
 void Transform::Rotate(const Vec3& e, bool worldSpace) {
     Quat q = Quat::Euler(e);
-    if (worldSpace)
-        SetRotation(q * rotation());
-    else
-        SetLocalRotation(localRotation_ * q);
+    if (worldSpace) SetRotation(q * rotation());
+    else SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
@@ -173,10 +172,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     Engine& e = gameObject().engine();
-    if (parent)
-        parent->children_.push_back(this);
-    else
-        e.roots_.push_back(this);
+    if (parent) parent->children_.push_back(this);
+    else e.roots_.push_back(this);
     if (worldPositionStays) {
         if (parent) {
             localRotation_ = (Quat::Inverse(parent->rotation()) * wr).normalized();

@@ -23,8 +23,8 @@ struct InputState {
     // What the last ApplyPending applied (complete held state).
     InputFrame applied;
 
-    std::vector<Tracked> tracked;      // in order of first appearance
-    std::vector<Touch> touches;        // the public view of `tracked`
+    std::vector<Tracked> tracked;  // in order of first appearance
+    std::vector<Touch> touches;    // the public view of `tracked`
 
     std::unordered_set<int> keys, prevKeys;
     std::unordered_map<std::string, float> axes;
@@ -58,8 +58,8 @@ int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 const Touch& Input::GetTouch(int index) {
     const auto& t = S().touches;
     if (index < 0 || index >= static_cast<int>(t.size())) {
-        Log::Error("Input::GetTouch: index " + std::to_string(index) + " out of range (" +
-                   std::to_string(t.size()) + " touches)");
+        Log::Error("Input::GetTouch: index " + std::to_string(index) + " out of range (" + std::to_string(t.size()) +
+                   " touches)");
         return kNoTouch;
     }
     return t[static_cast<size_t>(index)];
@@ -138,15 +138,14 @@ void Input::ApplyPending(float dt) {
             continue;
         }
         auto it = std::find_if(fingers.begin(), fingers.end(), [&](const auto& g) { return g.id == f.id; });
-        if (it != fingers.end())
-            *it = f;
-        else
-            fingers.push_back(f);
+        if (it != fingers.end()) *it = f;
+        else fingers.push_back(f);
     }
 
     std::vector<bool> seen(s.tracked.size(), false);
     for (const auto& f : fingers) {
-        auto it = std::find_if(s.tracked.begin(), s.tracked.end(), [&](const Tracked& t) { return t.touch.fingerId == f.id; });
+        auto it = std::find_if(s.tracked.begin(), s.tracked.end(),
+                               [&](const Tracked& t) { return t.touch.fingerId == f.id; });
         if (it == s.tracked.end()) {
             Tracked t;
             t.touch.fingerId = f.id;
@@ -167,12 +166,9 @@ void Input::ApplyPending(float dt) {
         t.deltaPosition = delta;
         t.deltaTime = it->sinceChange;
         t.position = f.position;
-        if (f.cancelled)
-            t.phase = TouchPhase::Canceled;
-        else if (f.lifted)
-            t.phase = TouchPhase::Ended;
-        else
-            t.phase = (delta.x != 0 || delta.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary;
+        if (f.cancelled) t.phase = TouchPhase::Canceled;
+        else if (f.lifted) t.phase = TouchPhase::Ended;
+        else t.phase = (delta.x != 0 || delta.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary;
         if (delta.x != 0 || delta.y != 0) it->sinceChange = 0;
     }
     // Touches the source stopped reporting end where they were.

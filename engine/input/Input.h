@@ -56,17 +56,17 @@ struct InputFrame {
         bool lifted = false;     // the finger left the screen this frame
         bool cancelled = false;  // the system took the touch away
     };
-    std::vector<Finger> fingers;  // every finger on the screen, plus those lifted this frame
+    std::vector<Finger> fingers;                      // every finger on the screen, plus those lifted this frame
     std::vector<std::pair<std::string, float>> axes;  // named axes with a value this frame
-    std::vector<int> keysHeld;    // keys held down
-    std::string text;             // text typed this frame (UTF-8, printable; editing keys come as keys)
-    float scroll = 0;             // wheel steps this frame
+    std::vector<int> keysHeld;                        // keys held down
+    std::string text;                       // text typed this frame (UTF-8, printable; editing keys come as keys)
+    float scroll = 0;                       // wheel steps this frame
     int screenWidth = 0, screenHeight = 0;  // non-zero when the screen was resized
-    bool quit = false;            // the window was closed
+    bool quit = false;                      // the window was closed
 
     bool empty() const {
-        return fingers.empty() && axes.empty() && keysHeld.empty() && text.empty() && scroll == 0 &&
-               screenWidth == 0 && !quit;
+        return fingers.empty() && axes.empty() && keysHeld.empty() && text.empty() && scroll == 0 && screenWidth == 0 &&
+               !quit;
     }
 };
 

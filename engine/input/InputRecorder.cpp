@@ -63,10 +63,8 @@ std::string InputRecorder::FormatFrame(const InputFrame& f, float dt) {
         AppendFloat(line, finger.position.x);
         line += ',';
         AppendFloat(line, finger.position.y);
-        if (finger.cancelled)
-            line += ",c";
-        else if (finger.lifted)
-            line += ",l";
+        if (finger.cancelled) line += ",c";
+        else if (finger.lifted) line += ",l";
     }
     for (const auto& [name, value] : f.axes) {
         line += " a=";

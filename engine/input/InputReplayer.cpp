@@ -102,12 +102,9 @@ bool InputReplayer::ParseFrame(std::string_view line, InputFrame& out, float& dt
                 ok = (parts.size() == 3 || parts.size() == 4) && ParseInt(parts[0], finger.id) &&
                      ParseFloat(parts[1], finger.position.x) && ParseFloat(parts[2], finger.position.y);
                 if (ok && parts.size() == 4) {
-                    if (parts[3] == "l")
-                        finger.lifted = true;
-                    else if (parts[3] == "c")
-                        finger.cancelled = true;
-                    else
-                        ok = false;
+                    if (parts[3] == "l") finger.lifted = true;
+                    else if (parts[3] == "c") finger.cancelled = true;
+                    else ok = false;
                 }
                 if (ok) out.fingers.push_back(finger);
                 break;

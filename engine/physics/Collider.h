@@ -23,10 +23,10 @@ struct ColliderEntry;
 struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
-    Vec3 size{1, 1, 1};       // box
-    float radius = 0.5f;      // sphere, capsule
-    float height = 2.0f;      // capsule: total height, caps included
-    int direction = 1;        // capsule: 0 = x, 1 = y, 2 = z
+    Vec3 size{1, 1, 1};   // box
+    float radius = 0.5f;  // sphere, capsule
+    float height = 2.0f;  // capsule: total height, caps included
+    int direction = 1;    // capsule: 0 = x, 1 = y, 2 = z
     std::shared_ptr<Mesh> mesh;
     bool convex = false;
 };

@@ -35,7 +35,7 @@ enum class Role : uint8_t { Static, Kinematic, Dynamic };
 
 struct alignas(64) ColliderEntry {
     // What a ray or overlap test reads comes first, in one cache line.
-    Vec3 position;          // the shape's world pose
+    Vec3 position;  // the shape's world pose
     Quat rotation;
     Vec3 halfExtents;       // box
     float radius = 0;       // sphere, capsule
@@ -49,12 +49,12 @@ struct alignas(64) ColliderEntry {
     std::unique_ptr<btCollisionShape> shape;  // null: nothing to collide (empty mesh)
     Collider* owner = nullptr;
     Transform* transform = nullptr;
-    size_t slot = 0;                 // index in Impl::slots
+    size_t slot = 0;  // index in Impl::slots
     BodyEntry* body = nullptr;
     Role role = Role::Static;
     ColliderShape desc;
     uint64_t meshVersion = 0;
-    Vec3 scale{1, 1, 1};             // lossy scale the shape was built for
+    Vec3 scale{1, 1, 1};  // lossy scale the shape was built for
 
     std::unique_ptr<btTriangleMesh> triangles;
     std::unique_ptr<btCollisionObject> query;  // in no world: shape and pose for Bullet's tests
@@ -99,14 +99,14 @@ struct BodyEntry {
     Transform* transform = nullptr;
     uint64_t version = 0;
     std::vector<ColliderEntry*> colliders;
-    std::unique_ptr<btCompoundShape> compound;  // two or more solid parts
+    std::unique_ptr<btCompoundShape> compound;        // two or more solid parts
     btTransform offset = btTransform::getIdentity();  // one part: the part's pose in the body
     std::unique_ptr<btSphereShape> placeholder;
     std::unique_ptr<btRigidBody> body;  // dynamic bodies only
     bool dirty = true;                  // compound to rebuild
     bool kinematic = false;
-    Vec3 savedVelocity{};               // kept while the Bullet body is rebuilt
-    Vec3 savedAngular{};                // radians per second
+    Vec3 savedVelocity{};  // kept while the Bullet body is rebuilt
+    Vec3 savedAngular{};   // radians per second
 };
 
 struct Slot {
@@ -119,7 +119,7 @@ struct Pair {
     uint64_t key;
     ColliderEntry* a;  // the lower id
     ColliderEntry* b;
-    bool enteredA;     // each side heard its enter
+    bool enteredA;  // each side heard its enter
     bool enteredB;
 };
 
@@ -223,7 +223,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const GameObject*, detail::BodyEntry*> bodyByObject;
     int dynamicBodies = 0;
 
-    std::vector<detail::Pair> pairs;  // sorted by key
+    std::vector<detail::Pair> pairs;   // sorted by key
     std::vector<detail::Pair> found;   // scratch
     std::vector<detail::Pair> merged;  // scratch
     std::vector<detail::TriggerEvent> events;

@@ -42,7 +42,6 @@ struct Aabb {
     }
 };
 
-
 bool InRayTree(const ColliderEntry& e) { return e.leaf && e.moverIndex == SIZE_MAX && e.shape; }
 
 // One shape while the tree is built: its box and centre flat, so that the
@@ -126,8 +125,9 @@ std::vector<BinaryNode> BuildBinary(std::vector<BuildItem>& items, int maxDepth)
                     acc.Grow(binBox[a][b]);
                     n += binCount[a][b];
                     if (n == 0 || rightCount[b + 1] == 0) continue;
-                    const float cost =
-                        kTraverseCost + kShapeCost * (acc.Area() * n + rightArea[b + 1] * rightCount[b + 1]) / parentArea;
+                    const float cost = kTraverseCost + kShapeCost *
+                                                           (acc.Area() * n + rightArea[b + 1] * rightCount[b + 1]) /
+                                                           parentArea;
                     if (cost < bestCost) {
                         bestCost = cost;
                         bestAxis = a;
@@ -206,8 +206,8 @@ void RayBoxOf(const ColliderEntry& e, Vec3& lo, Vec3& hi) {
     e.shape->getAabb(btTransform(ToBt(e.rotation), ToBt(e.position)), blo, bhi);
     lo = FromBt(blo);
     hi = FromBt(bhi);
-    const float scale = std::max({1.0f, std::fabs(lo.x), std::fabs(lo.y), std::fabs(lo.z), std::fabs(hi.x),
-                                  std::fabs(hi.y), std::fabs(hi.z)});
+    const float scale = std::max(
+        {1.0f, std::fabs(lo.x), std::fabs(lo.y), std::fabs(lo.z), std::fabs(hi.x), std::fabs(hi.y), std::fabs(hi.z)});
     const float pad = 1e-5f * scale;
     lo = lo - Vec3{pad, pad, pad};
     hi = hi + Vec3{pad, pad, pad};
@@ -309,8 +309,8 @@ void RayTree::Replace(uint32_t i, const ColliderEntry& e) {
     Box& was = boxes_[i];
     // The nodes above still hold the old box; while the new one lies inside
     // it they bound it, and a ray is only tested against a little more.
-    const bool inside = now.lo.x >= was.lo.x && now.lo.y >= was.lo.y && now.lo.z >= was.lo.z &&
-                        now.hi.x <= was.hi.x && now.hi.y <= was.hi.y && now.hi.z <= was.hi.z;
+    const bool inside = now.lo.x >= was.lo.x && now.lo.y >= was.lo.y && now.lo.z >= was.lo.z && now.hi.x <= was.hi.x &&
+                        now.hi.y <= was.hi.y && now.hi.z <= was.hi.z;
     if (!inside) {
         was = now;
         refit_ = true;
@@ -583,7 +583,8 @@ void RayTree::All(const RayQuery& q, std::vector<RayHitRecord>& out) const {
     while (top > 0) {
         const Node& n = nodes_[stack[--top]];
         float enter[4];
-        int hits = EnterFour(n.lo, n.hi, lanes.origin, lanes.inv, q.maxDistance, enter) & (q.triggers ? n.live : n.solid);
+        int hits =
+            EnterFour(n.lo, n.hi, lanes.origin, lanes.inv, q.maxDistance, enter) & (q.triggers ? n.live : n.solid);
         for (; hits; hits &= hits - 1) {
             const int c = __builtin_ctz(static_cast<unsigned>(hits));
             if (!n.count[c]) {

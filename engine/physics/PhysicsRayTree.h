@@ -29,12 +29,12 @@ struct RayShape {
     Vec3 position;
     Quat rotation;
     Quat inverse;
-    Vec3 halfExtents;      // box
-    float radius = 0;      // sphere, capsule
-    float halfSegment = 0; // capsule
+    Vec3 halfExtents;       // box
+    float radius = 0;       // sphere, capsule
+    float halfSegment = 0;  // capsule
     uint32_t id = 0;
     ColliderShape::Kind kind = ColliderShape::Kind::Box;
-    uint8_t axis = 1;      // capsule
+    uint8_t axis = 1;  // capsule
     bool trigger = false;
     ColliderEntry* entry = nullptr;
 };
@@ -104,12 +104,12 @@ private:
     // tree's walk spends most of its time on branches it cannot predict;
     // four-wide nodes halve the depth and the number of nodes a ray visits.
     struct alignas(64) Node {
-        float lo[3][4] = {};     // [axis][child]
+        float lo[3][4] = {};  // [axis][child]
         float hi[3][4] = {};
         uint32_t child[4] = {};  // an inner child's node, or a leaf's first shape
         uint16_t count[4] = {};  // a leaf's shapes; 0 for an inner child
-        uint8_t live = 0;    // one bit per child slot in use
-        uint8_t solid = 0;   // one bit per child with a non-trigger below
+        uint8_t live = 0;        // one bit per child slot in use
+        uint8_t solid = 0;       // one bit per child with a non-trigger below
     };
     static_assert(sizeof(Node) == 128);
     static constexpr int kMaxDepth = 64;  // of the binary tree the nodes are gathered from
@@ -125,7 +125,7 @@ private:
     std::vector<Box> boxes_;        // a box holding each shape, same order
     std::vector<RayShape> extra_;   // joined since the build
     std::vector<Box> extraBoxes_;
-    size_t dead_ = 0;               // shapes whose collider left (entry null)
+    size_t dead_ = 0;  // shapes whose collider left (entry null)
     float builtCost_ = 0;
     bool stale_ = true;
     bool refit_ = false;

@@ -120,15 +120,14 @@ void BuildShape(ColliderEntry& e, const Vec3& lossyScale) {
             float total = std::max(std::fabs(e.desc.height) * along, 2.0f * e.radius);
             e.halfSegment = 0.5f * (total - 2.0f * e.radius);
             float seg = 2.0f * e.halfSegment;
-            if (axis == 0)
-                e.shape = std::make_unique<btCapsuleShapeX>(e.radius, seg);
-            else if (axis == 1)
-                e.shape = std::make_unique<btCapsuleShape>(e.radius, seg);
-            else
-                e.shape = std::make_unique<btCapsuleShapeZ>(e.radius, seg);
+            if (axis == 0) e.shape = std::make_unique<btCapsuleShapeX>(e.radius, seg);
+            else if (axis == 1) e.shape = std::make_unique<btCapsuleShape>(e.radius, seg);
+            else e.shape = std::make_unique<btCapsuleShapeZ>(e.radius, seg);
             break;
         }
-        case ColliderShape::Kind::Mesh: BuildMesh(e, lossyScale); break;
+        case ColliderShape::Kind::Mesh:
+            BuildMesh(e, lossyScale);
+            break;
     }
 }
 
@@ -257,13 +256,18 @@ bool RayTestShape(const RayShape& s, const Vec3& origin, const Vec3& dir, float 
     Vec3 n{};
     bool hit = false;
     switch (s.kind) {
-        case ColliderShape::Kind::Box: hit = RayBox(o, d, s.halfExtents, maxDistance, t, n); break;
+        case ColliderShape::Kind::Box:
+            hit = RayBox(o, d, s.halfExtents, maxDistance, t, n);
+            break;
         case ColliderShape::Kind::Sphere:
             hit = RaySphere(o, d, s.radius, maxDistance, t);
             if (hit) n = (o + d * t).normalized();
             break;
-        case ColliderShape::Kind::Capsule: hit = RayCapsule(o, d, s.axis, s.halfSegment, s.radius, maxDistance, t, n); break;
-        case ColliderShape::Kind::Mesh: break;
+        case ColliderShape::Kind::Capsule:
+            hit = RayCapsule(o, d, s.axis, s.halfSegment, s.radius, maxDistance, t, n);
+            break;
+        case ColliderShape::Kind::Mesh:
+            break;
     }
     if (hit) normal = s.rotation * n;
     return hit;

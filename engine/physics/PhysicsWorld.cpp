@@ -12,9 +12,7 @@ using namespace detail;
 
 namespace {
 
-uint64_t PairKey(uint32_t a, uint32_t b) {
-    return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
-}
+uint64_t PairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a; }
 
 btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
 
@@ -24,17 +22,20 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 }
 
 bool SameScale(const Vec3& a, const Vec3& b) {
-    return std::fabs(a.x - b.x) <= 1e-6f * (1 + std::fabs(a.x)) && std::fabs(a.y - b.y) <= 1e-6f * (1 + std::fabs(a.y)) &&
-           std::fabs(a.z - b.z) <= 1e-6f * (1 + std::fabs(a.z));
+    return std::fabs(a.x - b.x) <= 1e-6f * (1 + std::fabs(a.x)) &&
+           std::fabs(a.y - b.y) <= 1e-6f * (1 + std::fabs(a.y)) && std::fabs(a.z - b.z) <= 1e-6f * (1 + std::fabs(a.z));
 }
 
 constexpr float kMaxRayDistance = 1e6f;
 
 const char* CallbackName(TriggerKind k) {
     switch (k) {
-        case TriggerKind::Enter: return "OnTriggerEnter";
-        case TriggerKind::Stay: return "OnTriggerStay";
-        case TriggerKind::Exit: return "OnTriggerExit";
+        case TriggerKind::Enter:
+            return "OnTriggerEnter";
+        case TriggerKind::Stay:
+            return "OnTriggerStay";
+        case TriggerKind::Exit:
+            return "OnTriggerExit";
     }
     return "OnTrigger";
 }
@@ -338,10 +339,8 @@ void PhysicsWorld::Impl::EnsureBuilt(BodyEntry& b) {
         b.body->setCcdMotionThreshold(smallest * 0.5f);
         b.body->setCcdSweptSphereRadius(smallest * 0.4f);
     }
-    if (empty)
-        dynamics->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, 0);
-    else
-        dynamics->addRigidBody(b.body.get());
+    if (empty) dynamics->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, 0);
+    else dynamics->addRigidBody(b.body.get());
     b.version = b.transform->worldVersion();
     ++dynamicBodies;
 }
@@ -382,10 +381,8 @@ void PhysicsWorld::Impl::Sync() {
         s.version = v;
         ColliderEntry& e = *s.entry;
         BodyEntry* body = ResolveBody(e.transform);
-        if (body != e.body)
-            Rebind(e, body);
-        else
-            Place(e, false);
+        if (body != e.body) Rebind(e, body);
+        else Place(e, false);
     }
     for (auto& bp : bodies) EnsureBuilt(*bp);
 }
@@ -408,8 +405,8 @@ namespace {
 
 bool Intersects(const btDbvtVolume& a, const btDbvtVolume& b) {
     const btVector3 &alo = a.Mins(), &ahi = a.Maxs(), &blo = b.Mins(), &bhi = b.Maxs();
-    return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() && blo.y() <= ahi.y() &&
-           alo.z() <= bhi.z() && blo.z() <= ahi.z();
+    return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() && blo.y() <= ahi.y() && alo.z() <= bhi.z() &&
+           blo.z() <= ahi.z();
 }
 
 // Calls fn for every leaf of the tree whose box meets the query box.
@@ -515,9 +512,15 @@ void PhysicsWorld::Impl::Notify(TriggerKind kind, GameObject* obj, Collider& oth
         if (c->engineState().destroyPending || !c->alive()) continue;
         engine->Guard(c, name, [&] {
             switch (kind) {
-                case TriggerKind::Enter: c->OnTriggerEnter(other); break;
-                case TriggerKind::Stay: c->OnTriggerStay(other); break;
-                case TriggerKind::Exit: c->OnTriggerExit(other); break;
+                case TriggerKind::Enter:
+                    c->OnTriggerEnter(other);
+                    break;
+                case TriggerKind::Stay:
+                    c->OnTriggerStay(other);
+                    break;
+                case TriggerKind::Exit:
+                    c->OnTriggerExit(other);
+                    break;
             }
         });
     }
@@ -761,18 +764,34 @@ void PhysicsWorld::AddBodyForce(Rigidbody& rb, const Vec3& f, ForceMode mode, bo
     const btVector3 v = ToBt(f);
     if (!torque) {
         switch (mode) {
-            case ForceMode::Force: b->applyCentralForce(v); break;
-            case ForceMode::Acceleration: b->applyCentralForce(v / b->getInvMass()); break;
-            case ForceMode::Impulse: b->applyCentralImpulse(v); break;
-            case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + v); break;
+            case ForceMode::Force:
+                b->applyCentralForce(v);
+                break;
+            case ForceMode::Acceleration:
+                b->applyCentralForce(v / b->getInvMass());
+                break;
+            case ForceMode::Impulse:
+                b->applyCentralImpulse(v);
+                break;
+            case ForceMode::VelocityChange:
+                b->setLinearVelocity(b->getLinearVelocity() + v);
+                break;
         }
     } else {
         const btVector3 rad = v * kDeg2Rad;
         switch (mode) {
-            case ForceMode::Force: b->applyTorque(v); break;
-            case ForceMode::Acceleration: b->applyTorque(b->getInvInertiaTensorWorld().inverse() * rad); break;
-            case ForceMode::Impulse: b->applyTorqueImpulse(v); break;
-            case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + rad); break;
+            case ForceMode::Force:
+                b->applyTorque(v);
+                break;
+            case ForceMode::Acceleration:
+                b->applyTorque(b->getInvInertiaTensorWorld().inverse() * rad);
+                break;
+            case ForceMode::Impulse:
+                b->applyTorqueImpulse(v);
+                break;
+            case ForceMode::VelocityChange:
+                b->setAngularVelocity(b->getAngularVelocity() + rad);
+                break;
         }
     }
     b->activate(true);
@@ -904,10 +923,8 @@ void AllInTree(const btDbvt& tree, const RayQuery& q, std::vector<RayHitRecord>&
 
 void FillHit(RaycastHit& hit, ColliderEntry* e, const Vec3& origin, const Vec3& dir, float t, const Vec3& n) {
     hit.collider = e->owner;
-    if (e->body)
-        hit.transform = e->body->transform;
-    else
-        hit.transform = e->transform;
+    if (e->body) hit.transform = e->body->transform;
+    else hit.transform = e->transform;
     hit.rigidbody = e->body ? e->body->owner : nullptr;
     hit.distance = t;
     hit.point = origin + dir * t;
@@ -916,8 +933,7 @@ void FillHit(RaycastHit& hit, ColliderEntry* e, const Vec3& origin, const Vec3& 
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, uint32_t layerMask,
-                           bool hitTriggers) {
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, uint32_t layerMask, bool hitTriggers) {
     RayQuery q;
     if (!PrepareRay(ray, maxDistance, layerMask, hitTriggers, q)) return false;
     impl_->rayTree.Refresh(impl_->slots);

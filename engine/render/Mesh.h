@@ -21,9 +21,9 @@ class Mesh {
 public:
     std::string name;
     std::vector<Vec3> vertices;
-    std::vector<Vec3> normals;   // empty or one per vertex
-    std::vector<Vec2> uv;        // empty or one per vertex
-    std::vector<Color> colors;   // empty or one per vertex
+    std::vector<Vec3> normals;  // empty or one per vertex
+    std::vector<Vec2> uv;       // empty or one per vertex
+    std::vector<Color> colors;  // empty or one per vertex
     // Triangle indices per sub-mesh; sub-mesh 0 always exists.
     std::vector<std::vector<uint32_t>> subMeshes{std::vector<uint32_t>{}};
     std::vector<BlendShape> blendShapes;

@@ -180,12 +180,12 @@ struct CapBuild {
     std::vector<uint32_t> order;
     std::vector<uint64_t> sortKeys;
     std::vector<uint32_t> weldTable;  // open addressing over endpoint ordinals by place
-    std::vector<uint32_t> weldOf;  // endpoint ordinal -> weld id
-    std::vector<int32_t> balance;  // endpoint ordinal -> segments leaving less arriving
-    std::vector<uint32_t> root;    // endpoint ordinal -> its set's first ordinal
-    std::vector<uint32_t> rep;     // weld id -> extra index of its representative
-    std::vector<Segment> segs;     // in weld ids, in cap direction
-    std::vector<uint32_t> next;    // weld id -> the segment leaving it, when there is one at most
+    std::vector<uint32_t> weldOf;     // endpoint ordinal -> weld id
+    std::vector<int32_t> balance;     // endpoint ordinal -> segments leaving less arriving
+    std::vector<uint32_t> root;       // endpoint ordinal -> its set's first ordinal
+    std::vector<uint32_t> rep;        // weld id -> extra index of its representative
+    std::vector<Segment> segs;        // in weld ids, in cap direction
+    std::vector<uint32_t> next;       // weld id -> the segment leaving it, when there is one at most
     std::vector<uint32_t> outStart, outSegs, cursor;
     std::vector<uint8_t> segUsed;
     std::vector<int32_t> pathPos;
@@ -204,12 +204,12 @@ struct CapBuild {
     std::vector<double> ringX, ringY;
     std::vector<std::pair<uint64_t, uint32_t>> inserts;  // (edge, node holding its hidden corners)
     std::vector<uint32_t> work, ring;
-    std::vector<uint32_t> rawTris;   // one polygon's ear-clipped triangles
+    std::vector<uint32_t> rawTris;  // one polygon's ear-clipped triangles
     std::vector<uint32_t> bucketStart, bucketItems, twin, flipQueue;
     std::vector<uint8_t> needle, fronts;
-    std::vector<double> along;       // a zipped ring's corners' places along the zip
-    std::vector<uint32_t> tris;      // cap triangles in weld ids, counter-clockwise
-    std::vector<uint32_t> capIndex;  // weld id -> cap vertex ordinal
+    std::vector<double> along;             // a zipped ring's corners' places along the zip
+    std::vector<uint32_t> tris;            // cap triangles in weld ids, counter-clockwise
+    std::vector<uint32_t> capIndex;        // weld id -> cap vertex ordinal
     std::vector<VertexSource> capSources;  // cap vertex ordinal -> where it sits on the surface
 };
 
@@ -487,8 +487,7 @@ public:
 
     // A piece of a split triangle; dropped if its corners are collinear, which
     // only a degenerate input triangle gives.
-    void EmitPiece(int h, const Vec3& pa, const Vec3& pb, const Vec3& pc, uint32_t a, uint32_t b,
-                   uint32_t c) {
+    void EmitPiece(int h, const Vec3& pa, const Vec3& pb, const Vec3& pc, uint32_t a, uint32_t b, uint32_t c) {
         if (!(Vec3::Cross(pb - pa, pc - pa).sqrMagnitude() > 0.0f)) return;
         Emit(h, a, b, c);
     }
@@ -533,39 +532,39 @@ public:
         uint32_t v0 = v[tc.r], v1 = v[(tc.r + 1) % 3], v2 = v[(tc.r + 2) % 3];
         const int h0 = tc.half, h1 = 1 - h0;
         switch (tc.kind) {
-        case kCoplanar:
-            Coplanar(a, b, c);
-            return;
-        case kOneSide:
-        case kOneSideEdge: {
-            // In the input's order: corners on the plane join the half in
-            // the order they are first used.
-            const uint32_t idx[3] = {Index(a, h0), Index(b, h0), Index(c, h0)};
-            Emit(h0, idx[0], idx[1], idx[2]);
-            if (tc.kind == kOneSideEdge) {
-                // Two corners on the plane: the edge between them is on it.
-                AddSegment(h0, idx[(tc.r + 1) % 3], idx[(tc.r + 2) % 3]);
-                s_.half[h0].planeEdges = true;
+            case kCoplanar:
+                Coplanar(a, b, c);
+                return;
+            case kOneSide:
+            case kOneSideEdge: {
+                // In the input's order: corners on the plane join the half in
+                // the order they are first used.
+                const uint32_t idx[3] = {Index(a, h0), Index(b, h0), Index(c, h0)};
+                Emit(h0, idx[0], idx[1], idx[2]);
+                if (tc.kind == kOneSideEdge) {
+                    // Two corners on the plane: the edge between them is on it.
+                    AddSegment(h0, idx[(tc.r + 1) % 3], idx[(tc.r + 2) % 3]);
+                    s_.half[h0].planeEdges = true;
+                }
+                return;
             }
-            return;
-        }
-        case kApex: {
-            // Corner 0 on the plane, the edge 1-2 crossing it; h0 holds corner 1.
-            uint32_t q = Cut(h0, v1, v2);
-            const CutVertex& cq = s_.cuts[q];
-            uint32_t a1 = Index(v0, h0), a2 = Index(v0, h1);
-            EmitPiece(h0, v_[v0], v_[v1], cq.src.p, a1, Index(v1, h0), cq.index[h0]);
-            EmitPiece(h1, v_[v0], cq.src.p, v_[v2], a2, cq.index[h1], Index(v2, h1));
-            AddSegment(h0, cq.index[h0], a1);
-            AddSegment(h1, a2, cq.index[h1]);
-            if ((cq.src.p - v_[v0]).sqrMagnitude() <= tol2_) {
-                s_.half[h0].collapse.push_back({cq.index[h0], a1});
-                s_.half[h1].collapse.push_back({cq.index[h1], a2});
+            case kApex: {
+                // Corner 0 on the plane, the edge 1-2 crossing it; h0 holds corner 1.
+                uint32_t q = Cut(h0, v1, v2);
+                const CutVertex& cq = s_.cuts[q];
+                uint32_t a1 = Index(v0, h0), a2 = Index(v0, h1);
+                EmitPiece(h0, v_[v0], v_[v1], cq.src.p, a1, Index(v1, h0), cq.index[h0]);
+                EmitPiece(h1, v_[v0], cq.src.p, v_[v2], a2, cq.index[h1], Index(v2, h1));
+                AddSegment(h0, cq.index[h0], a1);
+                AddSegment(h1, a2, cq.index[h1]);
+                if ((cq.src.p - v_[v0]).sqrMagnitude() <= tol2_) {
+                    s_.half[h0].collapse.push_back({cq.index[h0], a1});
+                    s_.half[h1].collapse.push_back({cq.index[h1], a2});
+                }
+                return;
             }
-            return;
-        }
-        case kSplit:
-            break;
+            case kSplit:
+                break;
         }
         // Corner 0 alone on its side (h0), off the plane like the others.
         uint32_t q01 = Cut(h0, v0, v1);
@@ -690,7 +689,7 @@ size_t CopySpanGroups(const uint32_t* src, size_t t, size_t count, const Span* s
         // Each corner against the next round its triangle: a-b, b-c, c-a.
         const __m128i n0 = Pick<_MM_SHUFFLE(2, 0, 2, 1)>(r0, Pick<_MM_SHUFFLE(0, 0, 0, 0)>(r0, r1));  // b0 c0 a0 b1
         const __m128i n1 = Pick<_MM_SHUFFLE(2, 0, 2, 0)>(Pick<_MM_SHUFFLE(3, 3, 1, 1)>(r1, r0),
-                                                         Pick<_MM_SHUFFLE(0, 0, 3, 3)>(r1, r2));  // c1 a1 b2 c2
+                                                         Pick<_MM_SHUFFLE(0, 0, 3, 3)>(r1, r2));      // c1 a1 b2 c2
         const __m128i n2 = Pick<_MM_SHUFFLE(1, 3, 2, 0)>(Pick<_MM_SHUFFLE(2, 2, 2, 2)>(r1, r2), r2);  // a2 b3 c3 a3
         const __m128i repeated =
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(r0, n0), _mm_cmpeq_epi32(r1, n1)), _mm_cmpeq_epi32(r2, n2));
@@ -736,7 +735,7 @@ size_t CopySpanGroups(const uint32_t* src, size_t t, size_t count, const Span* s
     return t;
 }
 #else
-size_t CopySpanGroups(const uint32_t*, size_t t, size_t, const Span*, const uint32_t*, uint32_t, uint32_t*[2]) {
+size_t CopySpanGroups(const uint32_t*, size_t t, size_t, const Span*, const uint32_t*, uint32_t, uint32_t* [2]) {
     return t;
 }
 #endif
@@ -843,7 +842,7 @@ __attribute__((target("avx2"))) size_t CopySpanGroupsAvx2(const uint32_t* src, s
 struct Kernels {
     DistanceRange (*distances)(const Vec3*, size_t, const Vec3&, float, float*);
     void (*sides)(const float*, size_t, float, uint8_t*);
-    size_t (*copyGroups)(const uint32_t*, size_t, size_t, const Span*, const uint32_t*, uint32_t, uint32_t*[2]);
+    size_t (*copyGroups)(const uint32_t*, size_t, size_t, const Span*, const uint32_t*, uint32_t, uint32_t* [2]);
 };
 Kernels ChooseKernels() {
 #if defined(SALON_SLICER_AVX2)
@@ -1162,8 +1161,7 @@ private:
     // inside that half, not on its boundary: it shows up once each way.
     void CancelOpposites() {
         auto key = [](const Segment& s) { return std::pair{std::min(s.from, s.to), std::max(s.from, s.to)}; };
-        std::sort(c_.segs.begin(), c_.segs.end(),
-                  [&](const Segment& a, const Segment& b) { return key(a) < key(b); });
+        std::sort(c_.segs.begin(), c_.segs.end(), [&](const Segment& a, const Segment& b) { return key(a) < key(b); });
         size_t out = 0;
         for (size_t i = 0; i < c_.segs.size();) {
             size_t j = i;
@@ -1595,7 +1593,8 @@ private:
                 for (int e = 0; e < 3; ++e) {
                     at[e] = static_cast<uint32_t>(c_.ring.size());
                     c_.ring.push_back(corner[e]);
-                    for (uint32_t hdn = head[e]; hdn != kNone; hdn = c_.hiddenNext[hdn]) c_.ring.push_back(c_.hiddenId[hdn]);
+                    for (uint32_t hdn = head[e]; hdn != kNone; hdn = c_.hiddenNext[hdn])
+                        c_.ring.push_back(c_.hiddenId[hdn]);
                 }
                 // Corner k lies between edges k - 1 and k. With all three edges
                 // holding corners, start at the widest angle, opposite the
@@ -1639,7 +1638,8 @@ private:
     // The corners hidden on the straightened edge from corner u to corner w.
     uint32_t Hidden(uint32_t u, uint32_t w) const {
         if (c_.inserts.empty()) return kNone;
-        auto it = std::lower_bound(c_.inserts.begin(), c_.inserts.end(), std::pair<uint64_t, uint32_t>{EdgeKey(u, w), 0});
+        auto it =
+            std::lower_bound(c_.inserts.begin(), c_.inserts.end(), std::pair<uint64_t, uint32_t>{EdgeKey(u, w), 0});
         if (it == c_.inserts.end() || it->first != EdgeKey(u, w)) return kNone;
         return c_.nodes[it->second].hiddenHead;
     }
@@ -1752,7 +1752,8 @@ private:
         // sin(C + D), scaled by the four edge lengths.
         double s = sinC * cosD + cosC * sinD;
         if (!(s < 0)) return false;
-        double scale2 = (cax * cax + cay * cay) * (cbx * cbx + cby * cby) * (dbx * dbx + dby * dby) * (dax * dax + day * day);
+        double scale2 =
+            (cax * cax + cay * cay) * (cbx * cbx + cby * cby) * (dbx * dbx + dby * dby) * (dax * dax + day * day);
         return s * s > 0.01 * 0.01 * scale2;
     }
 
@@ -1803,7 +1804,8 @@ private:
     // Joins each hole to the outer ring by a pair of coincident edges to the
     // nearest outer corner it can see, right-most hole first.
     void BridgeHoles(uint32_t outer) {
-        std::sort(c_.ownHoles.begin(), c_.ownHoles.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::sort(c_.ownHoles.begin(), c_.ownHoles.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
         c_.unbridged.clear();
         for (const auto& oh : c_.ownHoles) c_.unbridged.push_back(oh.second);
         for (size_t k = 0; k < c_.ownHoles.size(); ++k) {
@@ -1824,7 +1826,8 @@ private:
                 if (!LocallyInside(cand, hp) || !LocallyInside(hn, cn)) continue;
                 if (RingBlocks(outer, hp, cn)) continue;
                 bool blocked = false;
-                for (size_t u = k; u < c_.unbridged.size() && !blocked; ++u) blocked = RingBlocks(c_.unbridged[u], hp, cn);
+                for (size_t u = k; u < c_.unbridged.size() && !blocked; ++u)
+                    blocked = RingBlocks(c_.unbridged[u], hp, cn);
                 if (blocked) continue;
                 chosen = cand;
                 break;
@@ -2021,7 +2024,8 @@ private:
         UpdateReflex(n.next);
     }
     void EraseInsert(uint32_t from, uint32_t to) {
-        auto it = std::lower_bound(c_.inserts.begin(), c_.inserts.end(), std::pair<uint64_t, uint32_t>{EdgeKey(from, to), 0});
+        auto it =
+            std::lower_bound(c_.inserts.begin(), c_.inserts.end(), std::pair<uint64_t, uint32_t>{EdgeKey(from, to), 0});
         if (it != c_.inserts.end() && it->first == EdgeKey(from, to)) c_.inserts.erase(it);
     }
 

@@ -35,7 +35,8 @@ void ParticleSystem::Play() {
     time_ = 0;
     emitCarry_ = 0;
     nextBurst_ = 0;
-    std::sort(bursts.begin(), bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    std::sort(bursts.begin(), bursts.end(),
+              [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
 }
 
 void ParticleSystem::Stop(bool clear) {

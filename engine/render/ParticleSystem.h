@@ -44,11 +44,11 @@ public:
     float emissionRate = 10.0f;    // particles per second
     std::vector<ParticleBurst> bursts;
     int maxParticles = 1000;
-    float shapeAngle = 25.0f;   // half-angle of the emission cone, degrees
-    float shapeRadius = 0.0f;   // emission from a disc of this radius
-    bool worldSpace = false;    // particles stay where emitted when the object moves
-    bool fadeOut = true;        // alpha falls to zero over the lifetime
-    MaterialPtr material;       // null draws soft white quads
+    float shapeAngle = 25.0f;  // half-angle of the emission cone, degrees
+    float shapeRadius = 0.0f;  // emission from a disc of this radius
+    bool worldSpace = false;   // particles stay where emitted when the object moves
+    bool fadeOut = true;       // alpha falls to zero over the lifetime
+    MaterialPtr material;      // null draws soft white quads
 
     void Play();
     // Stops emitting; live particles finish their lives unless `clear`.

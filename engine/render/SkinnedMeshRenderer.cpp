@@ -24,8 +24,8 @@ int SkinnedMeshRenderer::GetBlendShapeIndex(std::string_view name) const {
 
 void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
     if (index < 0 || index >= blendShapeCount()) {
-        Log::WarningOnce("blend shape index " + std::to_string(index) + " is out of range on '" +
-                         gameObject().name() + "'");
+        Log::WarningOnce("blend shape index " + std::to_string(index) + " is out of range on '" + gameObject().name() +
+                         "'");
         return;
     }
     if (weights_.size() != mesh_->blendShapes.size()) weights_.resize(mesh_->blendShapes.size(), 0.0f);

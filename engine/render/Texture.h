@@ -44,8 +44,8 @@ using TexturePtr = std::shared_ptr<Texture>;
 struct Sprite {
     std::string name;
     TexturePtr texture;
-    Rect rect;                  // in texture pixels
-    Vec2 pivot{0.5f, 0.5f};     // fraction of rect
+    Rect rect;               // in texture pixels
+    Vec2 pivot{0.5f, 0.5f};  // fraction of rect
     // Border widths (left, bottom, right, top) in pixels for sliced drawing.
     Vec4 border{};
 

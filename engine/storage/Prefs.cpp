@@ -126,8 +126,10 @@ Outcome Classify(int rc) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_FORMAT: return Outcome::Damaged;
-        default: return Outcome::Unavailable;
+        case SQLITE_FORMAT:
+            return Outcome::Damaged;
+        default:
+            return Outcome::Unavailable;
     }
 }
 
@@ -140,8 +142,8 @@ std::string ErrText(sqlite3* db, int rc) {
 // Whether the prefs table has our columns: Ok, Damaged when it has others.
 Outcome CheckSchema(sqlite3* db, std::string& reason) {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &st,
-                                nullptr);
+    int rc =
+        sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &st, nullptr);
     if (rc != SQLITE_OK) {
         reason = ErrText(db, rc);
         return Classify(rc);
@@ -190,8 +192,8 @@ Outcome TryOpen(const std::string& path, Db& out, ValueMap& values, std::string&
         return o;
     };
 
-    int rc = sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         // A file that exists but cannot be opened at all is as lost to us as
         // a damaged one; a missing one has nothing to move aside.

@@ -47,7 +47,8 @@ void Dropdown::SetValueWithoutNotify(int index) {
 void Dropdown::RefreshShownValue() {
     Text* caption = captionText.get();
     if (!caption) return;
-    caption->text = (value_ >= 0 && value_ < static_cast<int>(options.size())) ? options[static_cast<size_t>(value_)] : "";
+    caption->text =
+        (value_ >= 0 && value_ < static_cast<int>(options.size())) ? options[static_cast<size_t>(value_)] : "";
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& more) {
@@ -64,10 +65,8 @@ void Dropdown::ClearOptions() {
 bool Dropdown::isExpanded() const { return static_cast<bool>(list_); }
 
 void Dropdown::OnPointerClick(const PointerEvent&) {
-    if (isExpanded())
-        Hide();
-    else
-        Show();
+    if (isExpanded()) Hide();
+    else Show();
 }
 
 void Dropdown::Show() {

@@ -65,15 +65,11 @@ void Image::FillTriangles(const Rect& r, FillMethod method, int origin, bool clo
     if (amount >= 1.0f) {
         quad(0, 0, 1, 1);
     } else if (method == FillMethod::Horizontal) {
-        if (origin == kOriginRight)
-            quad(1 - amount, 0, 1, 1);
-        else
-            quad(0, 0, amount, 1);
+        if (origin == kOriginRight) quad(1 - amount, 0, 1, 1);
+        else quad(0, 0, amount, 1);
     } else if (method == FillMethod::Vertical) {
-        if (origin == kOriginTop)
-            quad(0, 1 - amount, 1, 1);
-        else
-            quad(0, 0, 1, amount);
+        if (origin == kOriginTop) quad(0, 1 - amount, 1, 1);
+        else quad(0, 0, 1, amount);
     } else {
         Vec2 c;
         float lo = 0, span = 360;
@@ -117,10 +113,8 @@ void Image::Populate(DrawList2D& out, const UIFrame& frame, const Color& color) 
             float aspect = sprite->rect.width / sprite->rect.height;
             Vec2 pivotFrac{-r.x / r.width, -r.y / r.height};
             float w = r.width, h = r.height;
-            if (w / h > aspect)
-                w = h * aspect;
-            else
-                h = w / aspect;
+            if (w / h > aspect) w = h * aspect;
+            else h = w / aspect;
             r = {-pivotFrac.x * w, -pivotFrac.y * h, w, h};
         }
     }
@@ -129,7 +123,8 @@ void Image::Populate(DrawList2D& out, const UIFrame& frame, const Color& color) 
         return Vec2{uv.x + (p.x - r.x) / r.width * uv.width, uv.y + (p.y - r.y) / r.height * uv.height};
     };
     if (type == Type::Simple || fillAmount_ >= 1.0f) {
-        const Vec2 local[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+        const Vec2 local[4] = {
+            {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
         Vec2 p[4], t[4];
         for (int i = 0; i < 4; ++i) {
             p[i] = frame.toScreen.Apply(local[i]);

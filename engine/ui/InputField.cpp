@@ -50,10 +50,8 @@ void InputField::ProcessTyping(std::string_view typed, bool backspace, bool subm
     if (submit) {
         std::string value = text_;
         onSubmit.Invoke(value);
-        if (UISystem* ui = UISystem::Find(); ui && ui->focused() == this)
-            ui->SetFocus(nullptr);  // ends the edit
-        else
-            DeactivateInputField();
+        if (UISystem* ui = UISystem::Find(); ui && ui->focused() == this) ui->SetFocus(nullptr);  // ends the edit
+        else DeactivateInputField();
     }
 }
 

@@ -29,12 +29,9 @@ void Selectable::ApplyTint(bool groupsInteractable) {
     if (transition != Transition::ColorTint) return;
     Graphic* g = graphic();
     if (!g) return;
-    if (!interactable || !groupsInteractable)
-        g->SetTint(disabledColor);
-    else if (pressCount_ > 0)
-        g->SetTint(pressedColor);
-    else
-        g->SetTint(normalColor);
+    if (!interactable || !groupsInteractable) g->SetTint(disabledColor);
+    else if (pressCount_ > 0) g->SetTint(pressedColor);
+    else g->SetTint(normalColor);
 }
 
 }  // namespace engine

@@ -48,10 +48,8 @@ void Slider::UpdateVisuals() {
     auto set = [](Vec2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; };
     if (RectTransform* fill = fillRect.get()) {
         Vec2 mn{0, 0}, mx{1, 1};
-        if (reversed)
-            set(mn, axis, 1 - n);
-        else
-            set(mx, axis, n);
+        if (reversed) set(mn, axis, 1 - n);
+        else set(mx, axis, n);
         fill->SetAnchors(mn, mx);
     }
     if (RectTransform* handle = handleRect.get()) {

@@ -125,7 +125,8 @@ Text::LayoutResult Text::LayoutUncached(const Rect& rect, float canvasScale, con
             i = j;
         }
         float lineH = m.lineHeight * k * lineSpacing;
-        laid.height = laid.lines.empty() ? 0 : (m.ascender - m.descender) * k + lineH * static_cast<float>(laid.lines.size() - 1);
+        laid.height =
+            laid.lines.empty() ? 0 : (m.ascender - m.descender) * k + lineH * static_cast<float>(laid.lines.size() - 1);
         return m;
     };
 
@@ -160,7 +161,9 @@ Text::LayoutResult Text::LayoutUncached(const Rect& rect, float canvasScale, con
     const int col = a % 3, row = a / 3;
     const float lineH = m.lineHeight * k * lineSpacing;
     const float top = rect.y + rect.height;
-    float blockTop = row == 0 ? top : row == 1 ? rect.y + rect.height * 0.5f + laid.height * 0.5f : rect.y + laid.height;
+    float blockTop = row == 0   ? top
+                     : row == 1 ? rect.y + rect.height * 0.5f + laid.height * 0.5f
+                                : rect.y + laid.height;
     result.caretHeight = (m.ascender - m.descender) * k;
 
     for (size_t li = 0; li < laid.lines.size(); ++li) {
@@ -168,13 +171,16 @@ Text::LayoutResult Text::LayoutUncached(const Rect& rect, float canvasScale, con
         float baseline = blockTop - m.ascender * k - lineH * static_cast<float>(li);
         if (clipVertically && (baseline + m.descender * k < rect.y - 0.5f || baseline + m.ascender * k > top + 0.5f))
             continue;
-        float x = col == 0 ? rect.x : col == 1 ? rect.x + (rect.width - line.width) * 0.5f : rect.x + rect.width - line.width;
+        float x = col == 0   ? rect.x
+                  : col == 1 ? rect.x + (rect.width - line.width) * 0.5f
+                             : rect.x + rect.width - line.width;
         for (size_t i = line.begin; i < line.end; ++i) {
             const Font::Glyph* g = f->GetGlyph(cps[i] == '\t' ? U' ' : cps[i], px);
             if (!g) continue;
             if (g->texture)
                 result.quads.push_back({{x + g->offset.x * k, baseline + g->offset.y * k, g->size.x * k, g->size.y * k},
-                                        g->uv, g->texture});
+                                        g->uv,
+                                        g->texture});
             x += g->advance * k;
         }
         result.caret = {x, baseline + m.descender * k};
@@ -197,8 +203,10 @@ void Text::Populate(DrawList2D& out, const UIFrame& frame, const Color& c) {
             const Vec2 p[4] = {frame.toScreen.Apply({r.x, r.y}), frame.toScreen.Apply({r.x + r.width, r.y}),
                                frame.toScreen.Apply({r.x + r.width, r.y + r.height}),
                                frame.toScreen.Apply({r.x, r.y + r.height})};
-            const Vec2 uv[4] = {{q.uv.x, q.uv.y}, {q.uv.x + q.uv.width, q.uv.y},
-                                {q.uv.x + q.uv.width, q.uv.y + q.uv.height}, {q.uv.x, q.uv.y + q.uv.height}};
+            const Vec2 uv[4] = {{q.uv.x, q.uv.y},
+                                {q.uv.x + q.uv.width, q.uv.y},
+                                {q.uv.x + q.uv.width, q.uv.y + q.uv.height},
+                                {q.uv.x, q.uv.y + q.uv.height}};
             out.AddQuad(p, uv, c);
         }
     }

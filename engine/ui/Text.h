@@ -13,9 +13,15 @@
 namespace engine {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class Text : public Graphic {
@@ -41,9 +47,9 @@ public:
     };
     struct LayoutResult {
         std::vector<GlyphQuad> quads;
-        Vec2 caret;             // end of the text, bottom of its line, own space
+        Vec2 caret;  // end of the text, bottom of its line, own space
         float caretHeight = 0;
-        int fontSize = 0;       // the size used (best fit may shrink it)
+        int fontSize = 0;  // the size used (best fit may shrink it)
         int lineCount = 0;
     };
     // Lays the text out in `rect`, rasterising at `canvasScale` pixels per

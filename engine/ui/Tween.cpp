@@ -9,10 +9,14 @@ namespace engine {
 float Tween::Ease(Method m, float t) {
     t = Clamp01(t);
     switch (m) {
-        case Method::Linear: return t;
-        case Method::EaseIn: return t * t;
-        case Method::EaseOut: return 1 - (1 - t) * (1 - t);
-        case Method::EaseInOut: return t * t * (3 - 2 * t);
+        case Method::Linear:
+            return t;
+        case Method::EaseIn:
+            return t * t;
+        case Method::EaseOut:
+            return 1 - (1 - t) * (1 - t);
+        case Method::EaseInOut:
+            return t * t * (3 - 2 * t);
     }
     return t;
 }

@@ -24,7 +24,7 @@ public:
     Method method = Method::Linear;
     bool ignoreTimeScale = true;  // real time
     bool playOnStart = false;
-    EventList<> onFinished;       // once per completed Once play
+    EventList<> onFinished;  // once per completed Once play
 
     void PlayForward() { Play(true); }
     void PlayReverse() { Play(false); }

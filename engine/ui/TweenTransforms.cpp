@@ -12,7 +12,8 @@ namespace engine {
 
 Vec3 TweenPosition::value() const {
     Vec3 p = transform().localPosition();
-    if (const auto* rt = gameObject().GetComponent<RectTransform>()) return {rt->anchoredPosition.x, rt->anchoredPosition.y, p.z};
+    if (const auto* rt = gameObject().GetComponent<RectTransform>())
+        return {rt->anchoredPosition.x, rt->anchoredPosition.y, p.z};
     return p;
 }
 
@@ -28,7 +29,9 @@ void TweenPosition::SetValue(const Vec3& v) {
 
 void TweenRotation::SetStartToCurrentValue() { from = transform().localEulerAngles(); }
 void TweenRotation::SetEndToCurrentValue() { to = transform().localEulerAngles(); }
-void TweenRotation::OnTweenUpdate(float f) { transform().SetLocalRotation(Quat::Euler(Vec3::LerpUnclamped(from, to, f))); }
+void TweenRotation::OnTweenUpdate(float f) {
+    transform().SetLocalRotation(Quat::Euler(Vec3::LerpUnclamped(from, to, f)));
+}
 
 void TweenScale::SetStartToCurrentValue() { from = transform().localScale(); }
 void TweenScale::SetEndToCurrentValue() { to = transform().localScale(); }

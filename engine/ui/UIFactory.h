@@ -21,7 +21,6 @@ Canvas* CreateCanvas(Engine& engine, std::string name, int sortingOrder = 0);
 // An object with an image of a plain colour.
 Image* CreateImage(Engine& engine, std::string name, Transform* parent, Vec2 size, Vec2 anchoredPosition = {},
                    Color color = Color::white());
-Text* CreateText(Engine& engine, std::string name, Transform* parent, std::string text, Vec2 size,
-                 int fontSize = 14);
+Text* CreateText(Engine& engine, std::string name, Transform* parent, std::string text, Vec2 size, int fontSize = 14);
 
 }  // namespace engine

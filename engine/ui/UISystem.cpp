@@ -270,7 +270,8 @@ void UISystem::BeginFrame() {
     }
     // Fingers that are gone without an end (an input reset) let go.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
-        bool present = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == it->first; });
+        bool present =
+            std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == it->first; });
         if (present) {
             ++it;
             continue;

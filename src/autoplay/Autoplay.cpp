@@ -47,10 +47,10 @@ constexpr int kLookFinger = 1;
 constexpr int kTapFinger = 2;
 constexpr int kToolFinger = 3;
 constexpr float kLookDegreesPerPixel = 0.15f;  // the look pad's axis times the walker's look speed
-constexpr float kCorridorZ = 0.3f;              // the open stretch between the stations and the door
-constexpr int kLanes = 11;                      // downward strokes side by side over one side of the head
-constexpr int kCarryFrames = 6;                 // frames to carry the scissors to the top of a stroke
-constexpr float kStrokePixelsPerFrame = 9.0f;   // 450 px/s at 50 frames a second: a cutting speed
+constexpr float kCorridorZ = 0.3f;             // the open stretch between the stations and the door
+constexpr int kLanes = 11;                     // downward strokes side by side over one side of the head
+constexpr int kCarryFrames = 6;                // frames to carry the scissors to the top of a stroke
+constexpr float kStrokePixelsPerFrame = 9.0f;  // 450 px/s at 50 frames a second: a cutting speed
 
 float Wrap180(float a) {
     while (a > 180.0f) a -= 360.0f;
@@ -95,11 +95,11 @@ struct Autoplay::State {
     double endedAt = -1;
     double simulated = 0;
     long long frames = 0;
-    double realWait = 0;  // seconds to let pass before the next action
-    int strokes = 0;      // cutting strokes in this barber visit
-    int strokeStep = 0;   // frame within the current stroke
-    int sideStrokes = 0;  // strokes on the current side: the lane of the next one
-    int strokeFrames = 0; // frames of the current downward stroke
+    double realWait = 0;   // seconds to let pass before the next action
+    int strokes = 0;       // cutting strokes in this barber visit
+    int strokeStep = 0;    // frame within the current stroke
+    int sideStrokes = 0;   // strokes on the current side: the lane of the next one
+    int strokeFrames = 0;  // frames of the current downward stroke
     Vec2 strokeFrom, strokeTo;
     bool started = false;
 
@@ -212,7 +212,7 @@ struct Autoplay::State {
         if (dist < within) return true;
         const float ey = Wrap180(Deg(std::atan2(d.x, d.z)) - yaw);
         // The stick is in the body's frame: forward and sideways.
-        const float r = (ey) * 3.14159265f / 180.0f;
+        const float r = (ey)*3.14159265f / 180.0f;
         float fwd = std::cos(r), side = std::sin(r);
         const float speed = std::clamp(dist / 0.6f, 0.25f, 1.0f);
         axes = {{"Horizontal", side * speed}, {"Vertical", fwd * speed}};
@@ -293,8 +293,7 @@ struct Autoplay::State {
         Vec3 go = spot;
         Vec3 flat = spot - feet;
         flat.y = 0;
-        if (flat.magnitude() > 1.6f && std::fabs(feet.z - kCorridorZ) > 0.4f &&
-            std::fabs(feet.x - spot.x) > 1.0f)
+        if (flat.magnitude() > 1.6f && std::fabs(feet.z - kCorridorZ) > 0.4f && std::fabs(feet.x - spot.x) > 1.0f)
             go = {feet.x + (spot.x - feet.x) * 0.2f, 0, kCorridorZ};
         const bool there = WalkTo(feet, yaw, go, 0.12f) && go.x == spot.x && go.z == spot.z;
         Vec3 lookPoint = there ? aim : Vec3{go.x, eye.y - 0.2f, go.z};
@@ -377,7 +376,8 @@ struct Autoplay::State {
         if (!tool.down) {
             // The scissors glide back to their rest after a stroke; a player
             // waits for them there rather than grabbing them on the way.
-            if (ins->Using || engine::Vec3::Distance(ins->transform().localPosition(), ins->startPosition) > 1e-4f) return;
+            if (ins->Using || engine::Vec3::Distance(ins->transform().localPosition(), ins->startPosition) > 1e-4f)
+                return;
             // A finger on the scissors where they rest; the stroke follows.
             const Vec3 t = cam->WorldToScreenPoint(ins->transform().position());
             tool.down = true;
@@ -522,12 +522,14 @@ std::string Autoplay::Summary() const {
     std::string acc = "[";
     for (size_t i = 0; i < s.accuracies.size(); ++i) acc += (i ? "," : "") + OneDecimal(s.accuracies[i]);
     acc += "]";
-    const int completed = engine::Prefs::HasKey(PrefKeys::CompletedLevels) ? engine::Prefs::GetInt(PrefKeys::CompletedLevels) : 0;
+    const int completed =
+        engine::Prefs::HasKey(PrefKeys::CompletedLevels) ? engine::Prefs::GetInt(PrefKeys::CompletedLevels) : 0;
     return std::string("{\"kind\":\"summary\",\"level\":") + std::to_string(s.level) +
            ",\"served\":" + std::to_string(s.served) + ",\"accuracies\":" + acc +
-           ",\"passed\":" + (s.passed ? "true" : "false") + ",\"coins\":" + std::to_string(Global::Coin - s.coinsBefore) +
-           ",\"Coin\":" + std::to_string(Global::Coin) + ",\"CompletedLevels\":" + std::to_string(completed) +
-           ",\"simulated_seconds\":" + OneDecimal(s.simulated) + ",\"frames\":" + std::to_string(s.frames) + "}";
+           ",\"passed\":" + (s.passed ? "true" : "false") +
+           ",\"coins\":" + std::to_string(Global::Coin - s.coinsBefore) + ",\"Coin\":" + std::to_string(Global::Coin) +
+           ",\"CompletedLevels\":" + std::to_string(completed) + ",\"simulated_seconds\":" + OneDecimal(s.simulated) +
+           ",\"frames\":" + std::to_string(s.frames) + "}";
 }
 
 void Autoplay::EmitSummary() const {

@@ -6,9 +6,9 @@ namespace salon {
 
 void Tags::Register() {
     static const bool done = [] {
-        for (std::string_view tag : {Pickable, Picked, Dropable, PickingHand, Player, Instrument, Brush, LeftCut,
-                                     RightCut, UpCut, DownCut, Fridge, LiquidSurface, LiquidStream,
-                                     ScoobFillingEnable, Untagged})
+        for (std::string_view tag :
+             {Pickable, Picked, Dropable, PickingHand, Player, Instrument, Brush, LeftCut, RightCut, UpCut, DownCut,
+              Fridge, LiquidSurface, LiquidStream, ScoobFillingEnable, Untagged})
             engine::Tags::Register(tag);
         return true;
     }();

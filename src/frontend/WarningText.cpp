@@ -21,9 +21,7 @@ void WarningText::OnDisable() {
 
 void WarningText::ShowWarning(const std::string& message) { ShowWarning(message, 3.0f); }
 
-void WarningText::ShowWarning(const std::string& message, float duration) {
-    StartSequence(Display(message, duration));
-}
+void WarningText::ShowWarning(const std::string& message, float duration) { StartSequence(Display(message, duration)); }
 
 void WarningText::ShowWarningWithBell(const std::string& message) {
     // The bell is a courtesy; a missing manager or source must not cost the

@@ -66,12 +66,9 @@ engine::Sequence AccuracyCalculator::CountAccuracy() {
     const float styling = haveStyling ? TotalStylingHairWeightage * static_cast<float>(StylingHairCount) /
                                             static_cast<float>(StylingHaris.size())
                                       : TotalStylingHairWeightage;
-    if (haveRemoving && removing < 5.0f)
-        Accuracy = 0.0f;
-    else if (haveStyling && styling < 5.0f)
-        Accuracy = 0.0f;
-    else
-        Accuracy = removing + styling;
+    if (haveRemoving && removing < 5.0f) Accuracy = 0.0f;
+    else if (haveStyling && styling < 5.0f) Accuracy = 0.0f;
+    else Accuracy = removing + styling;
 }
 
 }  // namespace salon

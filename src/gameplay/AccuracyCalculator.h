@@ -39,7 +39,10 @@ public:
     // The component the record lives in. A judgement still waiting when its
     // owner is destroyed then ends quietly instead of writing into freed
     // memory.
-    void SetOwner(engine::Component* owner) { owner_ = owner; hasOwner_ = owner != nullptr; }
+    void SetOwner(engine::Component* owner) {
+        owner_ = owner;
+        hasOwner_ = owner != nullptr;
+    }
 
 private:
     engine::Ref<engine::Component> owner_;

@@ -51,8 +51,8 @@ engine::GameObject* ControllerConverter::WalkingRig() const {
 void ControllerConverter::SetMode(ControllerModes mode) {
     if (curControllerMode == mode) return;
     curControllerMode = mode;
-    engine::Trace::Emit("mode", engine::JsonObject().Str(
-                                    "mode", mode == ControllerModes::BarberMode ? "barber" : "walking"));
+    engine::Trace::Emit("mode",
+                        engine::JsonObject().Str("mode", mode == ControllerModes::BarberMode ? "barber" : "walking"));
 }
 
 bool ControllerConverter::TakeInHand(int index, bool leftHand) {
@@ -93,8 +93,9 @@ void ControllerConverter::Shift() {
         } else {
             // A chair nobody has sat in yet: cutting still works, there is
             // just no haircut whose progress could be shown.
-            engine::Log::Warning("ControllerConverter: the chair entered last has no customer; barber mode runs "
-                                 "without a progress display");
+            engine::Log::Warning(
+                "ControllerConverter: the chair entered last has no customer; barber mode runs "
+                "without a progress display");
         }
         return;
     }

@@ -68,7 +68,8 @@ void LevelManager::CutSceneCompleted() {
 engine::Sequence LevelManager::LevelProcessing() {
     const engine::Ref<Manager> m = Manager::manager;
     if (!m) {
-        engine::Log::Error("LevelManager '" + gameObject().name() + "': there is no game manager; the level cannot run");
+        engine::Log::Error("LevelManager '" + gameObject().name() +
+                           "': there is no game manager; the level cannot run");
         co_return;
     }
     Processing = false;
@@ -295,9 +296,8 @@ engine::Sequence LevelManager::CustomerCompleteChecking() {
 
     co_await engine::Seconds(1.0f);
     if (!mgr) co_return;
-    co_await mgr->SetLevelEndParameters(accuracy / 100.0f,
-                                        static_cast<float>(engine::Time::time()) - TimeOfLevel, OptimalTime,
-                                        TimeOfLevel, passed, dealtNumCustomers == totalCustomers);
+    co_await mgr->SetLevelEndParameters(accuracy / 100.0f, static_cast<float>(engine::Time::time()) - TimeOfLevel,
+                                        OptimalTime, TimeOfLevel, passed, dealtNumCustomers == totalCustomers);
     if (!mgr) co_return;
     if (mgr->chiar) mgr->chiar->sprite = mgr->vacant;
     if (mgr->waitingIconTween) mgr->waitingIconTween->SetEnabled(false);

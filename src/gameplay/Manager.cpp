@@ -93,8 +93,8 @@ void Manager::Start() {
 
 void Manager::OnApplicationQuit() {
     engine::Log::Info("Device Model - " + engine::Device::model() + "   Device Type - " + engine::Device::type() +
-                      "   Device OS - " + engine::Device::operatingSystem() +
-                      "  is Quiting from GamePlay Level No.  " + std::to_string(LevelNum));
+                      "   Device OS - " + engine::Device::operatingSystem() + "  is Quiting from GamePlay Level No.  " +
+                      std::to_string(LevelNum));
 }
 
 void Manager::show() {
@@ -379,8 +379,7 @@ void Manager::RemoveGetMoreTimeOffer() {
     engine::TweenPosition* tween = GetMoreTimeDlgTween.get();
     if (!tween) return;
     tween->PlayReverse();
-    engine::Trace::Emit("panel",
-                        engine::JsonObject().Str("name", tween->gameObject().name()).Bool("shown", false));
+    engine::Trace::Emit("panel", engine::JsonObject().Str("name", tween->gameObject().name()).Bool("shown", false));
 }
 
 // =====================================================================
@@ -489,8 +488,7 @@ void Manager::OrderPlacing() {
         return;
     }
     if (LevelNum > static_cast<int>(OrdersCountLevelwise.size())) {
-        engine::Log::Warning("Manager: OrdersCountLevelwise has no order count for level " +
-                             std::to_string(LevelNum));
+        engine::Log::Warning("Manager: OrdersCountLevelwise has no order count for level " + std::to_string(LevelNum));
         return;
     }
     engine::Transform* spot = OrderPlace->transform().GetChild(LevelNum);

@@ -15,9 +15,7 @@ namespace salon {
 
 void QuizTimer::Start() { Global::timeUp = false; }
 
-float QuizTimer::timePassedPercentage() const {
-    return quizTimerOuterBar ? quizTimerOuterBar->fillAmount() : 0.0f;
-}
+float QuizTimer::timePassedPercentage() const { return quizTimerOuterBar ? quizTimerOuterBar->fillAmount() : 0.0f; }
 
 void QuizTimer::SetQuizTimer(float time) {
     if (!std::isfinite(time) || time <= 0.0f) {

@@ -22,9 +22,7 @@ void TimerClock::Start() {
     if (!Instance) Instance = engine::Ref<TimerClock>(this);
 }
 
-float TimerClock::timePassedPercentage() const {
-    return clockTimerOuterBar ? clockTimerOuterBar->fillAmount() : 0.0f;
-}
+float TimerClock::timePassedPercentage() const { return clockTimerOuterBar ? clockTimerOuterBar->fillAmount() : 0.0f; }
 
 void TimerClock::SetQuizTimer(float quizTime) {
     if (!std::isfinite(quizTime) || quizTime <= 0.0f) {
@@ -56,8 +54,7 @@ void TimerClock::ActiveClock() {
 void TimerClock::ActiveClock(bool /*revived*/) {
     if (!IsInvoking(&TimerClock::FillQuizTimerOuterBar))
         InvokeRepeating(&TimerClock::FillQuizTimerOuterBar, 0.1f, 0.1f, "FillQuizTimerOuterBar");
-    if (!IsInvoking(&TimerClock::DecreaseTime))
-        InvokeRepeating(&TimerClock::DecreaseTime, 1.0f, 1.0f, "DecreaseTime");
+    if (!IsInvoking(&TimerClock::DecreaseTime)) InvokeRepeating(&TimerClock::DecreaseTime, 1.0f, 1.0f, "DecreaseTime");
     if (timePassedPercentage() * 100.0f >= 100.0f - clockAlertPercentage) PlayAlertClip();
     ShowDial();
 }

@@ -16,7 +16,8 @@ void AssignMeshes::Assign() {
         engine::Log::Warning("AssignMeshes on '" + gameObject().name() + "': " + std::to_string(filters.size()) +
                              " mesh filters but " + std::to_string(colliders.size()) +
                              " mesh colliders; the extra filters keep their meshes");
-    for (size_t i = 0; i < filters.size() && i < colliders.size(); ++i) filters[i]->SetSharedMesh(colliders[i]->sharedMesh());
+    for (size_t i = 0; i < filters.size() && i < colliders.size(); ++i)
+        filters[i]->SetSharedMesh(colliders[i]->sharedMesh());
 }
 
 }  // namespace salon

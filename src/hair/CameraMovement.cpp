@@ -82,7 +82,8 @@ void CameraMovement::Zoom(float dt) {
 void CameraMovement::Move() {
     engine::Transform* t = target.get();
     if (!t) {
-        engine::Log::WarningOnce("CameraMovement on '" + gameObject().name() + "': its target is gone; the camera holds");
+        engine::Log::WarningOnce("CameraMovement on '" + gameObject().name() +
+                                 "': its target is gone; the camera holds");
         return;
     }
     position = t->position() - (rotation * Vec3::forward() * currentDistance + targetOffset);

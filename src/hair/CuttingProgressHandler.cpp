@@ -11,7 +11,8 @@ namespace salon {
 
 void CuttingProgressHandler::Start() {
     const int level = Global::Level;
-    if (level < 0 || level >= static_cast<int>(cuttingHariMaterials.size()) || !cuttingHariMaterials[static_cast<size_t>(level)]) {
+    if (level < 0 || level >= static_cast<int>(cuttingHariMaterials.size()) ||
+        !cuttingHariMaterials[static_cast<size_t>(level)]) {
         engine::Log::Warning("CuttingProgressHandler on '" + gameObject().name() + "' has no hair material for level " +
                              std::to_string(level) + "; the hair does not fade");
         return;

@@ -41,8 +41,8 @@ void ExampleUseof_MeshCut::FitTriggerToMesh(engine::GameObject& piece) {
     auto* box = piece.GetComponent<engine::BoxCollider>();
     if (!box) return;
     engine::Bounds b = f->sharedMesh()->bounds();
-    engine::Vec3 size = engine::Vec3::Max(b.size(), engine::Vec3{kMinTriggerThickness, kMinTriggerThickness,
-                                                                 kMinTriggerThickness});
+    engine::Vec3 size =
+        engine::Vec3::Max(b.size(), engine::Vec3{kMinTriggerThickness, kMinTriggerThickness, kMinTriggerThickness});
     box->SetCenter(b.center);
     box->SetSize(size);
 }

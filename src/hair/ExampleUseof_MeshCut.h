@@ -21,8 +21,8 @@ public:
     float cutDelay = 1.0f;
     uint32_t mask = 0;
     float rayCastLength = 0.5f;
-    std::vector<std::string> tagsToDetect{std::string(Tags::LeftCut), std::string(Tags::RightCut), std::string(Tags::UpCut),
-                                          std::string(Tags::DownCut)};
+    std::vector<std::string> tagsToDetect{std::string(Tags::LeftCut), std::string(Tags::RightCut),
+                                          std::string(Tags::UpCut), std::string(Tags::DownCut)};
     bool generateParticles = true;
     engine::Vec3 offsetPosition;
     float timeTrack = 0.0f;

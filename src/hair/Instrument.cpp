@@ -27,7 +27,8 @@ float Instrument::Speed(const engine::Touch& t) {
 
 bool Instrument::FastDownStroke(const engine::Touch& t) { return t.deltaPosition.y < 0.0f && Speed(t) > 110.0f; }
 
-engine::Quat Instrument::Clamp(const engine::Quat& rot, const engine::Vec3& minRotation, const engine::Vec3& maxRotation) {
+engine::Quat Instrument::Clamp(const engine::Quat& rot, const engine::Vec3& minRotation,
+                               const engine::Vec3& maxRotation) {
     engine::Vec3 e = rot.eulerAngles();
     // Euler angles read 0..360; limits are given around 0, so compare signed.
     auto clampAngle = [](float a, float lo, float hi) {
@@ -96,7 +97,8 @@ engine::Sequence Instrument::ReachBack(float /*backReachTime*/) {
     float elapsed = 0.0f;
     for (;;) {
         engine::Transform& t = transform();
-        const bool home = t.localRotation() == startRotation || engine::Quat::Angle(t.localRotation(), startRotation) == 0.0f;
+        const bool home =
+            t.localRotation() == startRotation || engine::Quat::Angle(t.localRotation(), startRotation) == 0.0f;
         if (t.localPosition() == startPosition && home) {
             co_await engine::Seconds(2.0f);
             co_return;
@@ -106,10 +108,8 @@ engine::Sequence Instrument::ReachBack(float /*backReachTime*/) {
         // interpolation rounding would otherwise leave a sliver of angle
         // that never reaches zero, and the return would pull at the tool
         // through every later drag.
-        if (elapsed >= 1.0f)
-            t.SetLocalRotation(startRotation);
-        else
-            t.SetLocalRotation(engine::Quat::Slerp(t.localRotation(), startRotation, elapsed));
+        if (elapsed >= 1.0f) t.SetLocalRotation(startRotation);
+        else t.SetLocalRotation(engine::Quat::Slerp(t.localRotation(), startRotation, elapsed));
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame();
     }

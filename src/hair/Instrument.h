@@ -62,7 +62,8 @@ protected:
     virtual void OnDragEnd() {}
 
     // Euler x and z clamped to the limits, y unchanged.
-    static engine::Quat Clamp(const engine::Quat& rot, const engine::Vec3& minRotation, const engine::Vec3& maxRotation);
+    static engine::Quat Clamp(const engine::Quat& rot, const engine::Vec3& minRotation,
+                              const engine::Vec3& maxRotation);
 
 private:
     // Where the finger is now: the touch with the recorded finger id. Null

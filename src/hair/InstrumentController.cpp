@@ -50,10 +50,8 @@ void InstrumentController::Update() {
         return;
     }
     SetCameraEnabled(false);
-    if (Instrument* found = hitObj.GetComponentInParent<Instrument>())
-        curInstrument = found;
-    else
-        engine::Log::Info("Instrument is not properly configured");
+    if (Instrument* found = hitObj.GetComponentInParent<Instrument>()) curInstrument = found;
+    else engine::Log::Info("Instrument is not properly configured");
     if (!curInstrument) return;
     if (!curInstrument->Using) curInstrument->PickedWorking(mainTouch, mask);
 }

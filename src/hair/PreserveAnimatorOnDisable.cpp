@@ -16,10 +16,17 @@ void PreserveAnimatorOnDisable::OnDisable() {
         saved.type = p.type;
         saved.paramName = p.name;
         switch (p.type) {
-            case AnimatorControllerParameterType::Float: saved.floatValue = animator->GetFloat(p.name); break;
-            case AnimatorControllerParameterType::Int: saved.intValue = animator->GetInteger(p.name); break;
-            case AnimatorControllerParameterType::Bool: saved.boolValue = animator->GetBool(p.name); break;
-            case AnimatorControllerParameterType::Trigger: continue;  // a pulse, not a state
+            case AnimatorControllerParameterType::Float:
+                saved.floatValue = animator->GetFloat(p.name);
+                break;
+            case AnimatorControllerParameterType::Int:
+                saved.intValue = animator->GetInteger(p.name);
+                break;
+            case AnimatorControllerParameterType::Bool:
+                saved.boolValue = animator->GetBool(p.name);
+                break;
+            case AnimatorControllerParameterType::Trigger:
+                continue;  // a pulse, not a state
         }
         parameters.push_back(std::move(saved));
     }
@@ -32,10 +39,17 @@ void PreserveAnimatorOnDisable::OnEnable() {
     }
     for (const auto& p : parameters) {
         switch (p.type) {
-            case AnimatorControllerParameterType::Float: animator->SetFloat(p.paramName, p.floatValue); break;
-            case AnimatorControllerParameterType::Int: animator->SetInteger(p.paramName, p.intValue); break;
-            case AnimatorControllerParameterType::Bool: animator->SetBool(p.paramName, p.boolValue); break;
-            case AnimatorControllerParameterType::Trigger: break;
+            case AnimatorControllerParameterType::Float:
+                animator->SetFloat(p.paramName, p.floatValue);
+                break;
+            case AnimatorControllerParameterType::Int:
+                animator->SetInteger(p.paramName, p.intValue);
+                break;
+            case AnimatorControllerParameterType::Bool:
+                animator->SetBool(p.paramName, p.boolValue);
+                break;
+            case AnimatorControllerParameterType::Trigger:
+                break;
         }
     }
     parameters.clear();

@@ -20,7 +20,8 @@ void RandomClothes::Dress(const std::vector<engine::MaterialPtr>& choices,
                              "; those clothes keep their material");
         return;
     }
-    const engine::MaterialPtr& pick = choices[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(choices.size())))];
+    const engine::MaterialPtr& pick =
+        choices[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(choices.size())))];
     for (auto& part : parts) part->SetSharedMaterial(pick);
 }
 

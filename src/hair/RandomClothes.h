@@ -21,8 +21,8 @@ public:
     void Start() override;
 
 private:
-    void Dress(const std::vector<engine::MaterialPtr>& choices, std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& parts,
-               const char* what);
+    void Dress(const std::vector<engine::MaterialPtr>& choices,
+               std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& parts, const char* what);
 };
 
 }  // namespace salon

@@ -11,10 +11,8 @@ void Scissor::PlayScissorAnimation() {
         if (a) a->Play();
     // A tool without a sound source cuts silently.
     if (!source) return;
-    if (Global::soundOn)
-        source->Play();
-    else
-        source->Stop();
+    if (Global::soundOn) source->Play();
+    else source->Stop();
 }
 
 void Scissor::StopScissorAnimation() {

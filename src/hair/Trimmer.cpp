@@ -8,10 +8,8 @@ void Trimmer::PickedWorking(const engine::Touch& mainTouch, uint32_t mask) { Sta
 
 void Trimmer::OnDragBegin() {
     if (!source) return;
-    if (Global::soundOn)
-        source->Play();
-    else
-        source->Stop();
+    if (Global::soundOn) source->Play();
+    else source->Stop();
 }
 
 void Trimmer::OnSurface(const engine::RaycastHit& hit) {

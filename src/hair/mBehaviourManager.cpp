@@ -19,10 +19,18 @@ void mBehaviourManager::MoodLoop() {
     // reference does not end the loop.
     Invoke(&mBehaviourManager::MoodLoop, 5.0f, "MoodLoop");
     switch (engine::Random::Range(0, 4)) {
-        case 0: StartBlinking(); break;
-        case 1: RandomLooking(); break;
-        case 2: PlayWinSoundDialogue(); break;
-        default: NaughtyBehaviour(); break;
+        case 0:
+            StartBlinking();
+            break;
+        case 1:
+            RandomLooking();
+            break;
+        case 2:
+            PlayWinSoundDialogue();
+            break;
+        default:
+            NaughtyBehaviour();
+            break;
     }
 }
 
@@ -86,10 +94,8 @@ void mBehaviourManager::RandomLooking() {
     idleTimer -= engine::Time::deltaTime();
     if (idleTimer >= 0.0f) return;
     idleTimer = 3.0f;
-    if (engine::Random::Range(1, 3) == 1)
-        _expressionManager->StopLookLeftRightWithAnimation();
-    else
-        _expressionManager->LookLeftRightWithAnimation();
+    if (engine::Random::Range(1, 3) == 1) _expressionManager->StopLookLeftRightWithAnimation();
+    else _expressionManager->LookLeftRightWithAnimation();
 }
 
 void mBehaviourManager::PlayWinSoundDialogue() {

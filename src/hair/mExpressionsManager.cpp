@@ -114,8 +114,7 @@ void mExpressionsManager::Update() {
 
     if (blinkSetting.shouldBlink && !shouldStopBlinking)
         face.SetBlendShapeWeight(kBlink, PingPong(now * blinkSetting.blinkSpeed, 100.0f));
-    else
-        Approach(kBlink, false, blinkSetting.blinkSpeed);
+    else Approach(kBlink, false, blinkSetting.blinkSpeed);
 
     Approach(kSmile, smileSetting.shouldSmile && !shouldStopSmiling, smileSetting.smileSpeed);
     Approach(kPain, painSetting.shouldShowPain && !shouldStopPain, painSetting.showPainSpeed);

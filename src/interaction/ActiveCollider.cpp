@@ -9,10 +9,8 @@ namespace salon {
 void ActiveCollider::Awake() { boxCollider = gameObject().GetComponentInChildren<engine::Collider>(true); }
 
 void ActiveCollider::EnableCollider() {
-    if (engine::Collider* c = boxCollider.get())
-        c->SetEnabled(true);
-    else
-        engine::Log::Warning("ActiveCollider on '" + gameObject().name() + "': no collider to switch");
+    if (engine::Collider* c = boxCollider.get()) c->SetEnabled(true);
+    else engine::Log::Warning("ActiveCollider on '" + gameObject().name() + "': no collider to switch");
 }
 
 void ActiveCollider::DisableCollider() {

@@ -92,10 +92,8 @@ void CrossHair::Classify(bool got) {
     RefreshOccupancy();
     const engine::GameObject& aimed = col->gameObject();
     if (handOccupyStatus) {
-        if (aimed.CompareTag(Tags::Dropable))
-            Show(DropableClr, "Dropable", true);
-        else
-            Show(NormalClr, handName, false);
+        if (aimed.CompareTag(Tags::Dropable)) Show(DropableClr, "Dropable", true);
+        else Show(NormalClr, handName, false);
         return;
     }
     if (aimed.CompareTag(Tags::Pickable)) {

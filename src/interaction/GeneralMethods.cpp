@@ -28,10 +28,8 @@ void ApplyLayer(engine::GameObject& obj, int layer, bool children) {
     obj.SetLayer(layer);
     if (!children) return;
     for (engine::Transform* child : obj.transform().children()) {
-        if (child->childCount() > 0)
-            ApplyLayer(child->gameObject(), layer, true);
-        else
-            child->gameObject().SetLayer(layer);
+        if (child->childCount() > 0) ApplyLayer(child->gameObject(), layer, true);
+        else child->gameObject().SetLayer(layer);
     }
 }
 }  // namespace

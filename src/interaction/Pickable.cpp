@@ -94,10 +94,8 @@ void Pickable::OnTriggerEnter(engine::Collider& other) {
 void Pickable::MarkHandOccupied(Transform& point) {
     ChefController* chef = point.gameObject().GetComponentInParent<ChefController>();
     if (!chef) return;
-    if (RightGoingToPick)
-        chef->rightHandOccupied = true;
-    else if (LeftGoingToPick)
-        chef->leftHandOccupied = true;
+    if (RightGoingToPick) chef->rightHandOccupied = true;
+    else if (LeftGoingToPick) chef->leftHandOccupied = true;
 }
 
 Sequence Pickable::SettlePosition(Ref<Transform> point) {
@@ -119,7 +117,8 @@ Sequence Pickable::SettleRotation(Ref<Transform> point) {
         if (!p) co_return;
         Transform& t = transform();
         if (engine::Quat::Angle(t.localRotation(), p->localRotation()) <= 0.01f) break;
-        t.SetLocalRotation(engine::Quat::Slerp(t.localRotation(), p->localRotation(), 4.0f * engine::Time::deltaTime()));
+        t.SetLocalRotation(
+            engine::Quat::Slerp(t.localRotation(), p->localRotation(), 4.0f * engine::Time::deltaTime()));
         co_await engine::NextFrame();
     }
     if (Transform* p = point.get()) MarkHandOccupied(*p);
@@ -160,8 +159,8 @@ void Pickable::Release(float bodyLifetime, bool continuous) {
     if (continuous) body->SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
     if (!(bodyLifetime >= 0.0f)) bodyLifetime = 0.0f;
     engine::Destroy(body, bodyLifetime);
-    engine::Trace::Emit("drop",
-                        engine::JsonObject().Str("hand", hand).Str("object", gameObject().name()).Str("how", "dropped"));
+    engine::Trace::Emit(
+        "drop", engine::JsonObject().Str("hand", hand).Str("object", gameObject().name()).Str("how", "dropped"));
 }
 
 void Pickable::ResetToOrignalPosition() {
@@ -180,8 +179,8 @@ void Pickable::ResetToOrignalPosition() {
     heldBy_ = "none";
     OnDropped.Invoke();
     gameObject().SetTag(Tags::Pickable);
-    engine::Trace::Emit("drop",
-                        engine::JsonObject().Str("hand", hand).Str("object", gameObject().name()).Str("how", "put back"));
+    engine::Trace::Emit(
+        "drop", engine::JsonObject().Str("hand", hand).Str("object", gameObject().name()).Str("how", "put back"));
 }
 
 }  // namespace salon

@@ -67,9 +67,18 @@ TEST(Options, AcceptsEveryOptionInBothSpellings) {
 
 TEST(Options, RejectsBadInputWithOneLine) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--nope"},           {"--seed", "-1"},       {"--seed", "12x"},   {"--fixed-dt", "0"},
-        {"--fixed-dt", "nan"}, {"--level", "0"},       {"--level", "11"},   {"--quit-after", "-2"},
-        {"--data-dir"},        {"--trace", ""},        {"--headless=yes"},  {"--autoplay=fast"},
+        {"--nope"},
+        {"--seed", "-1"},
+        {"--seed", "12x"},
+        {"--fixed-dt", "0"},
+        {"--fixed-dt", "nan"},
+        {"--level", "0"},
+        {"--level", "11"},
+        {"--quit-after", "-2"},
+        {"--data-dir"},
+        {"--trace", ""},
+        {"--headless=yes"},
+        {"--autoplay=fast"},
         {"--record", "a", "--replay", "a"},
     };
     for (const auto& args : bad) {
@@ -97,7 +106,9 @@ TEST(Binary, ARecordedRunReplaysToTheSameTrace) {
     // cannot make them differ.
     std::string dir = TempDir(), data = dir + "/data";
     std::string common = " --no-render --seed 5 --data-dir " + data;
-    ASSERT_EQ(RunSalon(common + " --fixed-dt 0.02 --quit-after 2 --record " + dir + "/in.txt --trace " + dir + "/a.jsonl"), 0);
+    ASSERT_EQ(
+        RunSalon(common + " --fixed-dt 0.02 --quit-after 2 --record " + dir + "/in.txt --trace " + dir + "/a.jsonl"),
+        0);
     std::filesystem::remove_all(data);
     ASSERT_EQ(RunSalon(common + " --fixed-dt 0.02 --replay " + dir + "/in.txt --trace " + dir + "/b.jsonl"), 0);
     std::string a = ReadFile(dir + "/a.jsonl"), b = ReadFile(dir + "/b.jsonl");

@@ -30,7 +30,8 @@ Played Play(const std::string& name, const std::string& args) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path trace = dir / "trace.jsonl";
-    const std::string cmd = std::string(SALON_BINARY) + " --headless --no-render --fixed-dt 0.0333333 --seed 7 --data-dir " +
+    const std::string cmd = std::string(SALON_BINARY) +
+                            " --headless --no-render --fixed-dt 0.0333333 --seed 7 --data-dir " +
                             (dir / "data").string() + " --trace " + trace.string() + " " + args + " > " +
                             (dir / "out.txt").string() + " 2>&1";
     Played r;
@@ -148,7 +149,8 @@ TEST(AutoplayPoor, AFailedHandInThenAPassOnTheSecond) {
     EXPECT_NE(results[1]->find("\"variant\":\"complete\""), std::string::npos);
     const auto judged = All(r, "\"event\":\"judged\"");
     ASSERT_EQ(judged.size(), 2u);
-    EXPECT_LT(std::atof(TraceField(*judged[0], "accuracy").c_str()), std::atof(TraceField(*judged[0], "minimum").c_str()));
+    EXPECT_LT(std::atof(TraceField(*judged[0], "accuracy").c_str()),
+              std::atof(TraceField(*judged[0], "minimum").c_str()));
     EXPECT_EQ(TraceField(*judged[0], "passed"), "false");
     EXPECT_EQ(TraceField(*judged[1], "passed"), "true");
     ASSERT_FALSE(r.summary.empty());

@@ -39,7 +39,8 @@ TEST(AutoplayGood, LevelOneCompletesPaysAndKeepsItsScreenshot) {
     for (const std::string& l : lines) {
         if (l.find("\"kind\":\"summary\"") != std::string::npos) summary = l;
         if (l.find("\"kind\":\"results\"") != std::string::npos) results = l;
-        if (l.find("\"event\":\"judged\"") != std::string::npos && TraceField(l, "passed") == "true") judgedPassed = true;
+        if (l.find("\"event\":\"judged\"") != std::string::npos && TraceField(l, "passed") == "true")
+            judgedPassed = true;
         if (l.find("\"kind\":\"pref\"") == std::string::npos) continue;
         if (l.find("\"key\":\"Coin\"") != std::string::npos) {
             coinsLast = std::atoi(TraceField(l, "value").c_str());

@@ -48,24 +48,52 @@ TEST_F(GamePlaySceneTest, TheManagerAndTheSceneSingletonsAreInPlace) {
         bool set;
     };
     const Field fields[] = {
-        {"FPSPlayer", bool(m->FPSPlayer)}, {"canvas", bool(m->canvas)}, {"LevelEndPanel", bool(m->LevelEndPanel)},
-        {"LEPenalResumeToComplete", bool(m->LEPenalResumeToComplete)}, {"LEPenalResumeToFail", bool(m->LEPenalResumeToFail)},
-        {"AccuracyBar", bool(m->AccuracyBar)}, {"AccuracyTxt", bool(m->AccuracyTxt)}, {"TimeTaken", bool(m->TimeTaken)},
-        {"CoinCount", bool(m->CoinCount)}, {"LevelCompleteHeading", bool(m->LevelCompleteHeading)},
-        {"customerTaskComplete", bool(m->customerTaskComplete)}, {"customerTaskFailed", bool(m->customerTaskFailed)},
-        {"LEScreenShot", bool(m->LEScreenShot)}, {"FPSCotrollerPanel", bool(m->FPSCotrollerPanel)},
-        {"ObjectivePenal", bool(m->ObjectivePenal)}, {"PausePenal", bool(m->PausePenal)},
-        {"LevelFailPenal", bool(m->LevelFailPenal)}, {"RateUsPenal", bool(m->RateUsPenal)}, {"NotePanel", bool(m->NotePanel)},
-        {"loading", bool(m->loading)}, {"GPTaskStyle", bool(m->GPTaskStyle)}, {"LETaskStyle", bool(m->LETaskStyle)},
-        {"TaskStyle", bool(m->TaskStyle)}, {"levelCompleteSound", bool(m->levelCompleteSound)},
-        {"levelFailSound", bool(m->levelFailSound)}, {"buttonClickSound", bool(m->buttonClickSound)},
-        {"customerBell", bool(m->customerBell)}, {"source", bool(m->source)}, {"nextLevelBtn", bool(m->nextLevelBtn)},
-        {"GamePlayMusic", bool(m->GamePlayMusic)}, {"volOn", bool(m->volOn)}, {"volOff", bool(m->volOff)},
-        {"Volume", bool(m->Volume)}, {"vidNotPanel", bool(m->vidNotPanel)}, {"ResumePanel", bool(m->ResumePanel)},
-        {"IndicatorCnv", bool(m->IndicatorCnv)}, {"apronHangingPoint", bool(m->apronHangingPoint)},
-        {"vacant", bool(m->vacant)}, {"waiting", bool(m->waiting)}, {"chiar", bool(m->chiar)}, {"clock", bool(m->clock)},
-        {"waitingIconTween", bool(m->waitingIconTween)}, {"VideoNotAvailableDlg", bool(m->VideoNotAvailableDlg)},
-        {"innerBar", bool(m->innerBar)}, {"DoneBtn", bool(m->DoneBtn)}, {"GetMoreTimeDlgTween", bool(m->GetMoreTimeDlgTween)},
+        {"FPSPlayer", bool(m->FPSPlayer)},
+        {"canvas", bool(m->canvas)},
+        {"LevelEndPanel", bool(m->LevelEndPanel)},
+        {"LEPenalResumeToComplete", bool(m->LEPenalResumeToComplete)},
+        {"LEPenalResumeToFail", bool(m->LEPenalResumeToFail)},
+        {"AccuracyBar", bool(m->AccuracyBar)},
+        {"AccuracyTxt", bool(m->AccuracyTxt)},
+        {"TimeTaken", bool(m->TimeTaken)},
+        {"CoinCount", bool(m->CoinCount)},
+        {"LevelCompleteHeading", bool(m->LevelCompleteHeading)},
+        {"customerTaskComplete", bool(m->customerTaskComplete)},
+        {"customerTaskFailed", bool(m->customerTaskFailed)},
+        {"LEScreenShot", bool(m->LEScreenShot)},
+        {"FPSCotrollerPanel", bool(m->FPSCotrollerPanel)},
+        {"ObjectivePenal", bool(m->ObjectivePenal)},
+        {"PausePenal", bool(m->PausePenal)},
+        {"LevelFailPenal", bool(m->LevelFailPenal)},
+        {"RateUsPenal", bool(m->RateUsPenal)},
+        {"NotePanel", bool(m->NotePanel)},
+        {"loading", bool(m->loading)},
+        {"GPTaskStyle", bool(m->GPTaskStyle)},
+        {"LETaskStyle", bool(m->LETaskStyle)},
+        {"TaskStyle", bool(m->TaskStyle)},
+        {"levelCompleteSound", bool(m->levelCompleteSound)},
+        {"levelFailSound", bool(m->levelFailSound)},
+        {"buttonClickSound", bool(m->buttonClickSound)},
+        {"customerBell", bool(m->customerBell)},
+        {"source", bool(m->source)},
+        {"nextLevelBtn", bool(m->nextLevelBtn)},
+        {"GamePlayMusic", bool(m->GamePlayMusic)},
+        {"volOn", bool(m->volOn)},
+        {"volOff", bool(m->volOff)},
+        {"Volume", bool(m->Volume)},
+        {"vidNotPanel", bool(m->vidNotPanel)},
+        {"ResumePanel", bool(m->ResumePanel)},
+        {"IndicatorCnv", bool(m->IndicatorCnv)},
+        {"apronHangingPoint", bool(m->apronHangingPoint)},
+        {"vacant", bool(m->vacant)},
+        {"waiting", bool(m->waiting)},
+        {"chiar", bool(m->chiar)},
+        {"clock", bool(m->clock)},
+        {"waitingIconTween", bool(m->waitingIconTween)},
+        {"VideoNotAvailableDlg", bool(m->VideoNotAvailableDlg)},
+        {"innerBar", bool(m->innerBar)},
+        {"DoneBtn", bool(m->DoneBtn)},
+        {"GetMoreTimeDlgTween", bool(m->GetMoreTimeDlgTween)},
     };
     for (const Field& f : fields) EXPECT_TRUE(f.set) << f.name;
     for (const auto& tool : m->tools) EXPECT_TRUE(bool(tool));
@@ -138,8 +166,8 @@ class GamePlayLayoutTest : public GamePlaySceneTest, public ::testing::WithParam
 TEST_P(GamePlayLayoutTest, WalkingControlsAreOnScreenAndApart) {
     const auto [w, h] = GetParam();
     Load(w, h);
-    const char* names[] = {"Joystick", "PickRight", "PickLeft", "SwitchHand", "PauseButton", "VolumeButton",
-                           "ObjectiveButton", "TaskStyleCard", "TimerClock", "ProgressFrame"};
+    const char* names[] = {"Joystick",     "PickRight",       "PickLeft",      "SwitchHand", "PauseButton",
+                           "VolumeButton", "ObjectiveButton", "TaskStyleCard", "TimerClock", "ProgressFrame"};
     std::vector<engine::Rect> rects;
     for (const char* n : names) {
         // The pick buttons wait hidden until a pointer aims at something.

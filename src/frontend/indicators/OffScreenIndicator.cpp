@@ -97,9 +97,9 @@ void OffScreenIndicator::AddIndicator(engine::Transform* target, int kind) {
     entry.image = img;
     entries_.push_back(std::move(entry));
     Hide(entries_.back());
-    engine::Trace::Emit("indicator",
-                        engine::JsonObject().Str("action", "added").Str("target", entries_.back().targetName).Int(
-                            "kind", kind));
+    engine::Trace::Emit(
+        "indicator",
+        engine::JsonObject().Str("action", "added").Str("target", entries_.back().targetName).Int("kind", kind));
 }
 
 void OffScreenIndicator::Drop(Entry& entry, const char* why) {

@@ -51,7 +51,7 @@ public:
     struct View {
         bool exists = false;
         bool shown = false;
-        bool onScreen = false;     // icon over the target; false: arrow at the edge
+        bool onScreen = false;  // icon over the target; false: arrow at the edge
         int kind = -1;
         engine::Vec2 screenPoint;  // pixels from the bottom-left
         float angle = 0;           // arrow direction, degrees counter-clockwise from +x

@@ -42,8 +42,9 @@ void ArmsRig::Build() {
     built_ = true;
     Tags::Register();
     Layers::Register();
-    if (!skin) skin = std::make_shared<engine::Material>("ArmsSkin", engine::ShadingKind::Lit,
-                                                         engine::Color(0.86f, 0.67f, 0.55f));
+    if (!skin)
+        skin = std::make_shared<engine::Material>("ArmsSkin", engine::ShadingKind::Lit,
+                                                  engine::Color(0.86f, 0.67f, 0.55f));
     BuildSide(false);
     BuildSide(true);
 

@@ -93,7 +93,8 @@ void Cloth::LateUpdate() {
     asleep_ = stillFrames_ >= sleepFrames;
 
     const engine::Transform& tr = transform();
-    for (size_t i = 0; i < particleOf_.size(); ++i) mesh_->vertices[i] = tr.InverseTransformPoint(current_[particleOf_[i]]);
+    for (size_t i = 0; i < particleOf_.size(); ++i)
+        mesh_->vertices[i] = tr.InverseTransformPoint(current_[particleOf_[i]]);
     mesh_->RecalculateNormals();
     mesh_->MarkChanged();
 }

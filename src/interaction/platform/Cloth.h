@@ -23,9 +23,9 @@ namespace salon {
 
 class Cloth : public engine::Component {
 public:
-    float pinBand = 0.05f;         // local units below the top that stay pinned
-    float damping = 0.08f;         // share of velocity lost per step
-    int iterations = 4;            // constraint passes per step
+    float pinBand = 0.05f;  // local units below the top that stay pinned
+    float damping = 0.08f;  // share of velocity lost per step
+    int iterations = 4;     // constraint passes per step
     engine::Vec3 gravity{0.0f, -9.81f, 0.0f};
     float maxStep = 1.0f / 30.0f;  // longer frames are taken in parts
     float sleepSpeed = 1e-3f;      // units per second below which every vertex counts as still

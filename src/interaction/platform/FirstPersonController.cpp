@@ -98,8 +98,8 @@ void FirstPersonController::KeepOnFloor(float dt) {
     const Vec3 feet = transform().position();
     engine::RaycastHit hit;
     // From a step's height above the feet, straight down.
-    if (!physics.Raycast({feet + Vec3::up() * stepOffset, Vec3::down()}, engine::kInfiniteDistance, hit,
-                         collisionMask, false)) {
+    if (!physics.Raycast({feet + Vec3::up() * stepOffset, Vec3::down()}, engine::kInfiniteDistance, hit, collisionMask,
+                         false)) {
         // Nothing below at all: stay at this height rather than fall for ever.
         fallSpeed_ = 0.0f;
         return;

@@ -23,12 +23,12 @@ namespace salon {
 class FirstPersonController : public engine::Component {
 public:
     engine::Ref<engine::Transform> cameraTransform;  // the first-person camera, below this object
-    float walkSpeed = 2.0f;                            // units per second at full stick
-    float lookSpeed = 0.15f;                           // degrees per unit of touch-pad axis
+    float walkSpeed = 2.0f;                          // units per second at full stick
+    float lookSpeed = 0.15f;                         // degrees per unit of touch-pad axis
     float minPitch = -80.0f;
     float maxPitch = 80.0f;
-    float radius = 0.3f;       // how far from a wall the body stays
-    float stepOffset = 0.3f;   // highest step walked over
+    float radius = 0.3f;      // how far from a wall the body stays
+    float stepOffset = 0.3f;  // highest step walked over
     float gravity = 9.81f;
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";

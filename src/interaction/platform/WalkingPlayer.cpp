@@ -39,8 +39,7 @@ engine::SpritePtr Icon(bool drop) {
         for (int x = 0; x < n; ++x) {
             const float u = (x + 0.5f) / n - 0.5f, v = (y + 0.5f) / n - 0.5f;
             bool on;
-            if (drop)
-                on = v < 0.3f && v > -0.35f && std::fabs(u) < (v + 0.35f) * 0.6f;
+            if (drop) on = v < 0.3f && v > -0.35f && std::fabs(u) < (v + 0.35f) * 0.6f;
             else {
                 const float r = std::sqrt(u * u + v * v);
                 on = r < 0.42f && r > 0.28f;
@@ -53,8 +52,8 @@ engine::SpritePtr Icon(bool drop) {
 void BuildPointer(engine::Engine& e, WalkingPlayer& p, bool left) {
     engine::Transform* hud = &p.hud->transform();
     const float side = left ? -1.0f : 1.0f;
-    engine::Image* reticle = engine::CreateImage(e, left ? "LeftPointer" : "RightPointer", hud, {18, 18}, {},
-                                                 Color(1, 1, 1, 0.8f));
+    engine::Image* reticle =
+        engine::CreateImage(e, left ? "LeftPointer" : "RightPointer", hud, {18, 18}, {}, Color(1, 1, 1, 0.8f));
     reticle->raycastTarget = false;
     auto* pointer = reticle->gameObject().AddComponent<CrossHair>();
     pointer->leftCrosshair = left;
@@ -145,9 +144,9 @@ WalkingPlayer BuildWalkingPlayer(engine::Engine& e, const WalkingPlayerOptions& 
         engine::Image* padImg = engine::CreateImage(e, "TouchPad", &hud->transform(), screen, {}, Color::clear());
         p.touchPad = padImg->gameObject().AddComponent<TouchPad>();
 
-        engine::Image* stick = engine::CreateImage(e, "Joystick", &hud->transform(), {180, 180},
-                                                   {-screen.x * 0.5f + 130.0f, -screen.y * 0.5f + 130.0f},
-                                                   Color(1, 1, 1, 0.25f));
+        engine::Image* stick =
+            engine::CreateImage(e, "Joystick", &hud->transform(), {180, 180},
+                                {-screen.x * 0.5f + 130.0f, -screen.y * 0.5f + 130.0f}, Color(1, 1, 1, 0.25f));
         engine::Image* knob = engine::CreateImage(e, "Knob", &stick->transform(), {70, 70}, {}, Color(1, 1, 1, 0.6f));
         knob->raycastTarget = false;
         auto* joy = stick->gameObject().AddComponent<VirtualJoystick>();

@@ -24,8 +24,7 @@ protected:
         blade = engine.CreateObject("Blade", &obj->transform());
         clip = AnimationClip::Create("open");
         clip->SetPositionCurve("Blade", {{0.0f, {0, 0, 0}}, {1.0f, {0, 2, 0}}});
-        for (float t : {0.0f, 0.5f, 1.0f})
-            clip->AddEvent(t, [this, t] { fired.push_back(t); });
+        for (float t : {0.0f, 0.5f, 1.0f}) clip->AddEvent(t, [this, t] { fired.push_back(t); });
         anim = obj->AddComponent<Animation>();
         anim->playAutomatically = false;
         anim->AddClip(clip);
@@ -94,7 +93,10 @@ TEST_F(AnimationTest, BoundEventsAreDroppedWithTheirComponent) {
 
 TEST_F(AnimationTest, AnEventMayRemoveItsOwnClip) {
     auto once = AnimationClip::Create("once");
-    once->AddEvent(0.1f, [this] { anim->RemoveClip("once"); anim->AddClip(clip, "again"); });
+    once->AddEvent(0.1f, [this] {
+        anim->RemoveClip("once");
+        anim->AddClip(clip, "again");
+    });
     once->SetLength(1.0f);
     anim->AddClip(once);
     anim->Play("once");

@@ -62,7 +62,7 @@ TEST_F(DirectorTest, PlaysTracksToTheEndAndRaisesStoppedOnce) {
     for (int i = 0; i < 8; ++i) engine.Step(0.25f);
     EXPECT_EQ(director->state(), PlayState::Stopped);
     EXPECT_EQ(director->time(), 0.0);
-    EXPECT_NEAR(z(), 4.0f, 1e-5f);    // the last pose stays
+    EXPECT_NEAR(z(), 4.0f, 1e-5f);     // the last pose stays
     EXPECT_FALSE(prop->activeSelf());  // reverted to how it was before playing
     EXPECT_EQ(events, (std::vector<std::string>{"halfway", "stopped"}));
 }

@@ -45,8 +45,8 @@ TEST(AudioClip, GeneratorsMakeTheLengthsAsked) {
 
 TEST(AudioClip, EnvelopeAndVolumeShapeTheTone) {
     auto bell = AudioClip::Tone("bell", 880.0f, 1.0f, Waveform::Sine, 0.01f, 1.0f, 0.5f);
-    EXPECT_EQ(bell->Sample(0, 0), 0.0f);             // attack starts from silence
-    EXPECT_LE(Peak(*bell), 0.5f + 1e-4f);            // never above its volume
+    EXPECT_EQ(bell->Sample(0, 0), 0.0f);   // attack starts from silence
+    EXPECT_LE(Peak(*bell), 0.5f + 1e-4f);  // never above its volume
     EXPECT_GT(Peak(*bell), 0.3f);
     EXPECT_NEAR(bell->Sample(bell->frames() - 1, 0), 0.0f, 1e-3f);  // fades out to nothing
 

@@ -50,7 +50,7 @@ TEST(MixBoard, ResamplesLinearlyAndEndsAtTheClipEnd) {
     const float expect[] = {0.0f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.15f, 0.0f, 0.0f};
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(out[static_cast<size_t>(i) * 2], expect[i], 1e-5f);      // mono goes to both sides
+        EXPECT_NEAR(out[static_cast<size_t>(i) * 2], expect[i], 1e-5f);  // mono goes to both sides
         EXPECT_NEAR(out[static_cast<size_t>(i) * 2 + 1], expect[i], 1e-5f);
     }
     EXPECT_EQ(b.board.voiceCount(), 0u);

@@ -44,7 +44,8 @@ TEST_F(SpaceTest, EulerConvention) {
     }
     // z first, then x, then y.
     Quat q = Quat::Euler(30, 40, 50);
-    Quat manual = Quat::AngleAxis(40, Vec3::up()) * Quat::AngleAxis(30, Vec3::right()) * Quat::AngleAxis(50, Vec3::forward());
+    Quat manual =
+        Quat::AngleAxis(40, Vec3::up()) * Quat::AngleAxis(30, Vec3::right()) * Quat::AngleAxis(50, Vec3::forward());
     ExpectNear(q * Vec3{1, 2, 3}, manual * Vec3{1, 2, 3});
     ExpectNear(Quat::Euler(q.eulerAngles()) * Vec3{1, 2, 3}, q * Vec3{1, 2, 3});
 }

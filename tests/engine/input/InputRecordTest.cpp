@@ -15,8 +15,8 @@ namespace engine {
 namespace {
 
 std::string TempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string("salon_input_") + name + "_" +
-                                                      std::to_string(::getpid()) + ".txt"))
+    return (std::filesystem::temp_directory_path() /
+            (std::string("salon_input_") + name + "_" + std::to_string(::getpid()) + ".txt"))
         .string();
 }
 
@@ -26,7 +26,8 @@ std::string Observed() {
     for (const Touch& t : Input::touches())
         o << t.fingerId << ':' << static_cast<int>(t.phase) << '@' << t.position.x << ',' << t.position.y << 'd'
           << t.deltaPosition.x << ',' << t.deltaPosition.y << 't' << t.deltaTime << ' ';
-    o << "H=" << Input::GetAxis("Horizontal") << " ret=" << Input::GetKeyDown(kKeyReturn) << " txt=" << Input::inputString();
+    o << "H=" << Input::GetAxis("Horizontal") << " ret=" << Input::GetKeyDown(kKeyReturn)
+      << " txt=" << Input::inputString();
     return o.str();
 }
 

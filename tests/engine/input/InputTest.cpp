@@ -38,7 +38,7 @@ TEST_F(InputFixture, TouchPhasesAndDeltasOverFrames) {
     const Row rows[] = {
         {true, {3, {10, 10}}, 1, TouchPhase::Began, {0, 0}, 0.02f},
         {true, {3, {10, 10}}, 1, TouchPhase::Stationary, {0, 0}, 0.02f},
-        {false, {}, 1, TouchPhase::Stationary, {0, 0}, 0.04f},  // nothing fed: still held
+        {false, {}, 1, TouchPhase::Stationary, {0, 0}, 0.04f},       // nothing fed: still held
         {true, {3, {14, 7}}, 1, TouchPhase::Moved, {4, -3}, 0.06f},  // time since the last change
         {true, {3, {15, 7}}, 1, TouchPhase::Moved, {1, 0}, 0.02f},
         {true, {3, {15, 9}, true}, 1, TouchPhase::Ended, {0, 2}, 0.02f},
@@ -50,10 +50,8 @@ TEST_F(InputFixture, TouchPhasesAndDeltasOverFrames) {
     int i = 0;
     for (const Row& r : rows) {
         SCOPED_TRACE("row " + std::to_string(i++));
-        if (r.feed)
-            Frame(r.finger.id || r.count ? Fingers({r.finger}) : InputFrame{});
-        else
-            engine.Step(0.02f);
+        if (r.feed) Frame(r.finger.id || r.count ? Fingers({r.finger}) : InputFrame{});
+        else engine.Step(0.02f);
         ASSERT_EQ(Input::touchCount(), r.count);
         if (!r.count) continue;
         const Touch& t = Input::GetTouch(0);

@@ -26,9 +26,7 @@ using namespace engine;
 
 struct Recorder final : Component {
     std::vector<std::string>* log = nullptr;
-    void Write(const char* what, Collider& other) {
-        log->push_back(name() + " " + what + " " + other.name());
-    }
+    void Write(const char* what, Collider& other) { log->push_back(name() + " " + what + " " + other.name()); }
     void OnTriggerEnter(Collider& other) override { Write("enter", other); }
     void OnTriggerStay(Collider& other) override { Write("stay", other); }
     void OnTriggerExit(Collider& other) override { Write("exit", other); }

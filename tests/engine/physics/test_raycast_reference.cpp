@@ -57,7 +57,10 @@ public:
                 c = b;
                 break;
             }
-            case 1: c = o->AddComponent<SphereCollider>(); static_cast<SphereCollider*>(c)->SetRadius(U(0.1f, 0.8f)); break;
+            case 1:
+                c = o->AddComponent<SphereCollider>();
+                static_cast<SphereCollider*>(c)->SetRadius(U(0.1f, 0.8f));
+                break;
             case 2: {
                 auto* cap = o->AddComponent<CapsuleCollider>();
                 cap->SetDirection(static_cast<int>(rng() % 3));
@@ -172,14 +175,17 @@ public:
             RaycastHit got;
             const bool hit = world().Raycast(ray, length, got, mask, triggers);
             ++tally.rays;
-            const bool nearestOk = hit == !want.empty() && (!hit || (got.collider.get() == want[0].collider && Same(got, want[0].hit)));
+            const bool nearestOk =
+                hit == !want.empty() && (!hit || (got.collider.get() == want[0].collider && Same(got, want[0].hit)));
             if (!nearestOk) {
                 ++failures;
                 ADD_FAILURE() << phase << ": ray " << i << " from (" << from.x << ", " << from.y << ", " << from.z
                               << ") along (" << dir.x << ", " << dir.y << ", " << dir.z << "): world "
                               << (hit ? got.collider->name() + " at " + std::to_string(got.distance) : "misses")
                               << ", reference "
-                              << (want.empty() ? "misses" : want[0].collider->name() + " at " + std::to_string(want[0].hit.distance));
+                              << (want.empty()
+                                      ? "misses"
+                                      : want[0].collider->name() + " at " + std::to_string(want[0].hit.distance));
                 continue;
             }
             if (i % 4 == 0) {
@@ -190,9 +196,12 @@ public:
                 if (!allOk) {
                     ++failures;
                     std::string listed, expected;
-                    for (const RaycastHit& h : every) listed += " " + h.collider->name() + "@" + std::to_string(h.distance);
-                    for (const Expected& e : want) expected += " " + e.collider->name() + "@" + std::to_string(e.hit.distance);
-                    ADD_FAILURE() << phase << ": ray " << i << ": RaycastAll gives" << listed << "; reference" << expected;
+                    for (const RaycastHit& h : every)
+                        listed += " " + h.collider->name() + "@" + std::to_string(h.distance);
+                    for (const Expected& e : want)
+                        expected += " " + e.collider->name() + "@" + std::to_string(e.hit.distance);
+                    ADD_FAILURE() << phase << ": ray " << i << ": RaycastAll gives" << listed << "; reference"
+                                  << expected;
                 }
             }
             if (!hit) continue;

@@ -138,8 +138,8 @@ TEST_P(TriggerMeshReferenceTest, BoxAgainstMeshTouchesWhereBulletSaysSo) {
             const bool fromMesh = !bladeMoves && i == 2;
             if (!bladeMoves && !fromMesh) continue;
             parts[i]->object.setWorldTransform(Bt(strands[i]->transform()));
-            const bool want = fromMesh ? ref.Touching(parts[i]->object, bladeObject)
-                                       : ref.Touching(bladeObject, parts[i]->object);
+            const bool want =
+                fromMesh ? ref.Touching(parts[i]->object, bladeObject) : ref.Touching(bladeObject, parts[i]->object);
             const std::string& name = strands[i]->name();
             const bool got = std::any_of(heard.begin(), heard.end(), [&](const std::string& line) {
                 return line == name + " enter blade" || line == name + " stay blade";

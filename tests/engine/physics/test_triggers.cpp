@@ -43,8 +43,13 @@ TEST_F(TriggerTest, KinematicBodyThroughStaticTriggerEntersStaysExits) {
     }
     const Lines none;
     const Lines stay{"zone stay blade", "blade stay zone"};
-    EXPECT_EQ(frames, (std::vector<Lines>{none, none, {"zone enter blade", "blade enter zone"}, stay, stay,
-                                          {"zone exit blade", "blade exit zone"}, none}));
+    EXPECT_EQ(frames, (std::vector<Lines>{none,
+                                          none,
+                                          {"zone enter blade", "blade enter zone"},
+                                          stay,
+                                          stay,
+                                          {"zone exit blade", "blade exit zone"},
+                                          none}));
     EXPECT_EQ(world().overlapCount(), 0u);
 }
 
@@ -59,19 +64,25 @@ TEST_F(TriggerTest, LeavingTheWorldDeliversExitsToLiveSidesOnly) {
     const Case cases[] = {
         {"blade collider disabled",
          [this] { blade->GetComponent<BoxCollider>()->SetEnabled(false); },
-         {"zone exit blade", "blade exit zone"}, {}},
+         {"zone exit blade", "blade exit zone"},
+         {}},
         {"blade object deactivated", [this] { blade->SetActive(false); }, {"zone exit blade"}, {}},
         {"zone object deactivated", [this] { zone->SetActive(false); }, {"blade exit zone"}, {}},
-        {"blade object destroyed", [this] { engine.Destroy(blade); }, {},
+        {"blade object destroyed",
+         [this] { engine.Destroy(blade); },
+         {},
          {"zone stay blade", "blade stay zone", "zone exit blade"}},
         {"zone collider destroyed",
-         [this] { engine.Destroy(zone->GetComponent<BoxCollider>()); }, {},
+         [this] { engine.Destroy(zone->GetComponent<BoxCollider>()); },
+         {},
          {"zone stay blade", "blade stay zone", "zone exit blade", "blade exit zone"}},
         {"blade body destroyed: two statics no longer pair",
-         [this] { engine.Destroy(blade->GetComponent<Rigidbody>()); }, {},
+         [this] { engine.Destroy(blade->GetComponent<Rigidbody>()); },
+         {},
          {"zone stay blade", "blade stay zone", "zone exit blade", "blade exit zone"}},
         {"blade recorder destroyed mid-overlap",
-         [this] { engine.Destroy(blade->GetComponent<Recorder>()); }, {},
+         [this] { engine.Destroy(blade->GetComponent<Recorder>()); },
+         {},
          {"zone stay blade", "zone stay blade"}},
     };
     for (const Case& c : cases) {

@@ -238,9 +238,7 @@ TEST_F(RenderModel, BlendShapeWeightsMixTheDrawnMesh) {
     ExpectNear(smr->drawMesh()->vertices[2], base + Vec3{0, 0.5f, 0.5f}, 1e-6f, "mixed");
     EXPECT_NE(smr->drawMesh()->version(), v0) << "a drawn mesh change is visible to cached buffers";
 
-    const struct {
-        float set, expect;
-    } clamps[] = {{150, 100}, {-20, 0}, {NAN, 0}, {100, 100}};
+    const struct { float set, expect; } clamps[] = {{150, 100}, {-20, 0}, {NAN, 0}, {100, 100}};
     for (auto c : clamps) {
         smr->SetBlendShapeWeight(0, c.set);
         EXPECT_EQ(smr->GetBlendShapeWeight(0), c.expect) << c.set;

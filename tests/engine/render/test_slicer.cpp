@@ -331,7 +331,9 @@ int CapPieces(const Mesh& m, int sub) {
     const auto& list = m.subMeshes[sub];
     std::vector<uint32_t> parent(m.vertices.size());
     for (size_t i = 0; i < parent.size(); ++i) parent[i] = static_cast<uint32_t>(i);
-    std::function<uint32_t(uint32_t)> find = [&](uint32_t v) { return parent[v] == v ? v : parent[v] = find(parent[v]); };
+    std::function<uint32_t(uint32_t)> find = [&](uint32_t v) {
+        return parent[v] == v ? v : parent[v] = find(parent[v]);
+    };
     std::set<uint32_t> corners;
     for (size_t i = 0; i < list.size(); i += 3) {
         for (int k = 0; k < 3; ++k) corners.insert(list[i + k]);
@@ -667,7 +669,8 @@ TEST(SliceMesh, BadInputIsAMissWithAWarning) {
          {0, 1, 0}},
         {"index-out-of-range", [](Mesh& m) { m.subMeshes[0][4] = 999; }, {0, 1, 0}},
         // Past the last vertex but below the next power of two (24 vertices).
-        {"index-one-past-the-end", [](Mesh& m) { m.subMeshes[0][4] = static_cast<uint32_t>(m.vertices.size()); },
+        {"index-one-past-the-end",
+         [](Mesh& m) { m.subMeshes[0][4] = static_cast<uint32_t>(m.vertices.size()); },
          {0, 1, 0}},
         {"partial-triangle", [](Mesh& m) { m.subMeshes[0].push_back(0); }, {0, 1, 0}},
         {"zero-normal", [](Mesh&) {}, {0, 0, 0}},
@@ -739,7 +742,9 @@ TEST(SliceMesh, RepeatedCutsStayStable) {
         const char* name;
         Mesh (*make)();
         bool closed;
-    } runs[] = {{"sphere", MakeSphere, true}, {"torus", MakeTorus, true}, {"cube", MakeCube, true},
+    } runs[] = {{"sphere", MakeSphere, true},
+                {"torus", MakeTorus, true},
+                {"cube", MakeCube, true},
                 {"strip", MakeStrip, false}};
     for (const Run& run : runs) {
         SCOPED_TRACE(run.name);

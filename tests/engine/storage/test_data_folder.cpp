@@ -171,12 +171,15 @@ TEST(DataFolderDefaultPath, FollowsXdgThenHome) {
         {"", "/home/p", "/home/p/.local/share/salon"},
     };
     for (const Case& c : cases) {
-        if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1); else ::unsetenv("XDG_DATA_HOME");
+        if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        else ::unsetenv("XDG_DATA_HOME");
         ::setenv("HOME", c.home, 1);
         EXPECT_EQ(DataFolder::DefaultPath(), c.expected) << (c.xdg ? c.xdg : "(unset)");
     }
-    if (xdg) ::setenv("XDG_DATA_HOME", xdg->c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
-    if (home) ::setenv("HOME", home->c_str(), 1); else ::unsetenv("HOME");
+    if (xdg) ::setenv("XDG_DATA_HOME", xdg->c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    if (home) ::setenv("HOME", home->c_str(), 1);
+    else ::unsetenv("HOME");
 }
 
 }  // namespace

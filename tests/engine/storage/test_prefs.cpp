@@ -189,17 +189,33 @@ TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndAFreshOneStarts) {
         const char* name;
         void (*make)(const std::string& path);
     } cases[] = {
-        {"text file", [](const std::string& p) { storage_test::WriteText(p, "these are not the prefs you are looking for\n"); }},
-        {"random bytes", [](const std::string& p) {
+        {"text file",
+         [](const std::string& p) { storage_test::WriteText(p, "these are not the prefs you are looking for\n"); }},
+        {"random bytes",
+         [](const std::string& p) {
              std::string junk(5000, '\0');
              for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 7919 + 13) & 0xff);
              storage_test::WriteText(p, junk);
          }},
-        {"truncated inside the header", [](const std::string& p) { WriteRealStore(p); Truncate(p, 50); }},
-        {"truncated to its first page", [](const std::string& p) { WriteRealStore(p); Truncate(p, 4096); }},
-        {"truncated mid-way", [](const std::string& p) { WriteRealStore(p); Truncate(p, fs::file_size(p) / 2 + 100); }},
-        {"another program's database", [](const std::string& p) { WriteForeignDb(p, "CREATE TABLE notes(id INTEGER, body TEXT)"); }},
-        {"prefs table with other columns", [](const std::string& p) { WriteForeignDb(p, "CREATE TABLE prefs(key TEXT, value TEXT)"); }},
+        {"truncated inside the header",
+         [](const std::string& p) {
+             WriteRealStore(p);
+             Truncate(p, 50);
+         }},
+        {"truncated to its first page",
+         [](const std::string& p) {
+             WriteRealStore(p);
+             Truncate(p, 4096);
+         }},
+        {"truncated mid-way",
+         [](const std::string& p) {
+             WriteRealStore(p);
+             Truncate(p, fs::file_size(p) / 2 + 100);
+         }},
+        {"another program's database",
+         [](const std::string& p) { WriteForeignDb(p, "CREATE TABLE notes(id INTEGER, body TEXT)"); }},
+        {"prefs table with other columns",
+         [](const std::string& p) { WriteForeignDb(p, "CREATE TABLE prefs(key TEXT, value TEXT)"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

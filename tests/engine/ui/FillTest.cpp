@@ -48,8 +48,8 @@ TEST(ImageFill, AreaAndSideFollowTheMethod) {
         {M::Radial90, Image::kOrigin90BottomLeft, true, 0.5f, 0.5f, {1 / 3.f, 2 / 3.f}},   // from the top edge
         {M::Radial90, Image::kOrigin90BottomLeft, false, 0.5f, 0.5f, {2 / 3.f, 1 / 3.f}},  // from the right edge
         {M::Radial90, Image::kOrigin90TopRight, true, 0.5f, 0.5f, {2 / 3.f, 1 / 3.f}},
-        {M::Radial180, Image::kOrigin180Bottom, true, 0.5f, 0.5f, {0.25f, 0.5f}},  // left half first
-        {M::Radial180, Image::kOrigin180Left, false, 0.5f, 0.5f, {0.5f, 0.25f}},  // from straight down
+        {M::Radial180, Image::kOrigin180Bottom, true, 0.5f, 0.5f, {0.25f, 0.5f}},     // left half first
+        {M::Radial180, Image::kOrigin180Left, false, 0.5f, 0.5f, {0.5f, 0.25f}},      // from straight down
         {M::Radial360, Image::kOrigin360Bottom, true, 0.25f, 0.25f, {0.25f, 0.25f}},  // bottom-left quarter
         {M::Radial360, Image::kOrigin360Bottom, false, 0.25f, 0.25f, {0.75f, 0.25f}},
         {M::Radial360, Image::kOrigin360Top, true, 0.5f, 0.5f, {0.75f, 0.5f}},
@@ -61,8 +61,8 @@ TEST(ImageFill, AreaAndSideFollowTheMethod) {
         {M::Horizontal, Image::kOriginLeft, true, NAN, 0.0f, {-1, -1}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "method " << static_cast<int>(c.method) << " origin " << c.origin
-                                          << " cw " << c.clockwise << " amount " << c.amount);
+        SCOPED_TRACE(::testing::Message() << "method " << static_cast<int>(c.method) << " origin " << c.origin << " cw "
+                                          << c.clockwise << " amount " << c.amount);
         std::vector<Vec2> tris;
         Image::FillTriangles(r, c.method, c.origin, c.clockwise, c.amount, tris);
         ASSERT_EQ(tris.size() % 3, 0u);

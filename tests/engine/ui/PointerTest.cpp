@@ -49,8 +49,8 @@ TEST_F(PointerTest, TopMostElementTakesTheTap) {
              smallBtn->interactable = false;
          },
          kCentre, 1, 2, 2, 0},
-        {"a graphic that is no raycast target is transparent",
-         [&] { smallBtn->graphic()->raycastTarget = false; }, kCentre, 1, 2, 3, 0},
+        {"a graphic that is no raycast target is transparent", [&] { smallBtn->graphic()->raycastTarget = false; },
+         kCentre, 1, 2, 3, 0},
         {"a disabled canvas takes nothing", [&] { high->SetEnabled(false); }, kCentre, 2, 2, 3, 0},
         {"an inactive object takes nothing",
          [&] {
@@ -218,12 +218,12 @@ TEST_F(PointerTest, InputFieldTyping) {
         std::string want;
     };
     const Case cases[] = {
-        {"%s{0}", {}, "%s{0}"},                       // kept as typed, never formatted
-        {"<b>\x01\t\n", {}, "%s{0}<b>"},              // control characters dropped
+        {"%s{0}", {}, "%s{0}"},           // kept as typed, never formatted
+        {"<b>\x01\t\n", {}, "%s{0}<b>"},  // control characters dropped
         {"", {kKeyBackspace}, "%s{0}<b"},
         {"\xC3\xA9\xE2\x9C\x93", {}, "%s{0}<b\xC3\xA9"},  // the limit counts characters, not bytes
-        {"", {kKeyBackspace}, "%s{0}<b"},             // a whole character goes
-        {"\xFF", {}, "%s{0}<b\xEF\xBF\xBD"},          // an invalid byte becomes U+FFFD
+        {"", {kKeyBackspace}, "%s{0}<b"},                 // a whole character goes
+        {"\xFF", {}, "%s{0}<b\xEF\xBF\xBD"},              // an invalid byte becomes U+FFFD
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);

@@ -64,11 +64,21 @@ TEST_F(TextTest, GlyphQuadsStayInsideTheRect) {
         EXPECT_EQ(l.quads.size(), ink);
         // The alignment puts the block at its side of the rect.
         const int col = static_cast<int>(k.align) % 3, row = static_cast<int>(k.align) / 3;
-        if (col == 0) { EXPECT_NEAR(bb.x0, r.x, 3 * k.scale); }
-        if (col == 2) { EXPECT_NEAR(bb.x1, r.x + r.width, 3 * k.scale); }
-        if (row == 0) { EXPECT_NEAR(bb.y1, r.y + r.height, 6 * k.scale); }
-        if (row == 2) { EXPECT_NEAR(bb.y0, r.y, 6 * k.scale); }
-        if (row == 1) { EXPECT_NEAR((bb.y0 + bb.y1) / 2, r.y + r.height / 2, 6 * k.scale); }
+        if (col == 0) {
+            EXPECT_NEAR(bb.x0, r.x, 3 * k.scale);
+        }
+        if (col == 2) {
+            EXPECT_NEAR(bb.x1, r.x + r.width, 3 * k.scale);
+        }
+        if (row == 0) {
+            EXPECT_NEAR(bb.y1, r.y + r.height, 6 * k.scale);
+        }
+        if (row == 2) {
+            EXPECT_NEAR(bb.y0, r.y, 6 * k.scale);
+        }
+        if (row == 1) {
+            EXPECT_NEAR((bb.y0 + bb.y1) / 2, r.y + r.height / 2, 6 * k.scale);
+        }
         e.Destroy(&t->gameObject());
         Step();
     }
@@ -76,7 +86,8 @@ TEST_F(TextTest, GlyphQuadsStayInsideTheRect) {
 
 TEST_F(TextTest, BestFitShrinksUntilItFits) {
     Canvas* c = CreateCanvas(e, "C");
-    Text* t = CreateText(e, "T", &c->transform(), "A rather long message that cannot fit at the largest size", {150, 60}, 14);
+    Text* t =
+        CreateText(e, "T", &c->transform(), "A rather long message that cannot fit at the largest size", {150, 60}, 14);
     t->bestFit = true;
     t->minSize = 6;
     t->maxSize = 60;

@@ -24,8 +24,8 @@ protected:
     // A full-screen image the scene hands the fader, at the given alpha.
     engine::Image* SceneImage(float alpha) {
         engine::Canvas* c = engine::CreateCanvas(e, "SceneCanvas");
-        engine::Image* img = engine::CreateImage(e, "SceneFade", &c->transform(), {800, 600}, {},
-                                                 engine::Color(0, 0, 0, alpha));
+        engine::Image* img =
+            engine::CreateImage(e, "SceneFade", &c->transform(), {800, 600}, {}, engine::Color(0, 0, 0, alpha));
         fade->fImg = img;
         return img;
     }

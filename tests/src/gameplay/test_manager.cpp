@@ -59,14 +59,12 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         // Test cases run as parallel processes: each gets a folder of its own.
-        dataDir = std::filesystem::path(::testing::TempDir()) /
-                  ("salon_manager_test_" + std::to_string(::getpid()));
+        dataDir = std::filesystem::path(::testing::TempDir()) / ("salon_manager_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         engine::DataFolder::Init(dataDir.string());
         volOn = engine::Sprite::Create(std::make_shared<engine::Texture>(2, 2), {0, 0, 2, 2});
         volOff = engine::Sprite::Create(std::make_shared<engine::Texture>(2, 2), {0, 0, 2, 2});
-        for (const char* name : {"Splash", "MainMenu", "LevelSelection"})
-            e.RegisterScene(name, [](engine::Engine&) {});
+        for (const char* name : {"Splash", "MainMenu", "LevelSelection"}) e.RegisterScene(name, [](engine::Engine&) {});
         e.RegisterScene("GamePlay", [this](engine::Engine&) { BuildGamePlay(); });
     }
     void TearDown() override {
@@ -96,11 +94,16 @@ protected:
             level->SetActive(false);
             m->levels.emplace_back(level);
         }
-        for (auto [field, name] : {std::pair{&m->PausePenal, "PausePanel"}, {&m->ObjectivePenal, "ObjectivePanel"},
-                                   {&m->NotePanel, "NotePanel"}, {&m->ResumePanel, "ResumePanel"},
-                                   {&m->RateUsPenal, "RateUsPanel"}, {&m->loading, "Loading"},
-                                   {&m->FPSCotrollerPanel, "WalkControls"}, {&m->nextLevelBtn, "NextLevel"},
-                                   {&m->MainMenuRoot, "MainMenuRoot"}, {&m->LevelSelectionRoot, "LevelSelectionRoot"},
+        for (auto [field, name] : {std::pair{&m->PausePenal, "PausePanel"},
+                                   {&m->ObjectivePenal, "ObjectivePanel"},
+                                   {&m->NotePanel, "NotePanel"},
+                                   {&m->ResumePanel, "ResumePanel"},
+                                   {&m->RateUsPenal, "RateUsPanel"},
+                                   {&m->loading, "Loading"},
+                                   {&m->FPSCotrollerPanel, "WalkControls"},
+                                   {&m->nextLevelBtn, "NextLevel"},
+                                   {&m->MainMenuRoot, "MainMenuRoot"},
+                                   {&m->LevelSelectionRoot, "LevelSelectionRoot"},
                                    {&m->LevelFailPenal, "LevelFailPanel"}})
             *field = Panel(h, name);
         m->IndicatorCnv = indicators;
@@ -162,9 +165,7 @@ protected:
             if (Contains(line, "\"clip\":\"" + clip + "\"")) ++n;
         return n;
     }
-    engine::SpritePtr VolumeSprite() const {
-        return static_cast<engine::Image*>(m->Volume->graphic())->sprite;
-    }
+    engine::SpritePtr VolumeSprite() const { return static_cast<engine::Image*>(m->Volume->graphic())->sprite; }
 
     std::filesystem::path dataDir;
     engine::SpritePtr volOn, volOff;
@@ -179,9 +180,8 @@ TEST_F(ManagerTest, ActivatesTheObjectOfTheCurrentLevelOnly) {
     struct Case {
         int global, sceneLevelNum, wantLevelNum, wantActive;
     } cases[] = {
-        {3, 0, 3, 3}, {1, 0, 1, 1}, {10, 0, 10, 10},
-        {4, 7, 7, 7},     // a level number set in the scene wins
-        {11, 0, 11, 0},   // out of range: the scene runs without a level
+        {3, 0, 3, 3},   {1, 0, 1, 1}, {10, 0, 10, 10}, {4, 7, 7, 7},  // a level number set in the scene wins
+        {11, 0, 11, 0},                                               // out of range: the scene runs without a level
     };
     for (const Case& c : cases) {
         Open(c.global, c.sceneLevelNum);
@@ -264,22 +264,38 @@ TEST_F(ManagerTest, ModalPanelsSetTheTimeScaleAndTheIndicatorOrder) {
         bool shown;
         float scale;
         int order;
-    } cases[] = {
-        {"obj", [&] { m->obj(); }, [&]() -> auto& { return m->ObjectivePenal; }, true, 0.0f, 0},
-        {"OK", [&] { m->OK(); }, [&]() -> auto& { return m->ObjectivePenal; }, false, 1.0f, 2},
-        {"Pause", [&] { m->Pause(); }, [&]() -> auto& { return m->PausePenal; }, true, 0.0f, 0},
-        {"NoteOk", [&] { m->NoteOk(); }, [&]() -> auto& { return m->NotePanel; }, false, 1.0f, 0},
-        {"checking", [&] { m->checking(); }, [&]() -> auto& { return m->ResumePanel; }, false, 1.0f, 0},
-    };
-    for (const Case& c : cases) {
-        c.panel()->SetActive(!c.shown);
-        m->GPED = true;
-        c.op();
-        EXPECT_EQ(c.panel()->activeSelf(), c.shown) << c.name;
-        EXPECT_EQ(e.timeScale(), c.scale) << c.name;
-        EXPECT_EQ(indicators->sortingOrder, c.order) << c.name;
-    }
-    EXPECT_FALSE(m->GPED) << "checking clears the ended flag";
+    } cases[] = {{"obj", [&] { m->obj(); }, [&]() -> auto& {return m->ObjectivePenal;
+}
+, true, 0.0f, 0
+}  // namespace
+, {"OK", [&] { m->OK(); }, [&]() -> auto& {return m->ObjectivePenal;
+}  // namespace salon
+, false, 1.0f, 2
+}
+, {"Pause", [&] { m->Pause(); }, [&]() -> auto& {return m->PausePenal;
+}
+, true, 0.0f, 0
+}
+, {"NoteOk", [&] { m->NoteOk(); }, [&]() -> auto& {return m->NotePanel;
+}
+, false, 1.0f, 0
+}
+, {"checking", [&] { m->checking(); }, [&]() -> auto& {return m->ResumePanel;
+}
+, false, 1.0f, 0
+}
+,
+}
+;
+for (const Case& c : cases) {
+    c.panel()->SetActive(!c.shown);
+    m->GPED = true;
+    c.op();
+    EXPECT_EQ(c.panel()->activeSelf(), c.shown) << c.name;
+    EXPECT_EQ(e.timeScale(), c.scale) << c.name;
+    EXPECT_EQ(indicators->sortingOrder, c.order) << c.name;
+}
+EXPECT_FALSE(m->GPED) << "checking clears the ended flag";
 }
 
 TEST_F(ManagerTest, AdCallSitesAskTheServiceWhenThereIsOne) {
@@ -320,8 +336,8 @@ TEST_F(ManagerTest, LevelCompleteRecordsProgressWithoutEverLoweringIt) {
         int level, stored, wantStored;
         bool next, rateUs;
     } cases[] = {
-        {3, 7, 7, true, false},   {3, -1, 3, true, false}, {4, 3, 4, true, false}, {2, 1, 2, true, true},
-        {5, 4, 5, true, true},    {8, 8, 8, true, true},   {10, 9, 10, false, true},
+        {3, 7, 7, true, false}, {3, -1, 3, true, false}, {4, 3, 4, true, false},   {2, 1, 2, true, true},
+        {5, 4, 5, true, true},  {8, 8, 8, true, true},   {10, 9, 10, false, true},
     };
     for (const Case& c : cases) {
         Prefs::DeleteAll();

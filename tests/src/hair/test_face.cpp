@@ -96,10 +96,8 @@ TEST_F(FaceTest, EachExpressionMovesOnlyItsChannels) {
         StepSeconds(1.3f);
         for (int ch = 0; ch < E::kChannelCount; ++ch) {
             bool expected = std::find(c.up.begin(), c.up.end(), ch) != c.up.end();
-            if (expected)
-                EXPECT_GT(skin->GetBlendShapeWeight(ch), 40.0f) << "channel " << ch;
-            else
-                EXPECT_LT(skin->GetBlendShapeWeight(ch), 1.0f) << "channel " << ch;
+            if (expected) EXPECT_GT(skin->GetBlendShapeWeight(ch), 40.0f) << "channel " << ch;
+            else EXPECT_LT(skin->GetBlendShapeWeight(ch), 1.0f) << "channel " << ch;
         }
         obj->SetActive(false);
     }

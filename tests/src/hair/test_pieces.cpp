@@ -268,8 +268,9 @@ TEST_F(PieceTest, ATuftedStyleGathersEachTuftUnderItsAnchorAndShortGroupsAreLogg
     for (int g = 0; g < 4; ++g) bad->hairs.emplace_back(&engine.CreateObject("G", &bad->transform())->transform());
     engine.CreateObject("Only", bad->hairs[0].get());
     Step();
-    EXPECT_TRUE(std::any_of(logLines().begin(), logLines().end(),
-                            [](const std::string& l) { return l.find("hold 0 pieces, not 2000") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(logLines().begin(), logLines().end(), [](const std::string& l) {
+        return l.find("hold 0 pieces, not 2000") != std::string::npos;
+    }));
 }
 
 TEST_F(PieceTest, CheckTrisHidesAPieceWithThirtyIndicesOrFewer) {

@@ -57,9 +57,9 @@ TEST_F(ToolTest, EachToolCutsOnlyInItsDirection) {
     Step();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Instrument* tool = c.tool == 0 ? static_cast<Instrument*>(stage.scissor)
-                                       : c.tool == 1 ? static_cast<Instrument*>(stage.razor)
-                                                     : static_cast<Instrument*>(stage.trimmer);
+        Instrument* tool = c.tool == 0   ? static_cast<Instrument*>(stage.scissor)
+                           : c.tool == 1 ? static_cast<Instrument*>(stage.razor)
+                                         : static_cast<Instrument*>(stage.trimmer);
         content::ShowOnly(stage, tool);
         Step(130);  // back at rest from the previous case
         Grab(*tool);

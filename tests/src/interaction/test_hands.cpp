@@ -145,7 +145,6 @@ TEST_F(Hands, PutBackRestoresThePoseAtOnceWithoutTouchingWeightsOrAWaitingPick) 
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(dropped, 1);
     EXPECT_TRUE(TracedWith("drop", "\"how\":\"put back\""));
-
 }
 
 TEST_F(Hands, APickThatNeverReachesWaitsAndASecondPickOverlapsWithoutLeaking) {
@@ -382,8 +381,9 @@ TEST_F(Hands, ChefOperationsReplaceTheirOwnFadeAndPinTheHand) {
     // An action whose hands are not wired says so instead of failing silently.
     auto* unwired = engine.CreateObject("Unwired")->AddComponent<Chef>();
     unwired->LeftHandRotationIK(1.0f, 1.0f);
-    EXPECT_TRUE(std::any_of(logLines().begin(), logLines().end(),
-                            [](const std::string& l) { return l.find("myController is not set") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(logLines().begin(), logLines().end(), [](const std::string& l) {
+        return l.find("myController is not set") != std::string::npos;
+    }));
 }
 
 TEST(GeneralMethodsTest, ComparisonsAndLayerChanges) {

@@ -288,7 +288,7 @@ TEST_F(Pickables, ClothAtRestSleepsAndWakesWhenCarried) {
 TEST_F(Pickables, ClothBandsThatRepeatTheirSharedPointsHangTogether) {
     auto mesh = std::make_shared<engine::Mesh>();
     // Two bands, 0.2 tall each, the lower one with its own copy of the middle row.
-    mesh->vertices = {{-0.1f, 0, 0}, {0.1f, 0, 0}, {-0.1f, -0.2f, 0}, {0.1f, -0.2f, 0},
+    mesh->vertices = {{-0.1f, 0, 0},     {0.1f, 0, 0},     {-0.1f, -0.2f, 0}, {0.1f, -0.2f, 0},
                       {-0.1f, -0.2f, 0}, {0.1f, -0.2f, 0}, {-0.1f, -0.4f, 0}, {0.1f, -0.4f, 0}};
     mesh->subMeshes = {{0, 2, 3, 0, 3, 1, 4, 6, 7, 4, 7, 5}};
     engine::GameObject* cape = nullptr;

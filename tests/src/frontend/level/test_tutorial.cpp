@@ -115,8 +115,8 @@ protected:
         e.Step(1.0f / 60.0f);
     }
     const engine::Transform* Marked() {
-        for (const engine::Transform* t : {&apron->transform(), &point->transform(), &scissors->transform(),
-                                           &chair->transform()})
+        for (const engine::Transform* t :
+             {&apron->transform(), &point->transform(), &scissors->transform(), &chair->transform()})
             if (overlay->ViewOf(t).exists) return t;
         return nullptr;
     }

@@ -56,7 +56,8 @@ protected:
         auto* obj = engine.CreateObject("Customer");
         auto* c = obj->AddComponent<Customer>();
         for (const auto& r : recipes) {
-            built.push_back(content::BuildHairStyle(engine, stage.head->transform(), r, content::HairMaterials::Default()));
+            built.push_back(
+                content::BuildHairStyle(engine, stage.head->transform(), r, content::HairMaterials::Default()));
             c->hairStyles.emplace_back(built.back().style);
         }
         return c;
@@ -184,7 +185,8 @@ TEST_F(CustomerTest, TheBarFillsEveryTwoSecondsAndDoneAppearsOnlyAboveThreeQuart
         float fill;
         bool done;
     };
-    for (const Case k : {Case{100, 0.0f, false}, Case{25, 0.75f, false}, Case{24, 0.76f, true}, Case{130, 0.0f, true}}) {
+    for (const Case k :
+         {Case{100, 0.0f, false}, Case{25, 0.75f, false}, Case{24, 0.76f, true}, Case{130, 0.0f, true}}) {
         filter->SetMesh(mesh(k.left));
         StepSeconds(2.0f);
         EXPECT_NEAR(bar->fillAmount(), k.fill, 1e-4f) << k.left;

@@ -130,9 +130,8 @@ TEST_F(ResultsPanel, CustomerDoneStopsPlayAndPointsAtTheApronHanger) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     Run(0.2f);
     const auto toasts = TraceOf("toast");
-    EXPECT_TRUE(std::any_of(toasts.begin(), toasts.end(), [](const std::string& l) {
-        return l.find("Now Move To Next Customer.") != l.npos;
-    }));
+    EXPECT_TRUE(std::any_of(toasts.begin(), toasts.end(),
+                            [](const std::string& l) { return l.find("Now Move To Next Customer.") != l.npos; }));
 }
 
 TEST_F(ResultsPanel, LevelCompletePaysTheCoinsStoresThemAndRecordsTheLevel) {

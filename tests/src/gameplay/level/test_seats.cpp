@@ -117,7 +117,9 @@ TEST_F(Seats, TheConvertButtonIsOfferedOnlyWhileInAChairsVolumeWithATool) {
         bool offered;
     };
     for (const Case c : {Case{"nothing", false}, Case{"apron", false}, Case{"scissors", true}}) {
-        hands->curPicked = std::string(c.held) == "scissors" ? scissors : std::string(c.held) == "apron" ? apron : nullptr;
+        hands->curPicked = std::string(c.held) == "scissors" ? scissors
+                           : std::string(c.held) == "apron"  ? apron
+                                                             : nullptr;
         converter->triggered = false;
         WalkIntoChair(1);
         EXPECT_EQ(Shown(converter->ConversionBtn), c.offered) << c.held;
