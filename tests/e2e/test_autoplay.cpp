@@ -161,7 +161,7 @@ TEST(AutoplayPoor, AFailedHandInThenAPassOnTheSecond) {
 }
 
 TEST(AutoplayReplay, ARecordedRunReplaysToTheSameTrace) {
-    const fs::path rec = fs::temp_directory_path() / "salon-e2e-record.bin";
+    const fs::path rec = fs::temp_directory_path() / ("salon-e2e-record-" + std::to_string(::getpid()) + ".bin");
     const Played played = Play("record", "--level 1 --autoplay=good --quit-after 20 --record " + rec.string());
     ASSERT_EQ(played.exitCode, 0);
     const Played replayed = Play("replay", "--level 1 --replay " + rec.string());

@@ -2,6 +2,7 @@
 // offscreen: the haircut is handed in, the level completes, the pay and the
 // progress are stored, and the result screenshot is a real capture.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +21,8 @@ using salon::testing::TraceField;
 namespace fs = std::filesystem;
 
 TEST(AutoplayGood, LevelOneCompletesPaysAndKeepsItsScreenshot) {
-    const fs::path dir = fs::temp_directory_path() / "salon-e2e-good-complete";
+    // One folder per run: builds of other trees may run this test at the same time.
+    const fs::path dir = fs::temp_directory_path() / ("salon-e2e-good-complete-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path data = dir / "data";
