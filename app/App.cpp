@@ -19,18 +19,10 @@
 #include "engine/storage/PrefsService.h"
 #include "src/autoplay/Autoplay.h"
 
-#if SALON_HAVE_BACKEND
-#include "engine/backend/Backend.h"
-#endif
-#if SALON_HAVE_UI
-#include "engine/ui/UISystem.h"
-#endif
-#if SALON_HAVE_AUDIO
-#include "engine/audio/AudioSystem.h"
-#endif
-#if SALON_HAVE_ANIM
 #include "engine/anim/AnimatorSystem.h"
-#endif
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/Backend.h"
+#include "engine/ui/UISystem.h"
 
 namespace salon {
 
@@ -77,7 +69,6 @@ int RunApp(const Options& opt) {
         Engine engine;
         engine.Add<PrefsService>(engine);
 
-#if SALON_HAVE_BACKEND
         BackendSettings display;
         display.headless = opt.headless;
         if (!opt.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -87,23 +78,12 @@ int RunApp(const Options& opt) {
         display.noRender = opt.noRender;
         display.acceptInput = opt.replay.empty() && opt.autoplay.empty();
         Backend& backend = Backend::Create(engine, display);
-#else
-        if (!opt.headless) Log::Info("salon: this build has no window; running headless");
-#endif
         InputSystem::Of(engine);
-#if SALON_HAVE_UI
         UISystem& ui = UISystem::Of(engine);
-#if SALON_HAVE_BACKEND
         backend.SetUiBuilder([&ui](DrawList2D& list) { ui.BuildDrawList(list); });
-#endif
-#endif
-#if SALON_HAVE_AUDIO
         AudioSystem& audio = AudioSystem::Of(engine);
         if (opt.headless || opt.noRender) audio.UseNullMixer();
-#endif
-#if SALON_HAVE_ANIM
         AnimatorSystem::Of(engine);
-#endif
 
         LaunchSettings launch;
         launch.level = opt.level;
@@ -122,11 +102,7 @@ int RunApp(const Options& opt) {
             Log::Warning("salon: this build holds no scenes yet; the world is empty");
         }
 
-#if SALON_HAVE_BACKEND
         const bool headless = display.headless;
-#else
-        const bool headless = true;
-#endif
         std::unique_ptr<Autoplay> autoplay;
         if (Autoplay::Style style; !opt.autoplay.empty() && Autoplay::ParseStyle(opt.autoplay, style))
             autoplay = std::make_unique<Autoplay>(engine, style);
@@ -174,14 +150,10 @@ int RunApp(const Options& opt) {
         }
         if (autoplay) autoplay->EmitSummary();
 
-#if SALON_HAVE_BACKEND
         if (!opt.screenshot.empty() && !backend.SaveLastFrame(opt.screenshot)) {
             std::fprintf(stderr, "salon: cannot write the screenshot '%s'\n", opt.screenshot.c_str());
             exitCode = exitCode ? exitCode : 1;
         }
-#else
-        if (!opt.screenshot.empty()) Log::Warning("salon: this build draws nothing; no screenshot written");
-#endif
         engine.Shutdown();
     }
     recorder.Close();

@@ -3,35 +3,20 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-
-#if __has_include("src/interaction/ObjectPooling.h")
 #include "src/interaction/ObjectPooling.h"
-#define SALON_HAVE_POOL 1
-#else
-#define SALON_HAVE_POOL 0
-#endif
 
 namespace salon {
 
 void PlaceFallingHair(ObjectPooling* pool, const engine::Vec3& position) {
-#if SALON_HAVE_POOL
     if (pool) {
         pool->GenerateNext(position, engine::Quat::Euler(90.0f, 0.0f, 0.0f), nullptr, 5.0f);
         return;
     }
-#else
-    (void)pool;
-    (void)position;
-#endif
     engine::Log::WarningOnce("no falling-hair effect pool in the scene; hair falls without effects");
 }
 
 void PlaceFallingHair(const engine::Vec3& position) {
-#if SALON_HAVE_POOL
     PlaceFallingHair(ObjectPooling::instance.get(), position);
-#else
-    PlaceFallingHair(nullptr, position);
-#endif
 }
 
 bool HasTag(const std::vector<std::string>& tags, const engine::GameObject& obj) {

@@ -3,22 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "src/common/Tags.h"
-
-#if __has_include("src/hair/CameraMovement.h")
 #include "src/hair/CameraMovement.h"
-#define SALON_HAVE_ORBIT_CAMERA 1
-#else
-#define SALON_HAVE_ORBIT_CAMERA 0
-#endif
 
 namespace salon {
 
 void InstrumentController::SetCameraEnabled(bool enabled) {
-#if SALON_HAVE_ORBIT_CAMERA
     if (camController) camController->SetEnabled(enabled);
-#else
-    (void)enabled;
-#endif
 }
 
 void InstrumentController::SetObjectName(const std::string& name) {

@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
-
-#if SALON_TEST_HAS_AUDIO
-#include "engine/audio/AudioSystem.h"
-#endif
-#if SALON_TEST_HAS_ANIM
-#include "engine/anim/AnimatorSystem.h"
-#endif
 
 namespace salon::testing {
 
@@ -32,12 +27,8 @@ GameFixture::GameFixture() {
     Input::Reset();
     InputSystem::Of(engine);
     UISystem::Of(engine);
-#if SALON_TEST_HAS_AUDIO
     AudioSystem::Of(engine).UseNullMixer();
-#endif
-#if SALON_TEST_HAS_ANIM
     AnimatorSystem::Of(engine);
-#endif
 }
 
 GameFixture::~GameFixture() {
