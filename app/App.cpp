@@ -6,7 +6,11 @@
 #include <memory>
 #include <thread>
 
+#include "app/autoplay/Autoplay.h"
 #include "content/Content.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/Backend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -17,11 +21,6 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/PrefsService.h"
-#include "src/autoplay/Autoplay.h"
-
-#include "engine/anim/AnimatorSystem.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/backend/Backend.h"
 #include "engine/ui/UISystem.h"
 
 namespace salon {

@@ -1,4 +1,4 @@
-#include "src/autoplay/Autoplay.h"
+#include "app/autoplay/Autoplay.h"
 
 #include <algorithm>
 #include <cmath>
