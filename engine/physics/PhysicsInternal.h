@@ -31,6 +31,25 @@ namespace engine::detail {
 
 struct BodyEntry;
 
+// A triangle mesh collider's triangles: the scaled vertices and the indices
+// of the triangles, read by Bullet through an index array. The shape built
+// over them starts without its triangle tree: box triggers (a blade against
+// strands) walk the few triangles of a piece directly, and a cut rebuilds
+// pieces many times a second. The tree is built the first time Bullet itself
+// is handed the shape (a ray, a pair test of another kind, a solid copy).
+struct MeshTriangles {
+    std::vector<float> vertices;  // x, y, z of each vertex
+    std::vector<int> indices;     // three per triangle
+    btVector3 lo, hi;             // the box of the vertices the triangles use
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    bool tree = false;  // the shape's triangle tree is built
+    int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+    btVector3 Vertex(int i) const {
+        const float* v = &vertices[3 * static_cast<size_t>(i)];
+        return {v[0], v[1], v[2]};
+    }
+};
+
 enum class Role : uint8_t { Static, Kinematic, Dynamic };
 
 struct alignas(64) ColliderEntry {
@@ -55,9 +74,14 @@ struct alignas(64) ColliderEntry {
     ColliderShape desc;
     uint64_t meshVersion = 0;
     Vec3 scale{1, 1, 1};  // lossy scale the shape was built for
+    // The shape's contact breaking threshold at Bullet's default factor,
+    // which the mesh pair test reads for every pair.
+    float breakingThreshold = 0;
 
-    std::unique_ptr<btTriangleMesh> triangles;
-    std::unique_ptr<btCollisionObject> query;  // in no world: shape and pose for Bullet's tests
+    std::unique_ptr<MeshTriangles> triangles;
+    // In no world: shape and pose for Bullet's tests, made when first needed
+    // (PrepareForBullet).
+    std::unique_ptr<btCollisionObject> query;
     std::unique_ptr<btCollisionObject> solid;  // static or kinematic copy in the dynamics world
     btDbvtNode* leaf = nullptr;                // in the static or the body tree
     size_t moverIndex = SIZE_MAX;              // in Impl::movers while in the body tree
@@ -159,15 +183,20 @@ inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
+inline btTransform PoseOf(const ColliderEntry& e) { return btTransform(ToBt(e.rotation), ToBt(e.position)); }
+
 // Shape building (PhysicsShapes.cpp).
 void BuildShape(ColliderEntry& e, const Vec3& lossyScale);
+// Makes the entry's shape whole (a mesh's triangle tree) and its query
+// object current with the entry's pose, for Bullet's own algorithms.
+void PrepareForBullet(ColliderEntry& e);
 // Exact ray test against one entry's shape at its current pose; t is the
 // distance along the normalised direction.
 bool RayTestEntry(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, float maxDistance, float& t,
                   Vec3& normal);
 // Whether two entries' shapes overlap (touching counts). helper supplies
 // Bullet's algorithms for meshes and mixed convex pairs (PhysicsOverlap.cpp).
-bool ShapesOverlap(const ColliderEntry& a, const ColliderEntry& b, btCollisionWorld& helper);
+bool ShapesOverlap(ColliderEntry& a, ColliderEntry& b, btCollisionWorld& helper);
 
 }  // namespace engine::detail
 

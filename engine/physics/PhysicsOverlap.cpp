@@ -155,84 +155,78 @@ bool TriangleMeetsBox(const btVector3 v[3], const btVector3& e) {
     return true;
 }
 
+// Bullet's distance algorithm on the box and one triangle of the mesh.
+bool BulletTouches(const btBoxShape& box, const btTransform& boxPose, const btTransform& meshPose, const btVector3* t,
+                   float triangleMargin, float maxDistance) {
+    btTriangleShape tri(t[0], t[1], t[2]);
+    tri.setMargin(triangleMargin);
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver depth;
+    btDiscreteCollisionDetectorInterface::ClosestPointInput in;
+    in.m_transformA = boxPose;
+    in.m_transformB = meshPose;
+    in.m_maximumDistanceSquared = maxDistance * maxDistance;
+    btGjkPairDetector gjk(&box, &tri, &simplex, &depth);
+    btPointCollector out;
+    gjk.getClosestPoints(in, out, nullptr);
+    return out.m_hasResult && out.m_distance <= 0.0f;
+}
+
 // Bullet's box is its core (the half extents less the margin) grown by the
 // margin in every direction, and each mesh triangle is grown by the mesh's
 // margin, so a triangle can touch only if it meets the box grown by the
-// mesh's margin on every side. Nearly every triangle Bullet would test lies
-// outside that box; the few inside go to Bullet's distance algorithm with
-// the shapes, poses and distance limit its mesh pair test uses, the box
-// first whichever side of the pair it is, as there. That keeps its answers,
-// which at a few millimetres are not those of exact geometry: it reports
-// gaps of up to a millimetre for triangles inside the margins, and even for
-// some that cut halfway into the box, so no triangle is taken as touching
-// without it. The cutting game is tuned to where it reports contact.
-struct BoxTriangles final : btTriangleCallback {
-    const btBoxShape* box = nullptr;
-    const btTransform* boxPose = nullptr;
-    const btTransform* meshPose = nullptr;
-    btTransform meshToBox;
-    btVector3 grown;   // the box's half extents plus the mesh's margin
-    btVector3 lo, hi;  // Bullet's pick of triangles, in the mesh's frame
-    float triangleMargin = 0;
-    float maxDistance = 0;
-    bool touching = false;
-
-    void processTriangle(btVector3* t, int, int) override {
-        // The answer is known at the first touching triangle.
-        if (touching || !TestTriangleAgainstAabb2(t, lo, hi)) return;
-        const btVector3 v[3] = {meshToBox(t[0]), meshToBox(t[1]), meshToBox(t[2])};
-        if (TriangleMeetsBox(v, grown) && BulletTouches(t)) touching = true;
-    }
-
-    bool BulletTouches(const btVector3* t) const {
-        btTriangleShape tri(t[0], t[1], t[2]);
-        tri.setMargin(triangleMargin);
-        btVoronoiSimplexSolver simplex;
-        btGjkEpaPenetrationDepthSolver depth;
-        btDiscreteCollisionDetectorInterface::ClosestPointInput in;
-        in.m_transformA = *boxPose;
-        in.m_transformB = *meshPose;
-        in.m_maximumDistanceSquared = maxDistance * maxDistance;
-        btGjkPairDetector gjk(box, &tri, &simplex, &depth);
-        btPointCollector out;
-        gjk.getClosestPoints(in, out, nullptr);
-        return out.m_hasResult && out.m_distance <= 0.0f;
-    }
-};
-
+// mesh's margin on every side. Bullet's mesh pair test looks at the
+// triangles whose bounds meet the box's bounds in the mesh's frame, grown by
+// the mesh's margin; nearly all of those lie outside the grown box. The few
+// inside go to Bullet's distance algorithm with the shapes, poses and
+// distance limit its mesh pair test uses, the box first whichever side of
+// the pair it is, as there. That keeps its answers, which at a few
+// millimetres are not those of exact geometry: it reports gaps of up to a
+// millimetre for triangles inside the margins, and even for some that cut
+// halfway into the box, so no triangle is taken as touching without it. The
+// cutting game is tuned to where it reports contact.
+//
+// A piece has a few dozen triangles, so they are walked in order rather
+// than through a triangle tree; the answer is known at the first that
+// touches, and which triangles are looked at does not depend on the order.
 bool BoxMesh(const ColliderEntry& boxEntry, const ColliderEntry& meshEntry) {
     const auto* box = static_cast<const btBoxShape*>(boxEntry.shape.get());
-    const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(meshEntry.shape.get());
-    const btTransform& boxPose = boxEntry.query->getWorldTransform();
-    const btTransform& meshPose = meshEntry.query->getWorldTransform();
-    BoxTriangles cb;
-    cb.box = box;
-    cb.boxPose = &boxPose;
-    cb.meshPose = &meshPose;
-    cb.triangleMargin = mesh->getMargin();
-    cb.meshToBox = boxPose.inverseTimes(meshPose);
-    // The grown box holds the rounded one; a hair more keeps float rounding
-    // in the frame change from dropping a triangle that grazes it.
-    const float reach = box->getMargin() + cb.triangleMargin;
-    cb.grown = (box->getHalfExtentsWithoutMargin() + btVector3(reach, reach, reach)) * 1.0001f;
-    cb.maxDistance = reach + std::min(box->getContactBreakingThreshold(gContactBreakingThreshold),
-                                      mesh->getContactBreakingThreshold(gContactBreakingThreshold));
-    // Bullet picks the triangles whose bounds meet the box's bounds in the
-    // mesh's frame grown by the mesh's margin.
+    const MeshTriangles& tris = *meshEntry.triangles;
+    const btTransform boxPose = PoseOf(boxEntry);
+    const btTransform meshPose = PoseOf(meshEntry);
+    const float triangleMargin = meshEntry.shape->getMargin();
+    // The triangles whose bounds meet the box's bounds in the mesh's frame.
     btVector3 lo, hi;
     box->getAabb(meshPose.inverseTimes(boxPose), lo, hi);
-    const btVector3 grow(cb.triangleMargin, cb.triangleMargin, cb.triangleMargin);
-    cb.lo = lo - grow;
-    cb.hi = hi + grow;
-    mesh->processAllTriangles(&cb, cb.lo, cb.hi);
-    return cb.touching;
+    const btVector3 grow(triangleMargin, triangleMargin, triangleMargin);
+    lo -= grow;
+    hi += grow;
+    // None can when the vertices' box is missed.
+    if (!TestAabbAgainstAabb2(lo, hi, tris.lo, tris.hi)) return false;
+
+    const btTransform meshToBox = boxPose.inverseTimes(meshPose);
+    // The grown box holds the rounded one; a hair more keeps float rounding
+    // in the frame change from dropping a triangle that grazes it.
+    const float reach = box->getMargin() + triangleMargin;
+    const btVector3 grown = (box->getHalfExtentsWithoutMargin() + btVector3(reach, reach, reach)) * 1.0001f;
+    const float maxDistance = reach + std::min(boxEntry.breakingThreshold, meshEntry.breakingThreshold);
+    const int count = tris.triangleCount();
+    const int* index = tris.indices.data();
+    for (int k = 0; k < count; ++k, index += 3) {
+        btVector3 t[3] = {tris.Vertex(index[0]), tris.Vertex(index[1]), tris.Vertex(index[2])};
+        if (!TestTriangleAgainstAabb2(t, lo, hi)) continue;
+        const btVector3 v[3] = {meshToBox(t[0]), meshToBox(t[1]), meshToBox(t[2])};
+        if (TriangleMeetsBox(v, grown) && BulletTouches(*box, boxPose, meshPose, t, triangleMargin, maxDistance))
+            return true;
+    }
+    return false;
 }
 
-bool IsTriangleMesh(const ColliderEntry& e) { return e.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE; }
+bool IsTriangleMesh(const ColliderEntry& e) { return e.triangles != nullptr; }
 
 }  // namespace
 
-bool ShapesOverlap(const ColliderEntry& a, const ColliderEntry& b, btCollisionWorld& helper) {
+bool ShapesOverlap(ColliderEntry& a, ColliderEntry& b, btCollisionWorld& helper) {
     if (!a.shape || !b.shape) return false;
     const Kind ka = a.kind, kb = b.kind;
     if (ka == Kind::Box && kb == Kind::Box) return BoxBox(a, b);
@@ -244,6 +238,8 @@ bool ShapesOverlap(const ColliderEntry& a, const ColliderEntry& b, btCollisionWo
     if (kb == Kind::Sphere && ka == Kind::Box) return SqDistPointBox(b.position, a) <= b.radius * b.radius;
     if (ka == Kind::Box && kb == Kind::Mesh && IsTriangleMesh(b)) return BoxMesh(a, b);
     if (kb == Kind::Box && ka == Kind::Mesh && IsTriangleMesh(a)) return BoxMesh(b, a);
+    PrepareForBullet(a);
+    PrepareForBullet(b);
     TouchCallback cb;
     helper.contactPairTest(a.query.get(), b.query.get(), cb);
     return cb.touching;

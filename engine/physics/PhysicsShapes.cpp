@@ -64,7 +64,23 @@ void BuildMesh(ColliderEntry& e, const Vec3& scale) {
     }
     // A mirroring scale turns the winding over; keep front faces in front.
     const bool mirrored = scale.x * scale.y * scale.z < 0.0f;
-    auto tris = std::make_unique<btTriangleMesh>(true, false);
+    auto tris = std::make_unique<MeshTriangles>();
+    tris->vertices.resize(3 * nv);
+    for (size_t i = 0; i < nv; ++i) {
+        const Vec3 v = Vec3::Scale(mesh->vertices[i], scale);
+        tris->vertices[3 * i] = v.x;
+        tris->vertices[3 * i + 1] = v.y;
+        tris->vertices[3 * i + 2] = v.z;
+    }
+    // The box of the vertices the triangles use: what Bullet would find by
+    // walking the triangles, handed to it so that it does not.
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    auto use = [&](uint32_t i) {
+        const btVector3 v = tris->Vertex(static_cast<int>(i));
+        lo.setMin(v);
+        hi.setMax(v);
+        tris->indices.push_back(static_cast<int>(i));
+    };
     size_t bad = 0;
     for (const auto& sub : mesh->subMeshes) {
         for (size_t i = 0; i + 2 < sub.size(); i += 3) {
@@ -74,15 +90,22 @@ void BuildMesh(ColliderEntry& e, const Vec3& scale) {
                 continue;
             }
             if (mirrored) std::swap(b, c);
-            tris->addTriangle(ToBt(Vec3::Scale(mesh->vertices[a], scale)), ToBt(Vec3::Scale(mesh->vertices[b], scale)),
-                              ToBt(Vec3::Scale(mesh->vertices[c], scale)), false);
+            use(a);
+            use(b);
+            use(c);
         }
     }
     if (bad)
         Log::Error(std::string("mesh collider on '") + who + "': " + std::to_string(bad) +
                    " triangles index past the vertex list and were left out");
-    if (tris->getNumTriangles() == 0) return;
-    auto shape = std::make_unique<btBvhTriangleMeshShape>(tris.get(), true, true);
+    if (tris->indices.empty()) return;
+    tris->lo = lo;
+    tris->hi = hi;
+    tris->array = std::make_unique<btTriangleIndexVertexArray>(
+        tris->triangleCount(), tris->indices.data(), static_cast<int>(3 * sizeof(int)), static_cast<int>(nv),
+        tris->vertices.data(), static_cast<int>(3 * sizeof(float)));
+    tris->array->setPremadeAabb(lo, hi);
+    auto shape = std::make_unique<btBvhTriangleMeshShape>(tris->array.get(), true, false);
     shape->setMargin(kHullMargin);
     e.triangles = std::move(tris);
     e.shape = std::move(shape);
@@ -91,6 +114,7 @@ void BuildMesh(ColliderEntry& e, const Vec3& scale) {
 }  // namespace
 
 void BuildShape(ColliderEntry& e, const Vec3& lossyScale) {
+    e.query.reset();
     e.shape.reset();
     e.triangles.reset();
     e.scale = lossyScale;
@@ -129,6 +153,20 @@ void BuildShape(ColliderEntry& e, const Vec3& lossyScale) {
             BuildMesh(e, lossyScale);
             break;
     }
+    if (e.shape) e.breakingThreshold = e.shape->getContactBreakingThreshold(gContactBreakingThreshold);
+}
+
+void PrepareForBullet(ColliderEntry& e) {
+    if (e.triangles && !e.triangles->tree) {
+        static_cast<btBvhTriangleMeshShape*>(e.shape.get())->buildOptimizedBvh();
+        e.triangles->tree = true;
+    }
+    if (!e.query) {
+        e.query = std::make_unique<btCollisionObject>();
+        e.query->setCollisionShape(e.shape.get());
+        e.query->setUserPointer(&e);
+    }
+    e.query->setWorldTransform(PoseOf(e));
 }
 
 namespace {
@@ -243,6 +281,7 @@ bool RayTestShape(const RayShape& s, const Vec3& origin, const Vec3& dir, float 
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
         btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+        PrepareForBullet(*s.entry);
         btCollisionWorld::rayTestSingle(fromT, toT, e.query.get(), e.shape.get(), e.query->getWorldTransform(), cb);
         // A hit at the very start means the ray began inside a hull (a
         // stretch that starts later starts outside the box, so outside it).

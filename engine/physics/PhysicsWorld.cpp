@@ -151,10 +151,6 @@ void PhysicsWorld::Impl::AddObjects(ColliderEntry& e) {
     if (!e.shape) return;
     const btTransform pose = Pose(e.position, e.rotation);
     const bool isStatic = e.role == Role::Static;
-    e.query = std::make_unique<btCollisionObject>();
-    e.query->setCollisionShape(e.shape.get());
-    e.query->setUserPointer(&e);
-    e.query->setWorldTransform(pose);
     btVector3 lo, hi;
     e.shape->getAabb(pose, lo, hi);
     const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
@@ -173,6 +169,7 @@ void PhysicsWorld::Impl::AddObjects(ColliderEntry& e) {
         return;
     }
     // Solid static and kinematic colliders are what dynamic bodies land on.
+    PrepareForBullet(e);
     e.solid = std::make_unique<btCollisionObject>();
     e.solid->setCollisionShape(e.shape.get());
     e.solid->setUserPointer(&e);
@@ -231,7 +228,7 @@ void PhysicsWorld::Impl::Place(ColliderEntry& e, bool movedWithBody) {
     }
     ComputePose(e);
     const btTransform pose = Pose(e.position, e.rotation);
-    if (e.query) UpdateLeaf(e, pose);
+    if (e.leaf) UpdateLeaf(e, pose);
     if (e.solid) {
         e.solid->setWorldTransform(pose);
         dynamics->updateSingleAabb(e.solid.get());
@@ -251,7 +248,6 @@ void PhysicsWorld::Impl::Place(ColliderEntry& e, bool movedWithBody) {
 }
 
 void PhysicsWorld::Impl::UpdateLeaf(ColliderEntry& e, const btTransform& pose) {
-    e.query->setWorldTransform(pose);
     btVector3 lo, hi;
     e.shape->getAabb(pose, lo, hi);
     btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);

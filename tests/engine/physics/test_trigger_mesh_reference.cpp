@@ -1,11 +1,12 @@
-// Trigger contact between a box and a triangle mesh against Bullet's own
-// pair test. The world walks a mesh's triangles itself and stops at the first
+// Mesh colliders against Bullet's own answers. Trigger contact between a
+// box and a triangle mesh against Bullet's own pair test. The world walks a mesh's triangles itself and stops at the first
 // that touches; the contact it reports must be the one Bullet's mesh pair
 // test reports for the same shapes (a box with the world's margin, a mesh
 // with its margin) at the same poses. Blade-sized boxes are put at random
 // near hair-like strips, so many pairs sit in the last millimetre where the
 // margins and Bullet's distance search decide, whichever side moves.
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -156,6 +157,101 @@ TEST_P(TriggerMeshReferenceTest, BoxAgainstMeshTouchesWhereBulletSaysSo) {
     EXPECT_GT(touching, pairs / 5);
     EXPECT_GT(apart, pairs / 5);
     EXPECT_LE(disagreements, pairs / 200);
+}
+
+// A triangle mesh collider against a Bullet shape built the plain way, from
+// a btTriangleMesh of the scaled corners of every triangle: the same bounds,
+// and the same ray hits. The scales turn the mesh inside out and
+// stretch it; the mesh has a vertex no triangle uses and a triangle that
+// indexes past the vertices, which both must leave out.
+TEST_F(PhysicsTest, MeshColliderBoundsAndRaysMatchBulletsOwnShape) {
+    std::mt19937 rng(5151);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    std::shared_ptr<Mesh> mesh = StripMesh(rng);
+    mesh->vertices.push_back({3, 3, 3});  // used by no triangle
+    std::vector<uint32_t> tris = mesh->subMeshes[0];
+    tris.insert(tris.end(), {0, 1, 999});
+    mesh->SetTriangles(std::move(tris));
+
+    const Vec3 scales[] = {{1, 1, 1}, {2, 0.5f, 1.5f}, {-1, 1, 1}, {1.2f, -0.7f, -2}};
+    for (const Vec3& scale : scales) {
+        GameObject* o = engine.CreateObject("strand");
+        o->transform().SetPositionAndRotation({0.01f, -0.02f, 0.03f}, Quat::Euler(20, 40, 60));
+        o->transform().SetLocalScale(scale);
+        auto* c = o->AddComponent<MeshCollider>();
+        c->SetSharedMesh(mesh);
+        c->SetIsTrigger(true);
+
+        btTriangleMesh plain(true, false);
+        const bool mirrored = scale.x * scale.y * scale.z < 0.0f;
+        const std::vector<uint32_t>& idx = mesh->subMeshes[0];
+        for (size_t k = 0; k + 2 < idx.size(); k += 3) {
+            uint32_t a = idx[k], b = idx[k + 1], d = idx[k + 2];
+            if (a >= mesh->vertices.size() || b >= mesh->vertices.size() || d >= mesh->vertices.size()) continue;
+            if (mirrored) std::swap(b, d);
+            plain.addTriangle(Bt(Vec3::Scale(mesh->vertices[a], scale)), Bt(Vec3::Scale(mesh->vertices[b], scale)),
+                              Bt(Vec3::Scale(mesh->vertices[d], scale)), false);
+        }
+        btBvhTriangleMeshShape shape(&plain, true, true);
+        shape.setMargin(0.001f);
+        const Quat q = o->transform().rotation();
+        const btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), Bt(o->transform().position()));
+        btCollisionObject object;
+        object.setCollisionShape(&shape);
+        object.setWorldTransform(pose);
+
+        btVector3 lo, hi;
+        shape.getAabb(pose, lo, hi);
+        const Bounds b = c->bounds();
+        const btVector3 centre = (lo + hi) * 0.5f, extents = (hi - lo) * 0.5f;
+        EXPECT_EQ(b.center, (Vec3{centre.x(), centre.y(), centre.z()}));
+        EXPECT_EQ(b.extents, (Vec3{extents.x(), extents.y(), extents.z()}));
+        const float pad = 1e-5f * std::max({1.0f, std::fabs(lo.x()), std::fabs(lo.y()), std::fabs(lo.z()),
+                                            std::fabs(hi.x()), std::fabs(hi.y()), std::fabs(hi.z())});
+
+        int hits = 0, mismatches = 0;
+        for (int r = 0; r < 400; ++r) {
+            // Rays at a point of the strip from either side, from outside
+            // its box, so that the world hands Bullet the stretch the box
+            // cuts from the ray.
+            const size_t k = 3 * (rng() % (idx.size() / 3 - 1));
+            const float s1 = 0.5f + 0.5f * u(rng), s2 = (1.0f - s1) * (0.5f + 0.5f * u(rng));
+            const Vec3 at = mesh->vertices[idx[k]] * (1.0f - s1 - s2) + mesh->vertices[idx[k + 1]] * s1 +
+                            mesh->vertices[idx[k + 2]] * s2;
+            const Vec3 target = o->transform().TransformPoint(at);
+            const Vec3 from = target + Vec3{u(rng), u(rng), u(rng)}.normalized() * 0.4f;
+            RaycastHit got;
+            const bool hit = c->Raycast(Ray{from, target - from}, got, 1.0f);
+            // Bullet on the stretch of the ray inside the (padded) box.
+            const Vec3 dir = (target - from) / (target - from).magnitude();
+            float enter = 0.0f, exit = 1.0f;
+            for (int i = 0; i < 3; ++i) {
+                if (dir[i] == 0.0f) continue;
+                const float inv = 1.0f / dir[i];
+                float t1 = (lo[i] - pad - from[i]) * inv, t2 = (hi[i] + pad - from[i]) * inv;
+                if (t1 > t2) std::swap(t1, t2);
+                enter = std::max(enter, t1);
+                exit = std::min(exit, t2);
+            }
+            bool want = false;
+            float distance = 0;
+            if (enter <= exit) {
+                const btVector3 a = Bt(from + dir * enter), z = Bt(from + dir * exit);
+                btCollisionWorld::ClosestRayResultCallback cb(a, z);
+                cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+                btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), a),
+                                                btTransform(btQuaternion::getIdentity(), z), &object, &shape, pose, cb);
+                want = cb.hasHit() && cb.m_closestHitFraction > 0.0f;
+                distance = enter + cb.m_closestHitFraction * (exit - enter);
+            }
+            hits += hit;
+            if (hit != want || (hit && std::fabs(got.distance - distance) > 1e-6f)) ++mismatches;
+        }
+        EXPECT_EQ(mismatches, 0) << "scale " << scale.x << ", " << scale.y << ", " << scale.z;
+        EXPECT_GT(hits, 100);
+        engine.Destroy(o);
+        Steps(1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, TriggerMeshReferenceTest, ::testing::Bool(),
