@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TweenPosition.h"
+#include "src/common/AdService.h"
 #include "src/frontend/Global.h"
 #include "src/frontend/PrefKeys.h"
 #include "src/gameplay/ControllerConversionTrigger.h"
@@ -92,6 +93,7 @@ struct Autoplay::State {
     bool passed = false;
     bool ended = false;
     bool sawFailed = false;
+    int failures = 0;
     double endedAt = -1;
     double simulated = 0;
     long long frames = 0;
@@ -430,7 +432,11 @@ struct Autoplay::State {
             TapButton("NextCustomer");
             realWait = 1.0;
         } else if (Shown("TryAgain") && style != Style::Idle) {
-            TapButton("TryAgain");
+            // The clock's ring stays full after a time-up: only a revive
+            // gives time back. Without one, keep cutting and be timed out
+            // again.
+            if (style == Style::Poor && AdService::Current() && Shown("Revive")) TapButton("Revive");
+            else TapButton("TryAgain");
             realWait = 1.0;
         }
     }
@@ -442,7 +448,10 @@ struct Autoplay::State {
             if (a != std::string::npos) accuracies.push_back(std::atof(line.c_str() + a + 11));
             if (line.find("\"variant\":\"failed\"") != std::string::npos) {
                 sawFailed = true;
+                ++failures;
                 if (style == Style::Idle) End(false);
+                // A second time-up with no revive to be had: the customer is lost.
+                if (style == Style::Poor && failures >= 2 && !AdService::Current()) End(false);
             } else {
                 ++served;
                 if (line.find("\"variant\":\"complete\"") != std::string::npos) End(true);

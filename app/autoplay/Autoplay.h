@@ -6,7 +6,9 @@
 // on buttons where they sit on the screen and finger drags over the hair.
 //
 //   good  serves every customer above the level's minimum
-//   poor  hands the first customer in short, then resumes and finishes
+//   poor  stops short and lets the clock hand the first customer in; then
+//         revives with a video and finishes, or, with no video to be had,
+//         keeps cutting until the full ring times it out again
 //   idle  starts the level and touches nothing more, so the clock runs out
 //
 // Call BeforeFrame before each engine step and AfterFrame after it; when

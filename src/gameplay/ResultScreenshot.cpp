@@ -9,6 +9,7 @@
 #include "engine/platform/ScreenCapture.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Png.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
 namespace salon::ResultScreenshot {
@@ -21,10 +22,21 @@ constexpr float kRetryInterval = 0.5f;
 
 engine::Sequence Take(engine::Ref<engine::GameObject> canvas, std::string fileName) {
     if (engine::DataFolder::Exists(fileName)) engine::DataFolder::Delete(fileName);
-    if (canvas) canvas->SetActive(false);
+    // Only the drawing is hidden. Switching the object off would stop every
+    // sequence and scheduled call below it for good: the clock's countdown,
+    // the toaster's messages, whatever the screen was animating.
+    engine::Ref<engine::Canvas> drawn;
+    if (canvas) {
+        drawn = canvas->GetComponent<engine::Canvas>();
+        if (!drawn)
+            engine::Log::WarningOnce("result screenshot: '" + canvas->name() +
+                                     "' has no canvas to hide; the capture shows the interface");
+    }
+    const bool hid = drawn && drawn->enabled();
+    if (hid) drawn->SetEnabled(false);
     engine::ScreenCapture::CaptureScreenshot(fileName);
     co_await engine::EndOfFrame();
-    if (canvas) canvas->SetActive(true);
+    if (hid && drawn) drawn->SetEnabled(true);
 }
 
 engine::TexturePtr Decode(const std::string& fileName) {

@@ -21,8 +21,9 @@ inline constexpr const char* kFileName = "Level.png";
 // The longest the panel waits, in real seconds, for a picture it can read.
 inline constexpr float kLoadPatience = 2.0f;
 
-// Removes the old file, hides `canvas` and asks for a capture of this frame;
-// the canvas shows again once the frame has ended.
+// Removes the old file, hides the drawing of the canvas on `canvas` and asks
+// for a capture of this frame; the canvas draws again once the frame has
+// ended. The objects under it stay active throughout.
 engine::Sequence Take(engine::Ref<engine::GameObject> canvas, std::string fileName);
 
 // Waits 10 frames for the capture to land, reads and decodes it (trying again

@@ -140,24 +140,29 @@ TEST(AutoplayGood, SeveralCustomersAreServedOneAfterAnother) {
     EXPECT_GT(Time(*complete), Time(*done[0]));
 }
 
-TEST(AutoplayPoor, AFailedHandInThenAPassOnTheSecond) {
+TEST(AutoplayPoor, TheClockHandsTheCustomerInAndTimesItOutAgainWithoutARevive) {
     const Played r = Play("poor", "--level 1 --autoplay=poor --quit-after 900");
     ASSERT_EQ(r.exitCode, 0);
     const auto results = All(r, "\"kind\":\"results\"");
     ASSERT_EQ(results.size(), 2u);
-    EXPECT_NE(results[0]->find("\"variant\":\"failed\""), std::string::npos);
-    EXPECT_NE(results[1]->find("\"variant\":\"complete\""), std::string::npos);
+    for (const std::string* res : results) EXPECT_NE(res->find("\"variant\":\"failed\""), std::string::npos);
     const auto judged = All(r, "\"event\":\"judged\"");
     ASSERT_EQ(judged.size(), 2u);
     EXPECT_LT(std::atof(TraceField(*judged[0], "accuracy").c_str()),
               std::atof(TraceField(*judged[0], "minimum").c_str()));
-    EXPECT_EQ(TraceField(*judged[0], "passed"), "false");
-    EXPECT_EQ(TraceField(*judged[1], "passed"), "true");
+    for (const std::string* j : judged) EXPECT_EQ(TraceField(*j, "passed"), "false");
+    // Both hand-ins are the clock's: the ring stays full after the first, so
+    // a second time-up follows within seconds of the first results.
+    const auto timeUps = All(r, "\"text\":\"Time Up\"");
+    ASSERT_GE(timeUps.size(), 2u);
+    EXPECT_GT(Time(*timeUps[1]), Time(*results[0]));
+    EXPECT_LT(Time(*timeUps[1]) - Time(*results[0]), 10.0);
+    EXPECT_LT(Time(*timeUps[1]), Time(*results[1]));
     ASSERT_FALSE(r.summary.empty());
-    EXPECT_EQ(TraceField(r.summary, "passed"), "true");
-    EXPECT_EQ(TraceField(r.summary, "served"), "1");
-    EXPECT_EQ(TraceField(r.summary, "CompletedLevels"), "1");
-    EXPECT_GT(std::atoi(TraceField(r.summary, "coins").c_str()), 0);
+    EXPECT_EQ(TraceField(r.summary, "passed"), "false");
+    EXPECT_EQ(TraceField(r.summary, "served"), "0");
+    EXPECT_EQ(TraceField(r.summary, "CompletedLevels"), "0");
+    EXPECT_EQ(TraceField(r.summary, "coins"), "0");
 }
 
 TEST(AutoplayReplay, ARecordedRunReplaysToTheSameTrace) {

@@ -32,7 +32,66 @@ protected:
         ASSERT_TRUE(engine.LoadSceneNow(salon::StartScene(engine)));
         Step();
     }
+
+    engine::GameObject* Named(const std::string& name) {
+        for (const auto& o : engine.objects())
+            if (o->name() == name) return o.get();
+        return nullptr;
+    }
+
+    // A tap on the screen where the object sits, as a finger would give it.
+    void TapOn(engine::GameObject& o) {
+        const engine::Rect r = o.GetComponent<engine::RectTransform>()->screenRect();
+        Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    }
+
+    // Past the first-time overlay: the level's clock and customers start.
+    void StartPlaying() {
+        Load();
+        engine::GameObject* words = Named("TutorialText");
+        ASSERT_NE(words, nullptr);
+        ASSERT_TRUE(StepUntil([&] { return words->activeInHierarchy(); }, 10.0f));
+
+        // The screen is still uncovering; a player taps until the game goes.
+        engine::GameObject* overlay = Named("TapToStart");
+        for (int i = 0; i < 60 && overlay->activeSelf(); ++i) TapOn(*overlay);
+        ASSERT_FALSE(overlay->activeSelf());
+        ASSERT_TRUE(StepUntil(
+            [] { return salon::TimerClock::Instance && salon::TimerClock::Instance->remainingTime() > 0; }, 5.0f));
+    }
+
+    size_t CountTraced(std::string_view kind, std::string_view fragment) const {
+        size_t n = 0;
+        for (const std::string& l : Traced(kind))
+            if (l.find(fragment) != std::string::npos) ++n;
+        return n;
+    }
 };
+
+// The capture at a hand-in hides the play screen's drawing only: the clock
+// under it keeps its countdown, so a customer who failed by the clock is
+// timed out again while the ring stays full, and a toast shown at the
+// hand-in still slides away.
+TEST_F(GamePlaySceneTest, AfterAFailedHandInTheClockCountsDownAndTimesUpAgain) {
+    StartPlaying();
+    salon::TimerClock* clock = salon::TimerClock::Instance.get();
+    ASSERT_TRUE(StepUntil([&] { return CountTraced("results", "\"variant\":\"failed\"") > 0; }, 240.0f));
+    EXPECT_EQ(CountTraced("toast", "\"text\":\"Time Up\""), 1u);
+    engine::GameObject* keepCutting = Named("TryAgain");
+    ASSERT_NE(keepCutting, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return keepCutting->activeInHierarchy(); }, 3.0f));
+    StepSeconds(0.6f);  // the strip slides in
+    TapOn(*keepCutting);
+    EXPECT_FALSE(Manager::manager->LevelEndPanel->activeSelf());
+    EXPECT_TRUE(Manager::manager->canvas->activeSelf());
+
+    const float before = clock->remainingTime();
+    StepSeconds(3.0f);
+    EXPECT_LE(clock->remainingTime(), before - 2.0f) << "the countdown goes on after the hand-in";
+    ASSERT_TRUE(StepUntil([&] { return CountTraced("toast", "\"text\":\"Time Up\"") > 1; }, 10.0f));
+    ASSERT_TRUE(StepUntil([&] { return CountTraced("results", "\"variant\":\"failed\"") > 1; }, 20.0f));
+    ASSERT_TRUE(StepUntil([] { return !salon::WarningText::warning->Toasted; }, 5.0f));
+}
 
 TEST_F(GamePlaySceneTest, TheManagerAndTheSceneSingletonsAreInPlace) {
     Load();

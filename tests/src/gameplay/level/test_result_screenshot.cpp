@@ -54,7 +54,8 @@ TEST_F(ResultScreenshotDrawn, TheHandInCapturesTheSceneWithoutTheInterfaceAndSho
     const uint8_t* centre = &shot.rgba[(static_cast<size_t>(kH / 2) * kW + kW / 2) * 4];
     EXPECT_LT(centre[0], 40) << "the interface is hidden while the screen is captured";
     EXPECT_GT(centre[1], 110);
-    EXPECT_TRUE(hud->activeSelf()) << "and shown again after it";
+    EXPECT_TRUE(hud->activeSelf()) << "the interface is never switched off";
+    EXPECT_TRUE(hud->GetComponent<engine::Canvas>()->enabled()) << "and draws again after the capture";
 
     ASSERT_NE(m->LEScreenShot->sprite, nullptr);
     EXPECT_EQ(m->LEScreenShot->sprite->texture->width(), kW);
