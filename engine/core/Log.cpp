@@ -1,9 +1,12 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Printable.h"
 
 namespace engine {
 namespace {
@@ -32,8 +35,13 @@ const char* LogLevelName(LogLevel level) {
     return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view message) {
+void Log::Write(LogLevel level, std::string_view raw) {
     LogState& s = State();
+    // Messages quote file names, typed text and lines of data files; none of
+    // it may reach a terminal as control codes or broken characters.
+    std::string escaped;
+    if (!IsPrintable(raw)) escaped = Printable(raw, std::numeric_limits<size_t>::max());
+    const std::string_view message = escaped.empty() ? raw : std::string_view(escaped);
     if (s.echo)
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
     // A sink that logs must not recurse into itself.
