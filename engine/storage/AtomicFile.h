@@ -15,8 +15,17 @@ namespace engine {
 // is then unchanged and no temporary file is left.
 bool WriteFileAtomically(const std::string& fullPath, const uint8_t* data, size_t size);
 
-// Reads a whole file into out. Returns false with a log line when it cannot
-// be read.
-bool ReadWholeFile(const std::string& fullPath, std::vector<uint8_t>& out);
+// Opens a file for reading only when it is a regular file of at most
+// maxBytes: a folder, a pipe or a device (which could block the open or never
+// end) and anything larger are refused before a byte is read. Returns the
+// descriptor, or -1 with `error` saying why. No log line.
+int OpenRegularFile(const std::string& fullPath, size_t maxBytes, std::string& error);
+
+// Reads a whole regular file of at most maxBytes into out; false with `error`
+// saying why, and out empty, otherwise. No log line.
+bool ReadRegularFile(const std::string& fullPath, size_t maxBytes, std::vector<uint8_t>& out, std::string& error);
+
+// As ReadRegularFile, with the reason logged as a warning.
+bool ReadWholeFile(const std::string& fullPath, std::vector<uint8_t>& out, size_t maxBytes);
 
 }  // namespace engine

@@ -1,10 +1,8 @@
 #include "engine/storage/DataFolder.h"
 
 #include <pwd.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -49,22 +47,6 @@ const char* RejectReason(std::string_view name) {
     return nullptr;
 }
 
-// A write killed between creating its temporary file and the rename leaves
-// "<name>.tmp-<pid>-<n>" behind; remove those whose writer is gone.
-void RemoveStaleTemporaries(const fs::path& dir) {
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const size_t at = name.rfind(".tmp-");
-        if (at == std::string::npos) continue;
-        const long pid = std::strtol(name.c_str() + at + 5, nullptr, 10);
-        if (pid <= 0 || pid == ::getpid()) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        std::error_code rmErr;
-        if (it->is_regular_file(rmErr)) fs::remove(it->path(), rmErr);
-    }
-}
-
 }  // namespace
 
 bool DataFolder::Init(const std::string& requested) {
@@ -88,7 +70,6 @@ bool DataFolder::Init(const std::string& requested) {
         return false;
     }
     FolderPath() = p.string();
-    RemoveStaleTemporaries(p);
     return true;
 }
 
@@ -130,11 +111,11 @@ bool DataFolder::Exists(std::string_view fileName) {
     return fs::is_regular_file(full, ec);
 }
 
-bool DataFolder::ReadAllBytes(std::string_view fileName, std::vector<uint8_t>& out) {
+bool DataFolder::ReadAllBytes(std::string_view fileName, std::vector<uint8_t>& out, size_t maxBytes) {
     out.clear();
     std::string full = Resolve(fileName);
     if (full.empty()) return false;
-    return ReadWholeFile(full, out);
+    return ReadWholeFile(full, out, maxBytes);
 }
 
 bool DataFolder::WriteAllBytes(std::string_view fileName, const std::vector<uint8_t>& bytes) {

@@ -28,8 +28,10 @@ public:
     static std::string Resolve(std::string_view fileName);
 
     static bool Exists(std::string_view fileName);
-    // False with a log line when the file is missing or unreadable.
-    static bool ReadAllBytes(std::string_view fileName, std::vector<uint8_t>& out);
+    // False with a log line when the file is missing, unreadable, not a
+    // regular file, or larger than maxBytes (checked before it is read).
+    static constexpr size_t kMaxReadBytes = size_t{64} << 20;
+    static bool ReadAllBytes(std::string_view fileName, std::vector<uint8_t>& out, size_t maxBytes = kMaxReadBytes);
     // Replaces the file as a whole (temporary file, then rename). Missing
     // sub-folders in the name are created.
     static bool WriteAllBytes(std::string_view fileName, const std::vector<uint8_t>& bytes);

@@ -146,12 +146,39 @@ TEST_F(DataFolderTest, KilledWriterNeverLeavesAHalfFile) {
         EXPECT_TRUE(out == a || out == b) << "round " << round << ": " << out.size() << " bytes";
     }
     // Temporaries the killed writers left are cleared the next time the
-    // folder is opened.
-    ASSERT_TRUE(DataFolder::Init(DataFolder::path()));
+    // file is written.
+    ASSERT_TRUE(DataFolder::WriteAllBytes("Level.png", a));
     EXPECT_EQ(tmp.List(), std::vector<std::string>{"data"});
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(DataFolder::path())) names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"Level.png"});
+}
+
+// Only the exact temporaries of the file being written, left by a writer
+// that is gone, are removed; a player's files that look alike stay.
+TEST_F(DataFolderTest, OnlyTheGamesOwnStaleTemporariesAreRemoved) {
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), alive = std::to_string(::getppid());
+    const std::string base = DataFolder::path() + "/";
+    const std::vector<std::string> removed = {"Level.png.tmp-" + dead + "-0", "Level.png.tmp-" + dead + "-17"};
+    const std::vector<std::string> kept = {
+        "notes.txt.tmp-" + dead + "-0",      // another file's name
+        "Level.png.tmp-" + dead,             // not the form we write
+        "Level.png.tmp-" + dead + "-1.bak",  // a copy someone made
+        "xLevel.png.tmp-" + dead + "-0",     // a longer name
+        "Level.png.tmp-" + alive + "-0",     // a writer still running
+    };
+    for (const auto& n : removed) storage_test::WriteText(base + n, "stale");
+    for (const auto& n : kept) storage_test::WriteText(base + n, "mine");
+    fs::create_directories(base + "Level.png.tmp-" + dead + "-3/inner");  // a folder is never ours
+
+    ASSERT_TRUE(DataFolder::WriteAllBytes("Level.png", Bytes("new")));
+    for (const auto& n : removed) EXPECT_FALSE(fs::exists(base + n)) << n;
+    for (const auto& n : kept) EXPECT_EQ(storage_test::ReadText(base + n), "mine") << n;
+    EXPECT_TRUE(fs::is_directory(base + "Level.png.tmp-" + dead + "-3/inner"));
 }
 
 TEST(DataFolderDefaultPath, FollowsXdgThenHome) {
