@@ -3,8 +3,11 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -16,8 +19,24 @@ namespace engine {
 namespace {
 
 // Larger images are refused before anything is allocated for them: a damaged
-// header must not make us allocate gigabytes.
+// header must not make us allocate gigabytes. The pixel bound holds an 8K
+// screen (7680 x 4320), the largest capture the game makes.
 constexpr png_uint_32 kMaxSide = 8192;
+constexpr size_t kMaxPixels = size_t{1} << 25;
+// libpng buffers each chunk other than the pixel data whole, and inflates
+// compressed text and colour profiles into memory: without a bound a chunk
+// header claiming a gigabyte is a gigabyte allocated. Nothing the game reads
+// needs more than a colour palette.
+constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
+constexpr png_uint_32 kMaxAncillaryChunks = 64;
+// A file a little larger than the biggest image stored uncompressed.
+constexpr size_t kMaxFileBytes = kMaxPixels * 4 + (size_t{16} << 20);
+
+// Chunks that describe the image (text, colour profiles, times, physical
+// size, suggested palettes, Exif). The pixels come out the same without
+// them, so they are skipped unread.
+constexpr png_byte kSkippedChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0"
+                                       "sCAL\0sPLT\0sRGB\0sTER\0tEXt\0tIME\0zTXt";
 
 // libpng reports errors through a callback that must not return; it jumps
 // back to the setjmp in the function that drives libpng. That function and
@@ -42,17 +61,25 @@ void OnWarning(png_structp, png_const_charp) {}
 
 // ---- Decoding ----
 
+// Where the encoded bytes come from: a buffer in memory or an open file.
 struct ReadSource {
-    const uint8_t* data;
-    size_t size;
-    size_t pos;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+    std::FILE* file = nullptr;
+
+    size_t Read(uint8_t* out, size_t n) {
+        if (file) return std::fread(out, 1, n, file);
+        n = std::min(n, size - pos);
+        if (n) std::memcpy(out, data + pos, n);
+        pos += n;
+        return n;
+    }
 };
 
 void ReadBytes(png_structp png, png_bytep out, png_size_t n) {
     auto* src = static_cast<ReadSource*>(png_get_io_ptr(png));
-    if (src->size - src->pos < n) png_error(png, "the data ends early (truncated file)");
-    std::memcpy(out, src->data + src->pos, n);
-    src->pos += n;
+    if (src->Read(out, n) != n) png_error(png, "the data ends early (truncated file)");
 }
 
 struct ReadGuard {
@@ -66,9 +93,16 @@ struct ReadGuard {
 bool ReadHeader(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxAncillaryChunks);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks,
+                                static_cast<int>(sizeof kSkippedChunks / 5));
     png_read_info(png, info);
     width = png_get_image_width(png, info);
     height = png_get_image_height(png, info);
+    if (static_cast<size_t>(width) * height > kMaxPixels)
+        png_error(png, "the image has more pixels than a screen capture can");
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
     if (bitDepth == 16) png_set_scale_16(png);
@@ -141,7 +175,8 @@ bool WriteAll(png_structp png, png_infop info, const RgbaImage& image, png_bytep
 std::string Encode(const RgbaImage& image, std::vector<uint8_t>& out) {
     out.clear();
     if (image.width <= 0 || image.height <= 0 || static_cast<png_uint_32>(image.width) > kMaxSide ||
-        static_cast<png_uint_32>(image.height) > kMaxSide)
+        static_cast<png_uint_32>(image.height) > kMaxSide ||
+        static_cast<size_t>(image.width) * static_cast<size_t>(image.height) > kMaxPixels)
         return "the image size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                " is empty or too large";
     const size_t stride = static_cast<size_t>(image.width) * 4;
@@ -165,16 +200,20 @@ std::string Encode(const RgbaImage& image, std::vector<uint8_t>& out) {
     return {};
 }
 
-std::string Decode(const uint8_t* data, size_t size, RgbaImage& out) {
+std::string Decode(ReadSource& src, RgbaImage& out) {
     out = RgbaImage{};
-    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return "the data is not a PNG file";
+    // The signature is checked before libpng sees a byte, so a file that is
+    // not a PNG costs eight bytes.
+    uint8_t signature[8];
+    if (src.Read(signature, sizeof signature) != sizeof signature || png_sig_cmp(signature, 0, 8) != 0)
+        return "the data is not a PNG file";
     PngErrors errors;
     ReadGuard g;
     g.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, OnError, OnWarning);
     if (g.png) g.info = png_create_info_struct(g.png);
     if (!g.png || !g.info) return "out of memory";
-    ReadSource src{data, size, 0};
     png_set_read_fn(g.png, &src, ReadBytes);
+    png_set_sig_bytes(g.png, 8);
     png_uint_32 width = 0, height = 0;
     if (!ReadHeader(g.png, g.info, width, height)) return errors.message;
     RgbaImage image;
@@ -204,7 +243,10 @@ bool EncodePng(const RgbaImage& image, std::vector<uint8_t>& out) {
 }
 
 bool DecodePng(const uint8_t* data, size_t size, RgbaImage& out) {
-    std::string why = Decode(data, size, out);
+    ReadSource src;
+    src.data = data;
+    src.size = data ? size : 0;
+    std::string why = Decode(src, out);
     if (why.empty()) return true;
     Log::Error("cannot decode PNG: " + why);
     return false;
@@ -222,9 +264,22 @@ bool WritePngFile(const std::string& fullPath, const RgbaImage& image) {
 
 bool ReadPngFile(const std::string& fullPath, RgbaImage& out) {
     out = RgbaImage{};
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(fullPath, bytes)) return false;
-    std::string why = Decode(bytes.data(), bytes.size(), out);
+    std::string why;
+    const int fd = OpenRegularFile(fullPath, kMaxFileBytes, why);
+    if (fd < 0) {
+        Log::Warning("cannot read the image " + fullPath + ": " + why);
+        return false;
+    }
+    // Decoded as it is read: only the pixels are ever held in memory.
+    ReadSource src;
+    src.file = ::fdopen(fd, "rb");
+    if (!src.file) {
+        ::close(fd);
+        Log::Warning("cannot read the image " + fullPath + ": out of memory");
+        return false;
+    }
+    why = Decode(src, out);
+    std::fclose(src.file);
     if (!why.empty()) {
         Log::Error("cannot read the image " + fullPath + ": " + why);
         return false;

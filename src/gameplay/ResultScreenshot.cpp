@@ -40,10 +40,12 @@ engine::Sequence Take(engine::Ref<engine::GameObject> canvas, std::string fileNa
 }
 
 engine::TexturePtr Decode(const std::string& fileName) {
-    std::vector<uint8_t> bytes;
-    if (!engine::DataFolder::ReadAllBytes(fileName, bytes)) return nullptr;
+    // Decoded straight from the file: its size and signature are checked
+    // before anything else is read.
+    const std::string path = engine::DataFolder::Resolve(fileName);
+    if (path.empty()) return nullptr;
     engine::RgbaImage image;
-    if (!engine::DecodePng(bytes.data(), bytes.size(), image)) return nullptr;
+    if (!engine::ReadPngFile(path, image)) return nullptr;
     auto tex = std::make_shared<engine::Texture>(image.width, image.height);
     tex->name = fileName;
     std::vector<uint8_t>& px = tex->mutablePixels();

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "tests/engine/storage/storage_test_util.h"
 
@@ -94,6 +97,38 @@ TEST(Png, FileRoundTripKeepsTopRowFirst) {
     EXPECT_FALSE(engine::ReadPngFile(tmp.File("missing.png"), back));
     EXPECT_TRUE(back.rgba.empty());
     EXPECT_TRUE(log.Has(LogLevel::Warning, {"missing.png"})) << log.Dump();
+}
+
+// A file is checked before it is read: its kind and size first, then its
+// signature; only the pixels are ever held in memory.
+TEST(Png, FilesThatAreNoImageAreRefusedBeforeTheyAreRead) {
+    storage_test::TempFolder tmp;
+    const std::string huge = tmp.File("huge.png"), text = tmp.File("text.png"), fifo = tmp.File("fifo.png");
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(engine::EncodePng(TestImage(4, 4), png));
+    storage_test::WriteText(huge, std::string(png.begin(), png.end()));
+    std::filesystem::resize_file(huge, size_t{1} << 30);  // sparse: costs no disk
+    storage_test::WriteText(text, std::string(100000, 'x'));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    struct Case {
+        std::string path, logged;
+    } cases[] = {
+        {huge, "bytes, more than"},
+        {text, "not a PNG file"},
+        {fifo, "not a regular file"},  // would block a plain open
+        {"/dev/zero", "not a regular file"},
+        {tmp.path(), "it is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogRecorder log;
+        RgbaImage img;
+        EXPECT_FALSE(engine::ReadPngFile(c.path, img));
+        EXPECT_TRUE(img.rgba.empty());
+        EXPECT_EQ(log.count(), 1u) << log.Dump();
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, {c.logged}) || log.Has(engine::LogLevel::Error, {c.logged}))
+            << log.Dump();
+    }
 }
 
 TEST(Png, FlipRowsReversesRowOrder) {
@@ -256,6 +291,47 @@ void PutBE(uint8_t* p, uint32_t v) {
     p[3] = static_cast<uint8_t>(v);
 }
 
+// The PNG with a chunk put in after its header; `claimed` overrides the
+// length the chunk states.
+std::vector<uint8_t> WithChunk(const std::vector<uint8_t>& png, const char type[4], const std::vector<uint8_t>& data,
+                               uint32_t claimed = 0) {
+    std::vector<uint8_t> chunk(12 + data.size());
+    PutBE(chunk.data(), claimed ? claimed : static_cast<uint32_t>(data.size()));
+    std::memcpy(&chunk[4], type, 4);
+    if (!data.empty()) std::memcpy(&chunk[8], data.data(), data.size());
+    PutBE(&chunk[8 + data.size()], Crc(&chunk[4], 4 + data.size()));
+    std::vector<uint8_t> out(png.begin(), png.begin() + 33);  // signature and IHDR
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    if (claimed == 0) out.insert(out.end(), png.begin() + 33, png.end());
+    return out;
+}
+
+// Chunks that only describe the image are skipped unread: neither their
+// size nor what they unpack to costs memory, and the pixels come out.
+TEST(Png, DescriptiveChunksAreSkipped) {
+    const RgbaImage src = TestImage(40, 30);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(engine::EncodePng(src, png));
+    // Deflated zeros that unpack to 64 MB.
+    std::vector<uint8_t> zeros(size_t{64} << 20, 0);
+    uLongf packed = compressBound(zeros.size());
+    std::vector<uint8_t> bomb(packed);
+    ASSERT_EQ(compress2(bomb.data(), &packed, zeros.data(), zeros.size(), 9), Z_OK);
+    bomb.resize(packed);
+    std::vector<uint8_t> zText = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    zText.insert(zText.end(), bomb.begin(), bomb.end());
+    std::vector<uint8_t> icc = {'p', 0, 0};
+    icc.insert(icc.end(), bomb.begin(), bomb.end());
+    for (const auto& [type, data] : std::vector<std::pair<const char*, std::vector<uint8_t>>>{
+             {"zTXt", zText}, {"iCCP", icc}, {"tEXt", {'a', 0, 'b'}}, {"vpAg", {9, 9}}, {"sPLT", {0xff}}}) {
+        SCOPED_TRACE(type);
+        const std::vector<uint8_t> bytes = WithChunk(png, type, data);
+        RgbaImage back;
+        ASSERT_TRUE(engine::DecodePng(bytes.data(), bytes.size(), back));
+        EXPECT_EQ(back.rgba, src.rgba);
+    }
+}
+
 TEST(Png, DamagedDataFailsCleanly) {
     std::vector<uint8_t> good;
     ASSERT_TRUE(engine::EncodePng(TestImage(40, 30), good));
@@ -286,6 +362,11 @@ TEST(Png, DamagedDataFailsCleanly) {
         {"damaged pixel data", flipped(good.size() - 20)},
         {"absurd size", withSize(100000, 100000)},
         {"zero size", withSize(0, 10)},
+        {"more pixels than a screen", withSize(8192, 8192)},
+        // 76 bytes whose text chunk claims a gigabyte: refused from its
+        // header, before anything is allocated for it.
+        {"a chunk claiming a gigabyte", WithChunk(good, "tEXt", std::vector<uint8_t>(7, 'x'), 0x40000000)},
+        {"an unknown critical chunk", WithChunk(good, "QQQQ", {1, 2, 3})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
