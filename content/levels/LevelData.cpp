@@ -1,10 +1,11 @@
 #include "content/levels/LevelData.h"
 
-#include <charconv>
-#include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <vector>
 
+#include "engine/core/NumberParse.h"
+#include "engine/core/Printable.h"
+#include "engine/storage/AtomicFile.h"
 #include "src/gameplay/LevelManager.h"
 
 namespace salon {
@@ -34,21 +35,47 @@ std::string NormaliseKey(std::string_view key) {
     return out;
 }
 
-bool ParseInt(std::string_view s, int& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
-}
+// Text of the file quoted in a message.
+std::string Shown(std::string_view text) { return "'" + engine::Printable(text) + "'"; }
 
-bool ParseFloat(std::string_view s, float& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
-}
+// A level file is a page of text; anything far larger is not one.
+constexpr size_t kMaxFileBytes = 1 << 20;
 
 enum Key { kCustomers, kMinimumAccuracy, kOptimalTime, kCustomerTime, kChairs, kHairDensity, kKeyCount };
-constexpr const char* kKeyNames[kKeyCount] = {"customers",     "minimum accuracy", "optimal time",
-                                              "customer time", "chairs",           "hair density"};
+
+// What each key takes. The ranges keep every level playable and every
+// derived number finite: the clock runs from a customer time and revives to
+// it, the queue and the room are built for the counts.
+struct KeyRule {
+    const char* name;
+    bool whole;
+    double min, max;
+    const char* what;  // the rule as the error states it
+};
+constexpr KeyRule kKeys[kKeyCount] = {
+    {"customers", true, 1, 50, "a whole number from 1 to 50"},
+    {"minimum accuracy", false, 0, 100, "a percentage from 0 to 100"},
+    {"optimal time", false, 0, 3600, "a number of seconds from 0 to 3600 (an hour)"},
+    {"customer time", false, 10, 3600, "a number of seconds from 10 to 3600 (an hour)"},
+    {"chairs", true, 1, 4, "a whole number from 1 to 4"},
+    {"hair density", false, 0.1, 4, "a number from 0.1 to 4"},
+};
+
+// Reads a value by its key's rule; false when it is not one.
+bool ReadValue(const KeyRule& rule, std::string_view text, double& out) {
+    if (rule.whole) {
+        int n = 0;
+        if (!engine::ParseNumber(text, n)) return false;
+        out = n;
+    } else {
+        // Read as the float the level keeps, so the range check sees the
+        // value that will be used.
+        float f = 0;
+        if (!engine::ParseNumber(text, f)) return false;
+        out = f;
+    }
+    return out >= rule.min && out <= rule.max;
+}
 
 struct Section {
     LevelData data;
@@ -68,7 +95,7 @@ bool ParseLevelTable(std::string_view text, std::string_view fileName, LevelTabl
     const std::string file(fileName);
     std::vector<Section> sections;
     auto fail = [&](int line, const std::string& what) {
-        error = file + ":" + std::to_string(line) + ": " + what;
+        error = engine::Printable(file, std::string::npos) + ":" + std::to_string(line) + ": " + what;
         out = {};
         return false;
     };
@@ -79,10 +106,12 @@ bool ParseLevelTable(std::string_view text, std::string_view fileName, LevelTabl
         for (int k = 0; k < kKeyCount; ++k)
             if (!s.seen[k])
                 return fail(line, "level " + std::to_string(s.data.level) + " (from line " +
-                                      std::to_string(s.data.line) + ") has no '" + kKeyNames[k] + "'");
+                                      std::to_string(s.data.line) + ") has no '" + kKeys[k].name + "'");
         return true;
     };
 
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -98,11 +127,11 @@ bool ParseLevelTable(std::string_view text, std::string_view fileName, LevelTabl
             if (line.back() != ']') return fail(lineNo, "a section header must end with ']'");
             const std::string head = NormaliseKey(Trim(line.substr(1, line.size() - 2)));
             if (head.rfind("level ", 0) != 0)
-                return fail(lineNo, "expected a section '[level N]', got '" + std::string(line) + "'");
+                return fail(lineNo, "expected a section '[level N]', got " + Shown(line));
             int n = 0;
-            if (!ParseInt(Trim(std::string_view(head).substr(6)), n) || n < 1 || n > kLevelCount)
+            if (!engine::ParseNumber(Trim(std::string_view(head).substr(6)), n) || n < 1 || n > kLevelCount)
                 return fail(lineNo, "the level number must be a whole number from 1 to " + std::to_string(kLevelCount) +
-                                        ", got '" + std::string(line) + "'");
+                                        ", got " + Shown(line));
             for (const Section& s : sections)
                 if (s.data.level == n)
                     return fail(lineNo, "level " + std::to_string(n) + " is given twice (first at line " +
@@ -117,42 +146,39 @@ bool ParseLevelTable(std::string_view text, std::string_view fileName, LevelTabl
 
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos)
-            return fail(lineNo, "expected 'key = value', got '" + std::string(line) + "'");
+            return fail(lineNo, "expected 'key = value', got " + Shown(line));
         if (sections.empty()) return fail(lineNo, "a value comes before the first '[level N]' section");
         const std::string key = NormaliseKey(Trim(line.substr(0, eq)));
         const std::string_view value = Trim(line.substr(eq + 1));
         int k = 0;
-        while (k < kKeyCount && key != kKeyNames[k]) ++k;
-        if (k == kKeyCount) return fail(lineNo, "unknown key '" + key + "'");
+        while (k < kKeyCount && key != kKeys[k].name) ++k;
+        if (k == kKeyCount) return fail(lineNo, "unknown key " + Shown(key));
         Section& s = sections.back();
-        if (s.seen[k]) return fail(lineNo, "'" + key + "' is given twice for level " + std::to_string(s.data.level));
+        if (s.seen[k]) return fail(lineNo, Shown(key) + " is given twice for level " + std::to_string(s.data.level));
         s.seen[k] = true;
+        const KeyRule& rule = kKeys[k];
+        double v = 0;
+        if (!ReadValue(rule, value, v))
+            return fail(lineNo, std::string(rule.name) + " must be " + rule.what + ", got " + Shown(value));
         LevelData& d = s.data;
-        const std::string shown = "'" + std::string(value) + "'";
         switch (k) {
             case kCustomers:
-                if (!ParseInt(value, d.customers) || d.customers < 1 || d.customers > 100)
-                    return fail(lineNo, "customers must be a whole number from 1 to 100, got " + shown);
+                d.customers = static_cast<int>(v);
                 break;
             case kMinimumAccuracy:
-                if (!ParseFloat(value, d.minimumAccuracy) || d.minimumAccuracy < 0 || d.minimumAccuracy > 100)
-                    return fail(lineNo, "minimum accuracy must be a percentage from 0 to 100, got " + shown);
+                d.minimumAccuracy = static_cast<float>(v);
                 break;
             case kOptimalTime:
-                if (!ParseFloat(value, d.optimalTime) || d.optimalTime < 0)
-                    return fail(lineNo, "optimal time must be a number of seconds, 0 or more, got " + shown);
+                d.optimalTime = static_cast<float>(v);
                 break;
             case kCustomerTime:
-                if (!ParseFloat(value, d.customerTime) || d.customerTime <= 0)
-                    return fail(lineNo, "customer time must be a number of seconds above 0, got " + shown);
+                d.customerTime = static_cast<float>(v);
                 break;
             case kChairs:
-                if (!ParseInt(value, d.chairs) || d.chairs < 1 || d.chairs > 4)
-                    return fail(lineNo, "chairs must be a whole number from 1 to 4, got " + shown);
+                d.chairs = static_cast<int>(v);
                 break;
             case kHairDensity:
-                if (!ParseFloat(value, d.hairDensity) || d.hairDensity <= 0 || d.hairDensity > 4)
-                    return fail(lineNo, "hair density must be a number above 0 and at most 4, got " + shown);
+                d.hairDensity = static_cast<float>(v);
                 break;
         }
     }
@@ -177,15 +203,15 @@ bool ParseLevelTable(std::string_view text, std::string_view fileName, LevelTabl
 }
 
 bool LoadLevelTable(const std::string& path, LevelTable& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        out = {};
-        error = path + ": the level file cannot be read";
+    out = {};
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!engine::ReadRegularFile(path, kMaxFileBytes, bytes, why)) {
+        error = engine::Printable(path, std::string::npos) + ": the level file cannot be read: " + why;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseLevelTable(text.str(), path, out, error);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return ParseLevelTable(text, path, out, error);
 }
 
 std::string DefaultLevelFile() { return SALON_LEVELS_FILE; }

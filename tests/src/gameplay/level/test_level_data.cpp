@@ -89,9 +89,26 @@ TEST(LevelData, BadDataNamesTheFileTheLineAndTheFault) {
         {File(10, "customers", "[level 11]"), "levels.txt:66: the level number must be"},
         {File(10, "customers", "[stage 10"), "levels.txt:66: a section header must end with ']'"},
         {"customers = 1\n", "levels.txt:1: a value comes before the first '[level N]' section"},
-        {"[level 1]\ncustomers = 1\nminimum accuracy = 1\noptimal time = 1\ncustomer time = 1\nchairs = 1\n"
+        {"[level 1]\ncustomers = 1\nminimum accuracy = 1\noptimal time = 1\ncustomer time = 60\nchairs = 1\n"
          "hair density = 1\n",
          "level 2 is missing"},
+        // Every value has a range that keeps the level playable and the
+        // clock finite, and the error states it.
+        {File(2, "customer time", "customer time = 1e38"),
+         "levels.txt:13: customer time must be a number of seconds from 10 to 3600 (an hour), got '1e38'"},
+        {File(2, "customer time", "customer time = 1e-45"), "levels.txt:13: customer time must be"},
+        {File(2, "customer time", "customer time = 9.99"), "levels.txt:13: customer time must be"},
+        {File(2, "customers", "customers = 51"), "levels.txt:10: customers must be a whole number from 1 to 50"},
+        {File(2, "customers", "customers = 99999999999"), "levels.txt:10: customers must be"},
+        {File(2, "optimal", "optimal time = 3601"), "levels.txt:12: optimal time must be a number of seconds from 0"},
+        {File(2, "hair", "hair density = 0.01"), "levels.txt:15: hair density must be a number from 0.1 to 4"},
+        {File(2, "minimum", "minimum accuracy = 0x10"), "levels.txt:11: minimum accuracy must be"},
+        {File(2, "minimum", "minimum accuracy = +50"), "levels.txt:11: minimum accuracy must be"},
+        // Quoted input is escaped: control bytes and broken UTF-8 never
+        // reach the terminal, well-formed characters do.
+        {File(3, "chairs", "chairs = \x1b[2J\xff"), "levels.txt:21: chairs must be a whole number from 1 to 4, got "
+                                                      "'\\x1B[2J\\xFF'"},
+        {File(3, "chairs", "stühle\x07 = 2"), "levels.txt:21: unknown key 'stühle\\x07'"},
         // After level 1 several customers need two chairs.
         {File(6, "chairs", "chairs = 1"), "levels.txt:37: level 6 brings 2 customers but has only 1 chair"},
     };
@@ -110,11 +127,25 @@ TEST(LevelData, LevelOneMaySeatSeveralCustomersAtOneChair) {
     EXPECT_TRUE(ParseLevelTable(File(1, "chairs", "chairs = 1"), "t.txt", table, error)) << error;
 }
 
+TEST(LevelData, AByteOrderMarkAndWindowsLineEndsAreAccepted) {
+    std::string text = "\xEF\xBB\xBF" + File();
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+    LevelTable table;
+    std::string error;
+    EXPECT_TRUE(ParseLevelTable(text, "t.txt", table, error)) << error;
+    EXPECT_EQ(table.levels.size(), static_cast<size_t>(kLevelCount));
+}
+
 TEST(LevelData, AMissingFileIsNamed) {
     LevelTable table;
     std::string error;
     EXPECT_FALSE(LoadLevelTable("/nonexistent/levels.txt", table, error));
-    EXPECT_EQ(error, "/nonexistent/levels.txt: the level file cannot be read");
+    EXPECT_EQ(error, "/nonexistent/levels.txt: the level file cannot be read: No such file or directory");
+    // A folder or a device in the file's place is refused before it is read.
+    for (const char* notAFile : {"/tmp", "/dev/zero"}) {
+        EXPECT_FALSE(LoadLevelTable(notAFile, table, error)) << notAFile;
+        EXPECT_NE(error.find("the level file cannot be read: it is"), std::string::npos) << error;
+    }
 }
 
 }  // namespace
