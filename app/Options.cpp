@@ -1,27 +1,18 @@
 #include "app/Options.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include "engine/core/NumberParse.h"
+#include "engine/core/Printable.h"
 
 namespace salon {
 
 namespace {
 
-bool ParseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(s.c_str(), &end);
-    return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
-}
+// The smallest frame step worth asking for: below it a run of any length
+// takes millions of frames per simulated second.
+constexpr float kMinFixedDt = 0.0001f;
 
-template <class T>
-bool ParseInteger(const std::string& s, T& out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
+// A value quoted back in an error, safe to print whatever it holds.
+std::string Shown(const std::string& value) { return "'" + engine::Printable(value) + "'"; }
 
 }  // namespace
 
@@ -87,27 +78,30 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--seed") {
             std::string v;
             uint64_t s = 0;
-            if (!next(v) || !ParseInteger(v, s)) return fail("--seed needs a whole number, got '" + v + "'");
+            if (!next(v) || !engine::ParseNumber(v, s))
+                return fail("--seed needs a whole number from 0 to 18446744073709551615, got " + Shown(v));
             o.seed = s;
         } else if (arg == "--fixed-dt") {
             std::string v;
-            double d = 0;
-            if (!next(v) || !ParseDouble(v, d) || d <= 0 || d > 1)
-                return fail("--fixed-dt needs seconds above 0 and at most 1, got '" + v + "'");
-            o.fixedDt = static_cast<float>(d);
+            // Checked as the float the engine steps with, not as the text's
+            // double: a value that rounds to 0 would mean real frame time.
+            float d = 0;
+            if (!next(v) || !engine::ParseNumber(v, d) || d < kMinFixedDt || d > 1)
+                return fail("--fixed-dt needs seconds from 0.0001 to 1, got " + Shown(v));
+            o.fixedDt = d;
         } else if (arg == "--scene") {
             if (!next(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
         } else if (arg == "--level") {
             std::string v;
             int n = 0;
-            if (!next(v) || !ParseInteger(v, n) || n < 1 || n > 10)
-                return fail("--level needs a level from 1 to 10, got '" + v + "'");
+            if (!next(v) || !engine::ParseNumber(v, n) || n < 1 || n > 10)
+                return fail("--level needs a level from 1 to 10, got " + Shown(v));
             o.level = n;
         } else if (arg == "--quit-after") {
             std::string v;
             double d = 0;
-            if (!next(v) || !ParseDouble(v, d) || d < 0)
-                return fail("--quit-after needs seconds of at least 0, got '" + v + "'");
+            if (!next(v) || !engine::ParseNumber(v, d) || d < 0)
+                return fail("--quit-after needs seconds of at least 0, got " + Shown(v));
             o.quitAfter = d;
         } else if (arg == "--trace") {
             if (!next(o.trace) || o.trace.empty()) return fail("--trace needs a file");
@@ -120,9 +114,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--autoplay") {
             o.autoplay = hasInline ? value : "good";
             if (o.autoplay != "good" && o.autoplay != "poor" && o.autoplay != "idle")
-                return fail("--autoplay style must be good, poor or idle, got '" + o.autoplay + "'");
+                return fail("--autoplay style must be good, poor or idle, got " + Shown(o.autoplay));
         } else {
-            return fail("unknown option '" + args[i] + "' (see --help)");
+            return fail("unknown option " + Shown(args[i]) + " (see --help)");
         }
     }
     if (!o.record.empty() && !o.replay.empty() && o.record == o.replay)

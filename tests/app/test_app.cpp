@@ -80,13 +80,32 @@ TEST(Options, RejectsBadInputWithOneLine) {
         {"--headless=yes"},
         {"--autoplay=fast"},
         {"--record", "a", "--replay", "a"},
+        // Checked as the float the engine steps with: these are 0 or a
+        // denormal there, however they read as a double.
+        {"--fixed-dt", "1e-300"},
+        {"--fixed-dt", "1e-45"},
+        {"--fixed-dt", "0x1p-4"},
+        // Spaces around a number are refused by every number option alike.
+        {"--seed", " 5"},
+        {"--level", " 3"},
+        {"--fixed-dt", " 0.02"},
+        {"--quit-after", " 2"},
+        {"--quit-after", "2 "},
+        {"--level", "+3"},
+        {"--seed", "18446744073709551616"},
+        {"--level", "\x1b[2J\x9b"},
+        {"\x1b]0;pwned\x07"},
     };
     for (const auto& args : bad) {
         auto r = ParseOptions(args);
         EXPECT_FALSE(r.ok) << args[0];
         EXPECT_FALSE(r.error.empty());
-        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+        // One line, with nothing a terminal would obey.
+        for (unsigned char c : r.error) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << r.error;
     }
+    EXPECT_EQ(ParseOptions({"--level", "\x1b[2J"}).error, "--level needs a level from 1 to 10, got '\\x1B[2J'");
+    EXPECT_EQ(ParseOptions({"--fixed-dt", "1e-300"}).error, "--fixed-dt needs seconds from 0.0001 to 1, got '1e-300'");
+    EXPECT_FLOAT_EQ(ParseOptions({"--fixed-dt", "0.0001"}).options.fixedDt, 0.0001f);
 }
 
 TEST(Binary, ExitCodesAndMessages) {
