@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 
 namespace engine {
 namespace {
@@ -37,19 +38,28 @@ InputRecorder::~InputRecorder() { Close(); }
 
 bool InputRecorder::Open(const std::string& path) {
     Close();
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) {
-        Log::Error("input recording: cannot write " + path + ": " + std::strerror(errno));
-        return false;
-    }
+    error_.clear();
     path_ = path;
     frames_ = 0;
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) {
+        Fail(std::strerror(errno));
+        return false;
+    }
     if (std::fprintf(file_, "salon-input %d\n", kInputRecordVersion) < 0) {
-        Log::Error("input recording: cannot write " + path);
-        Close();
+        Fail(std::strerror(errno));
         return false;
     }
     return true;
+}
+
+void InputRecorder::Fail(const std::string& why) {
+    if (error_.empty()) {
+        error_ = Printable(path_, std::string::npos) + ": " + why;
+        Log::Error("input recording: cannot write " + error_ + "; recording stopped");
+    }
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
 }
 
 std::string InputRecorder::FormatFrame(const InputFrame& f, float dt) {
@@ -100,10 +110,13 @@ std::string InputRecorder::FormatFrame(const InputFrame& f, float dt) {
 void InputRecorder::Write(const InputFrame& frame, float dt) {
     if (!file_) return;
     std::string line = FormatFrame(frame, dt);
+    if (line.size() > kInputRecordMaxLine) {
+        Fail("a frame of " + std::to_string(line.size()) + " bytes is longer than a line may be");
+        return;
+    }
     line += '\n';
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) {
-        Log::Error("input recording: write to " + path_ + " failed; recording stopped");
-        Close();
+        Fail(std::strerror(errno));
         return;
     }
     ++frames_;
@@ -111,7 +124,15 @@ void InputRecorder::Write(const InputFrame& frame, float dt) {
 
 void InputRecorder::Close() {
     if (!file_) return;
-    if (std::fclose(file_) != 0) Log::Error("input recording: closing " + path_ + " failed");
+    // Buffered frames reach the file only now: a full disk may show here.
+    errno = 0;
+    const bool ended = std::fprintf(file_, "end %lld\n", frames_) >= 0 && std::fflush(file_) == 0;
+    const int err = errno;
+    if (std::fclose(file_) != 0 || !ended) {
+        file_ = nullptr;
+        Fail(std::strerror(err ? err : errno));
+        return;
+    }
     file_ = nullptr;
 }
 

@@ -1,26 +1,18 @@
 #include "engine/input/InputReplayer.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberParse.h"
+#include "engine/core/Printable.h"
 #include "engine/input/InputRecorder.h"
 
 namespace engine {
 namespace {
 
-bool ParseFloat(std::string_view s, float& out) {
-    if (s.empty()) return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
-}
-
-bool ParseInt(std::string_view s, int& out) {
-    if (s.empty()) return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
+bool ParseFloat(std::string_view s, float& out) { return ParseNumber(s, out); }
+bool ParseInt(std::string_view s, int& out) { return ParseNumber(s, out); }
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -58,20 +50,7 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
 }
 
 // A piece of a bad line, quoted in an error: printable and short.
-std::string Excerpt(std::string_view s) {
-    std::string out;
-    for (unsigned char c : s.substr(0, 40)) {
-        if (c >= ' ' && c <= '~') {
-            out += static_cast<char>(c);
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        }
-    }
-    if (s.size() > 40) out += "...";
-    return out;
-}
+std::string Excerpt(std::string_view s) { return Printable(s, 40); }
 
 }  // namespace
 
@@ -150,8 +129,31 @@ bool InputReplayer::ParseFrame(std::string_view line, InputFrame& out, float& dt
     return true;
 }
 
+InputReplayer::~InputReplayer() { CloseFile(); }
+
+void InputReplayer::CloseFile() {
+    if (in_) std::fclose(in_);
+    in_ = nullptr;
+}
+
+InputReplayer::Read InputReplayer::ReadLine() {
+    lineBuf_.clear();
+    for (;;) {
+        const int c = std::getc(in_);
+        if (c == EOF) {
+            if (std::ferror(in_)) return Read::Error;
+            return lineBuf_.empty() ? Read::End : Read::LastLineUnended;
+        }
+        if (c == '\n') return Read::Line;
+        // A line is never longer than the recorder writes; a file that is
+        // one endless line (a device, a damaged file) stops here.
+        if (lineBuf_.size() >= kInputRecordMaxLine) return Read::TooLong;
+        lineBuf_ += static_cast<char>(c);
+    }
+}
+
 bool InputReplayer::Open(const std::string& path) {
-    in_ = std::ifstream(path, std::ios::binary);
+    CloseFile();
     path_ = path;
     line_ = 0;
     frames_ = 0;
@@ -159,20 +161,32 @@ bool InputReplayer::Open(const std::string& path) {
     frame_ = InputFrame{};
     error_.clear();
     exhausted_ = true;
+    ended_ = false;
+    version_ = 0;
+    in_ = std::fopen(path.c_str(), "rb");
     if (!in_) {
-        error_ = path + ": cannot be read";
+        error_ = Printable(path, std::string::npos) + ": cannot be read: " + std::strerror(errno);
         Log::Error("input replay: " + error_);
         return false;
     }
-    std::string header;
     ++line_;
-    if (!std::getline(in_, header)) {
-        Fail("empty file, expected the header \"salon-input " + std::to_string(kInputRecordVersion) + "\"");
+    const Read r = ReadLine();
+    const std::string expected = "salon-input " + std::to_string(kInputRecordVersion);
+    if (r == Read::End) {
+        Fail("empty file, expected the header \"" + expected + "\"");
         return false;
     }
-    if (!header.empty() && header.back() == '\r') header.pop_back();
-    const std::string expected = "salon-input " + std::to_string(kInputRecordVersion);
-    if (header != expected) {
+    if (r == Read::Error) {
+        Fail(std::strerror(errno));
+        return false;
+    }
+    std::string_view header = lineBuf_;
+    if (!header.empty() && header.back() == '\r') header.remove_suffix(1);
+    if (r == Read::Line && header == "salon-input 1") {
+        version_ = 1;
+    } else if (r == Read::Line && header == expected) {
+        version_ = kInputRecordVersion;
+    } else {
         Fail("expected the header \"" + expected + "\", got \"" + Excerpt(header) + "\"");
         return false;
     }
@@ -181,20 +195,56 @@ bool InputReplayer::Open(const std::string& path) {
 }
 
 void InputReplayer::Fail(const std::string& what) {
-    error_ = path_ + ":" + std::to_string(line_) + ": " + what;
+    error_ = Printable(path_, std::string::npos) + ":" + std::to_string(line_) + ": " + what;
     Log::Error("input replay: " + error_ + "; replay stopped");
     exhausted_ = true;
-    in_.close();
+    CloseFile();
 }
 
 bool InputReplayer::Next() {
     if (exhausted_) return false;
-    std::string line;
     ++line_;
-    if (!std::getline(in_, line)) {
-        exhausted_ = true;
-        in_.close();
+    const Read r = ReadLine();
+    const auto cut = [this] {
+        Fail("the recording is cut short after " + std::to_string(frames_) + " frames (it has no end line)");
         return false;
+    };
+    switch (r) {
+        case Read::Error:
+            Fail(std::strerror(errno));
+            return false;
+        case Read::TooLong:
+            Fail("a line longer than " + std::to_string(kInputRecordMaxLine) + " bytes");
+            return false;
+        case Read::End:
+            if (version_ >= 2 && !ended_) return cut();
+            exhausted_ = true;
+            CloseFile();
+            return false;
+        case Read::LastLineUnended:
+            // The recorder ends every line; a last line without its newline
+            // is where the writing stopped.
+            if (version_ >= 2) return cut();
+            break;
+        case Read::Line:
+            break;
+    }
+    std::string_view line = lineBuf_;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (ended_) {
+        Fail("text after the end line");
+        return false;
+    }
+    if (version_ >= 2 && line.substr(0, 4) == "end ") {
+        long long count = -1;
+        if (!ParseNumber(line.substr(4), count) || count != frames_) {
+            Fail("the end line \"" + Excerpt(line) + "\" does not match the " + std::to_string(frames_) +
+                 " frames before it");
+            return false;
+        }
+        ended_ = true;
+        // Only an end of file may follow.
+        return Next();
     }
     InputFrame f;
     float dt = 0;

@@ -103,6 +103,17 @@ TEST(InputRecord, MalformedFilesReportTheLineAndStop) {
         {"version", "salon-input 9\n0.02\n", false, 0, ":1: expected the header"},
         {"empty", "", false, 0, ":1: empty file"},
         {"binary", std::string("salon-input 1\n\0\xff\x01", 17), true, 0, ":2:"},
+        // Since version 2 a recording ends with a count of its frames, so a
+        // file cut short is told from a finished one.
+        {"ended", "salon-input 2\n0.02\n0.02 k=13\nend 2\n", true, 2, ""},
+        {"cut", "salon-input 2\n0.02\n0.02\n", true, 2, ":4: the recording is cut short after 2 frames"},
+        {"cut mid-line", "salon-input 2\n0.02\n0.02 t=0,1", true, 1, ":3: the recording is cut short after 1 frames"},
+        {"end miscounted", "salon-input 2\n0.02\nend 5\n", true, 1, ":3: the end line \"end 5\" does not match"},
+        {"after the end", "salon-input 2\n0.02\nend 1\n0.02\n", true, 1, ":4: text after the end line"},
+        {"endless line", "salon-input 2\n0.02\n" + std::string(kInputRecordMaxLine + 1, '7') + "\n", true, 1,
+         ":3: a line longer than 65536 bytes"},
+        {"endless header", std::string(1 << 20, 'x'), false, 0, ":1: expected the header"},
+        {"escaped", "salon-input 2\n\x1b[2J\n", true, 0, ":2: expected a time step, got \"\\x1B[2J\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,11 +148,30 @@ TEST(InputRecord, MalformedFilesReportTheLineAndStop) {
 TEST(InputRecord, UnwritableAndMissingFilesAreReported) {
     InputRecorder rec;
     EXPECT_FALSE(rec.Open("/nonexistent-dir/x/rec.txt"));
+    EXPECT_TRUE(rec.failed());
     rec.Write(InputFrame{}, 0.02f);  // harmless when closed
     InputReplayer rep;
     EXPECT_FALSE(rep.Open("/nonexistent-dir/x/rec.txt"));
     EXPECT_FALSE(rep.Next());
     EXPECT_TRUE(rep.exhausted());
+    // A device that never ends a line.
+    EXPECT_FALSE(rep.Open("/dev/zero"));
+    EXPECT_NE(rep.error().find("/dev/zero:1: expected the header"), std::string::npos) << rep.error();
+}
+
+// A full disk takes the buffered frames at the latest when the file closes;
+// the recording then counts as failed instead of ending in silence.
+TEST(InputRecord, AFullDiskFailsTheRecording) {
+    Log::SetEcho(false);
+    InputRecorder rec;
+    ASSERT_TRUE(rec.Open("/dev/full"));
+    InputFrame f;
+    f.fingers = {{0, {100.5f, 200.25f}}};
+    for (int i = 0; i < 1000 && rec.isOpen(); ++i) rec.Write(f, 0.02f);
+    rec.Close();
+    Log::SetEcho(true);
+    EXPECT_TRUE(rec.failed());
+    EXPECT_NE(rec.error().find("/dev/full: No space left on device"), std::string::npos) << rec.error();
 }
 
 }  // namespace
