@@ -1,6 +1,7 @@
 #include "engine/storage/Prefs.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <ctime>
@@ -24,6 +25,14 @@ namespace {
 // Keys and text values are player-typed at times; anything this large is a
 // bug, and letting it through would make every later commit fail.
 constexpr size_t kMaxTextBytes = 1 << 20;
+// The game keeps a handful of keys. A store with far more was not written by
+// it, and loading it all would take memory without bound.
+constexpr size_t kMaxKeys = 10000;
+// Entries that are skipped while loading are named one by one up to here.
+constexpr int kMaxNamedSkips = 10;
+// Commits are tried once a second; this many failing in a row is no passing
+// lock any more, and the player is told.
+constexpr int kFailedCommitsBeforeTrouble = 3;
 
 constexpr int kKindInt = 0;
 constexpr int kKindText = 1;
@@ -79,6 +88,9 @@ struct State {
     bool configured = false;
     double sinceCommit = 0.0;
     bool commitFailing = false;
+    int failedCommits = 0;
+    // Open() could not give the values a file this run.
+    bool unsaved = false;
 
     ~State();
 };
@@ -118,10 +130,14 @@ int QueryColumn(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-enum class Outcome { Ok, Damaged, Unavailable };
+// Ok: open for reading and writing. ReadOnly: the values were read but the
+// file cannot take changes. Damaged: SQLite found the file is not a sound
+// store of ours. Unavailable: it cannot be used now, for a reason that may
+// pass or that is the player's to fix.
+enum class Outcome { Ok, ReadOnly, Damaged, Unavailable };
 
 // Damage that a fresh store cures; anything else (busy, locked, disk full,
-// read-only, I/O errors) may pass, so the file is left alone.
+// read-only, permissions, I/O errors) may pass, so the file is left alone.
 Outcome Classify(int rc) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
@@ -178,12 +194,113 @@ Outcome CheckSchema(sqlite3* db, std::string& reason) {
     return Outcome::Ok;
 }
 
+const char* TypeName(int sqliteType) {
+    switch (sqliteType) {
+        case SQLITE_INTEGER:
+            return "a whole number";
+        case SQLITE_FLOAT:
+            return "a fraction";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "binary data";
+        default:
+            return "nothing";
+    }
+}
+
+// A file path as the path of a file: URI.
+std::string UriPath(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7F) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// Reads the rows of the prefs table into values, checking each column's
+// stored type: SQLite keeps whatever a row was given, whatever the column
+// says. A row that is not one the game could have written is skipped with a
+// log line naming it, so that key alone falls back to its default.
+int LoadValues(sqlite3* db, const std::string& path, ValueMap& values) {
+    sqlite3_stmt* load = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, ival, sval FROM prefs", -1, &load, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    int skipped = 0;
+    auto skip = [&](const std::string& key, const std::string& why) {
+        if (++skipped <= kMaxNamedSkips)
+            Log::Warning("stored preferences " + path + ": '" + key + "' " + why +
+                         "; it is ignored and falls back to its default");
+    };
+    while ((rc = sqlite3_step(load)) == SQLITE_ROW) {
+        if (sqlite3_column_type(load, 0) != SQLITE_TEXT) {
+            skip("(a key)", std::string("is stored as ") + TypeName(sqlite3_column_type(load, 0)));
+            continue;
+        }
+        const auto keyBytes = static_cast<size_t>(sqlite3_column_bytes(load, 0));
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(load, 0));
+        if (keyBytes > kMaxTextBytes) {
+            skip("(a key)", "is longer than " + std::to_string(kMaxTextBytes) + " bytes");
+            continue;
+        }
+        std::string key = k ? std::string(k, keyBytes) : std::string();
+        if (values.size() >= kMaxKeys) {
+            Log::Warning("stored preferences " + path + " hold more than " + std::to_string(kMaxKeys) +
+                         " keys; the rest are ignored");
+            break;
+        }
+        const int kindType = sqlite3_column_type(load, 1);
+        const sqlite3_int64 kind = kindType == SQLITE_INTEGER ? sqlite3_column_int64(load, 1) : -1;
+        Value v;
+        if (kind == kKindInt) {
+            const int type = sqlite3_column_type(load, 2);
+            if (type != SQLITE_INTEGER) {
+                skip(key, std::string("holds ") + TypeName(type) + " where a whole number belongs");
+                continue;
+            }
+            const sqlite3_int64 i = sqlite3_column_int64(load, 2);
+            if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
+                skip(key, "holds " + std::to_string(i) + ", outside the range of a stored whole number");
+                continue;
+            }
+            v.i = static_cast<int>(i);
+        } else if (kind == kKindText) {
+            const int type = sqlite3_column_type(load, 3);
+            if (type != SQLITE_TEXT) {
+                skip(key, std::string("holds ") + TypeName(type) + " where text belongs");
+                continue;
+            }
+            const auto bytes = static_cast<size_t>(sqlite3_column_bytes(load, 3));
+            if (bytes > kMaxTextBytes) {
+                skip(key, "holds text longer than " + std::to_string(kMaxTextBytes) + " bytes");
+                continue;
+            }
+            v.text = true;
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(load, 3));
+            if (t) v.s.assign(t, bytes);
+        } else {
+            skip(key, "is of an unknown kind");
+            continue;
+        }
+        values.insert_or_assign(std::move(key), std::move(v));
+    }
+    sqlite3_finalize(load);
+    if (skipped > kMaxNamedSkips)
+        Log::Warning("stored preferences " + path + ": ignored " + std::to_string(skipped) + " entries in all");
+    return rc == SQLITE_DONE || rc == SQLITE_OK ? SQLITE_OK : rc;
+}
+
 // Opens the store at path into db and loads its values. On failure db is
-// closed and reason says why.
+// closed and reason says why; ReadOnly leaves db closed with the values read.
 Outcome TryOpen(const std::string& path, Db& out, ValueMap& values, std::string& reason) {
     values.clear();
-    std::error_code ec;
-    const bool existed = fs::exists(path, ec);
     Db d;
     auto fail = [&](Outcome o, std::string why) {
         reason = std::move(why);
@@ -192,16 +309,38 @@ Outcome TryOpen(const std::string& path, Db& out, ValueMap& values, std::string&
         return o;
     };
 
-    int rc =
-        sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        // A file that exists but cannot be opened at all is as lost to us as
-        // a damaged one; a missing one has nothing to move aside.
-        const int primary = rc & 0xff;
-        const bool lost = Classify(rc) == Outcome::Damaged || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
-        return fail(existed && lost ? Outcome::Damaged : Outcome::Unavailable, ErrText(d.db, rc));
+    // What is in the store's place decides before SQLite does: a folder, a
+    // device or a link (which could lead out of the data folder) is not a
+    // store, and is not ours to move.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) return fail(Outcome::Unavailable, "it is a symbolic link, which is not followed");
+        if (S_ISDIR(st.st_mode)) return fail(Outcome::Unavailable, "a folder is in its place");
+        if (!S_ISREG(st.st_mode)) return fail(Outcome::Unavailable, "it is not a regular file");
     }
+    // No-follow also covers a link made between the check and the open.
+    int rc = sqlite3_open_v2(path.c_str(), &d.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
+    // Opening reads nothing yet, so no failure here says the file is damaged.
+    if (rc != SQLITE_OK) return fail(Outcome::Unavailable, ErrText(d.db, rc));
     sqlite3_extended_result_codes(d.db, 1);
+    // A file the process may not write is opened for reading only. Read that
+    // way it would still get journal files beside it, so it is read as an
+    // unchanging file instead, which creates nothing; a journal already there
+    // holds changes that reading so would miss.
+    const bool readOnly = sqlite3_db_readonly(d.db, "main") == 1;
+    if (readOnly) {
+        d.Close();
+        struct stat journal {};
+        if (::lstat((path + "-wal").c_str(), &journal) == 0 || ::lstat((path + "-journal").c_str(), &journal) == 0)
+            return fail(Outcome::Unavailable, "the file is read-only and its last changes are not finished");
+        rc = sqlite3_open_v2(("file:" + UriPath(path) + "?immutable=1").c_str(), &d.db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
+        if (rc != SQLITE_OK) return fail(Outcome::Unavailable, ErrText(d.db, rc));
+        sqlite3_extended_result_codes(d.db, 1);
+    }
     // Another running copy of the game may hold the write lock for a moment.
     sqlite3_busy_timeout(d.db, 100);
 
@@ -222,6 +361,13 @@ Outcome TryOpen(const std::string& path, Db& out, ValueMap& values, std::string&
         std::string why;
         if (Outcome o = CheckSchema(d.db, why); o != Outcome::Ok) return fail(o, why);
     }
+    if (readOnly) {
+        rc = hasPrefs ? LoadValues(d.db, path, values) : SQLITE_OK;
+        if (rc != SQLITE_OK) return fail(Classify(rc), ErrText(d.db, rc));
+        reason = "the file is read-only";
+        d.Close();
+        return Outcome::ReadOnly;
+    }
     // Only now that the file is known to be ours may it be changed.
     rc = QueryColumn(d.db, "PRAGMA journal_mode=WAL", rows);
     if (rc != SQLITE_OK) return fail(Classify(rc), ErrText(d.db, rc));
@@ -237,37 +383,8 @@ Outcome TryOpen(const std::string& path, Db& out, ValueMap& values, std::string&
         rc = sqlite3_exec(d.db, kCreateTable, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(Classify(rc), ErrText(d.db, rc));
     }
-    sqlite3_stmt* load = nullptr;
-    rc = sqlite3_prepare_v2(d.db, "SELECT key, kind, ival, sval FROM prefs", -1, &load, nullptr);
+    rc = LoadValues(d.db, path, values);
     if (rc != SQLITE_OK) return fail(Classify(rc), ErrText(d.db, rc));
-    int skipped = 0;
-    while ((rc = sqlite3_step(load)) == SQLITE_ROW) {
-        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(load, 0));
-        std::string key = k ? std::string(k, static_cast<size_t>(sqlite3_column_bytes(load, 0))) : std::string();
-        Value v;
-        const int kind = sqlite3_column_int(load, 1);
-        if (kind == kKindInt) {
-            const sqlite3_int64 i = sqlite3_column_int64(load, 2);
-            if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
-                ++skipped;
-                continue;
-            }
-            v.i = static_cast<int>(i);
-        } else if (kind == kKindText) {
-            v.text = true;
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(load, 3));
-            if (t) v.s.assign(t, static_cast<size_t>(sqlite3_column_bytes(load, 3)));
-        } else {
-            ++skipped;
-            continue;
-        }
-        values.insert_or_assign(std::move(key), std::move(v));
-    }
-    sqlite3_finalize(load);
-    if (rc != SQLITE_DONE) return fail(Classify(rc), ErrText(d.db, rc));
-    if (skipped > 0)
-        Log::Warning("stored preferences " + path + ": ignored " + std::to_string(skipped) +
-                     " entries of an unknown kind or out of range");
 
     struct {
         sqlite3_stmt** st;
@@ -343,10 +460,12 @@ bool Flush(State& s, bool quiet) {
         if (!quiet && !s.commitFailing)
             Log::Error("cannot save stored preferences to " + s.path + ": " + why + "; will keep trying");
         s.commitFailing = true;
+        ++s.failedCommits;
         return false;
     }
     if (!quiet && s.commitFailing) Log::Info("stored preferences saved to " + s.path + " again");
     s.commitFailing = false;
+    s.failedCommits = 0;
     s.dirty.clear();
     s.eraseAllPending = false;
     return true;
@@ -361,6 +480,8 @@ void CloseStore(State& s) {
     s.path.clear();
     s.sinceCommit = 0.0;
     s.commitFailing = false;
+    s.failedCommits = 0;
+    s.unsaved = false;
 }
 
 // Checks a write before it is taken; false when it is refused.
@@ -395,15 +516,23 @@ bool Prefs::Open(const std::string& dbPath) {
         if (aside.empty()) {
             Log::Error("stored preferences " + dbPath + " are unreadable (" + reason +
                        ") and cannot be moved aside; values are kept in memory only this run");
+            s.unsaved = true;
             return false;
         }
         Log::Warning("stored preferences " + dbPath + " are unreadable (" + reason + "); moved them to " + aside +
                      " and started a fresh store");
         o = TryOpen(dbPath, s.store, s.values, reason);
     }
+    if (o == Outcome::ReadOnly) {
+        Log::Error("stored preferences " + dbPath + " cannot be changed (" + reason +
+                   "); they are read, and this run's changes are kept in memory only");
+        s.unsaved = true;
+        return false;
+    }
     if (o != Outcome::Ok) {
         Log::Error("cannot open stored preferences " + dbPath + " (" + reason +
-                   "); values are kept in memory only this run");
+                   "); the file is left as it is and values are kept in memory only this run");
+        s.unsaved = true;
         return false;
     }
     s.path = dbPath;
@@ -511,6 +640,11 @@ void Prefs::Tick(double realSeconds) {
 }
 
 bool Prefs::persistent() { return S().store.db != nullptr; }
+
+bool Prefs::savingFails() {
+    const State& s = S();
+    return s.unsaved || s.failedCommits >= kFailedCommitsBeforeTrouble;
+}
 
 const std::string& Prefs::path() { return S().path; }
 

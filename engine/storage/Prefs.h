@@ -7,9 +7,13 @@
 // Close(), or the engine's per-frame Tick() at most once per
 // kCommitIntervalSeconds of real time. The store is an SQLite file in WAL
 // mode, so a killed process loses at most the changes of its last second and
-// never damages what was committed. A store that is damaged or not ours is
-// moved aside and a fresh one started; when no file can be used at all the
-// values live in memory only and the game goes on.
+// never damages what was committed. A store that SQLite finds damaged, or
+// that is not ours, is moved aside and a fresh one started. One that cannot
+// be used for any other reason (no permission, read-only, a folder or a link
+// in its place, locked) is left exactly as it is: its values are read when
+// they can be, the run keeps changes in memory only, and the game goes on.
+// Stored values are type-checked as they are read; a key whose value is not
+// of a kind the game writes is logged and reads as absent.
 //
 // Main thread only. Before Open() or UseMemoryOnly() the calls work on an
 // empty memory-only store (with a one-time warning on the first write).
@@ -52,6 +56,9 @@ public:
 
     // Whether the values are backed by a file.
     static bool persistent();
+    // Whether progress is not being saved: Open() found no usable file, or
+    // the last few commits in a row failed. Clears when a commit succeeds.
+    static bool savingFails();
     // The store's file, empty when memory-only.
     static const std::string& path();
     static bool hasPendingChanges();

@@ -6,8 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
@@ -255,6 +260,170 @@ TEST_F(PrefsTest, UnusableLocationFallsBackToMemory) {
     EXPECT_TRUE(Prefs::Save());
     Prefs::Tick(2.0);
     EXPECT_FALSE(fs::exists(tmp.File("missing")));
+}
+
+// Runs check where file permissions hold: when the tests run as root, in a
+// child process that has given root up. Returns what check returned.
+bool WithoutRoot(const std::function<bool()>& check) {
+    if (::geteuid() != 0) return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A store that cannot be used for a reason other than damage is never moved
+// or changed: the run keeps its values in memory, says so, and the file is
+// there as it was when the reason passes.
+TEST_F(PrefsTest, AStoreThatCannotBeUsedNowIsLeftAsItIs) {
+    struct Case {
+        const char* name;
+        // Puts the obstacle in place of (or on) the store at db.
+        void (*block)(const std::string& db, const std::string& dir);
+        bool valuesRead;  // the stored values are still served this run
+    } cases[] = {
+        {"a folder in its place",
+         [](const std::string& db, const std::string&) {
+             fs::rename(db, db + ".real");
+             fs::create_directories(db + "/inner");
+         },
+         false},
+        {"a link out of the folder",
+         [](const std::string& db, const std::string& dir) {
+             fs::create_directories(dir + "/elsewhere");
+             fs::rename(db, dir + "/elsewhere/prefs.db");
+             fs::create_symlink(dir + "/elsewhere/prefs.db", db);
+         },
+         false},
+        {"no permission to read", [](const std::string& db, const std::string&) { ::chmod(db.c_str(), 0); }, false},
+        {"read-only", [](const std::string& db, const std::string&) { ::chmod(db.c_str(), 0444); }, true},
+        // A journaled store needs its folder writable even to be read.
+        {"read-only folder",
+         [](const std::string&, const std::string& dir) { ::chmod((dir + "/data").c_str(), 0555); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        // Reachable by an unprivileged child.
+        ::chmod(dir.path().c_str(), 0755);
+        fs::create_directories(dir.File("data"));
+        const std::string db = dir.File("data/prefs.db");
+        ASSERT_TRUE(Prefs::Open(db));
+        Prefs::SetInt("Coin", 700);
+        Prefs::SetString("ShopName", "Ana");
+        Prefs::Close();
+        ::chown(dir.File("data").c_str(), 65534, 65534);
+        ::chown(db.c_str(), 65534, 65534);
+        c.block(db, dir.path());
+        const std::vector<std::string> before = [&] {
+            std::vector<std::string> names;
+            for (const auto& e : fs::recursive_directory_iterator(dir.path())) names.push_back(e.path().string());
+            std::sort(names.begin(), names.end());
+            return names;
+        }();
+
+        const bool valuesRead = c.valuesRead;
+        EXPECT_TRUE(WithoutRoot([&] {
+            LogRecorder log;
+            bool ok = !Prefs::Open(db) && !Prefs::persistent() && Prefs::savingFails();
+            ok = ok && log.Has(LogLevel::Error, {db, "memory only"});
+            ok = ok && (valuesRead ? Prefs::GetInt("Coin") == 700 && Prefs::GetString("ShopName") == "Ana"
+                                   : !Prefs::HasKey("Coin"));
+            Prefs::SetInt("Coin", 1);
+            Prefs::Close();
+            if (!ok) std::fprintf(stderr, "%s\n", log.Dump().c_str());
+            return ok;
+        }));
+        std::vector<std::string> after;
+        for (const auto& e : fs::recursive_directory_iterator(dir.path())) after.push_back(e.path().string());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before) << "nothing moved aside, nothing created";
+
+        // Once the obstacle is gone the progress is all there.
+        ::chmod(dir.File("data").c_str(), 0755);
+        std::string real = db;
+        if (fs::is_directory(db)) real = db + ".real";
+        if (fs::is_symlink(db)) real = dir.File("elsewhere/prefs.db");
+        ::chmod(real.c_str(), 0644);
+        ASSERT_TRUE(Prefs::Open(real));
+        EXPECT_EQ(Prefs::GetInt("Coin"), 700);
+        EXPECT_EQ(Prefs::GetString("ShopName"), "Ana");
+        Prefs::Close();
+    }
+}
+
+// SQLite keeps whatever type a row was given, whatever its column says. A
+// value of the wrong type is logged and that key alone reads as absent.
+TEST_F(PrefsTest, ValuesOfTheWrongTypeFallBackOneKeyAtATime) {
+    struct Case {
+        const char* sql;
+        const char* key;
+        const char* logged;
+    } cases[] = {
+        {"UPDATE prefs SET ival = 'lots' WHERE key = 'Coin'", "Coin", "text where a whole number belongs"},
+        {"UPDATE prefs SET ival = x'01020304' WHERE key = 'Coin'", "Coin", "binary data where a whole number"},
+        {"UPDATE prefs SET ival = 2.5 WHERE key = 'Coin'", "Coin", "a fraction where a whole number"},
+        {"UPDATE prefs SET ival = 4294967296 WHERE key = 'Coin'", "Coin", "outside the range"},
+        {"UPDATE prefs SET sval = x'414e41' WHERE key = 'ShopName'", "ShopName", "binary data where text belongs"},
+        {"UPDATE prefs SET kind = 7 WHERE key = 'Coin'", "Coin", "unknown kind"},
+        {"UPDATE prefs SET kind = 'int' WHERE key = 'Coin'", "Coin", "unknown kind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        Prefs::Close();
+        fs::remove(Db());
+        ASSERT_TRUE(Prefs::Open(Db()));
+        Prefs::SetInt("Coin", 300);
+        Prefs::SetInt("CompletedLevels", 4);
+        Prefs::SetString("ShopName", "Ana");
+        Prefs::Close();
+        WriteForeignDb(Db(), c.sql);
+
+        LogRecorder log;
+        ASSERT_TRUE(Prefs::Open(Db()));
+        EXPECT_FALSE(Prefs::HasKey(c.key));
+        EXPECT_TRUE(log.Has(LogLevel::Warning, {std::string("'") + c.key + "'", c.logged})) << log.Dump();
+        const int others = (Prefs::GetInt("Coin", -1) == 300) + (Prefs::GetInt("CompletedLevels") == 4) +
+                           (Prefs::GetString("ShopName") == "Ana");
+        EXPECT_EQ(others, 2) << "the other keys load";
+        EXPECT_TRUE(CorruptFiles().empty());
+        // The game's next write of the key replaces the bad row.
+        Prefs::SetInt(c.key, 5);
+        Reopen();
+        EXPECT_EQ(Prefs::GetInt(c.key), 5);
+    }
+}
+
+// Another copy of the game holding the store locked makes every commit fail;
+// after a few in a row the store says progress is not being saved, until a
+// commit gets through.
+TEST_F(PrefsTest, CommitsThatKeepFailingAreReported) {
+    ASSERT_TRUE(Prefs::Open(Db()));
+    Prefs::SetInt("Coin", 1);
+    ASSERT_TRUE(Prefs::Save());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    LogRecorder log;
+    Prefs::SetInt("Coin", 2);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_FALSE(Prefs::savingFails()) << "one lock may pass";
+    Prefs::Tick(1.1);
+    Prefs::Tick(1.1);
+    EXPECT_TRUE(Prefs::savingFails());
+    EXPECT_EQ(log.count(), 1u) << "logged once: " << log.Dump();
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    Prefs::Tick(1.1);
+    EXPECT_FALSE(Prefs::savingFails());
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("Coin"), 2);
 }
 
 TEST_F(PrefsTest, MemoryOnlyStoreTouchesNoFile) {
