@@ -5,6 +5,7 @@
 #include "content/GamePlayScene.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/Prefs.h"
+#include "src/common/Saturate.h"
 #include "src/frontend/Global.h"
 #include "src/frontend/PrefKeys.h"
 #include "src/gameplay/Manager.h"
@@ -19,7 +20,7 @@ void RegisterScenes(engine::Engine& engine, const LaunchSettings& launch) {
     } else if (Global::Level == 0) {
         const int done =
             engine::Prefs::HasKey(PrefKeys::CompletedLevels) ? engine::Prefs::GetInt(PrefKeys::CompletedLevels) : 0;
-        Global::Level = std::clamp(done + 1, 1, Manager::kLastLevel);
+        Global::Level = std::clamp(SaturatingAdd(done, 1), 1, Manager::kLastLevel);
     }
     engine.RegisterScene("GamePlay", [launch](engine::Engine& e) { content::BuildGamePlayScene(e, launch); });
 }

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 #include "src/frontend/PrefKeys.h"
 
@@ -22,12 +23,24 @@ bool ActiveUpTheChain(const engine::GameObject& obj) {
     return true;
 }
 
+// A stored count below zero was not written by the game; it is treated as
+// absent rather than locking every level or showing a debt.
+bool StoredCount(std::string_view key, int& out) {
+    if (!Prefs::HasKey(key)) return false;
+    const int v = Prefs::GetInt(key);
+    if (v < 0) {
+        engine::Log::Warning("stored \"" + std::string(key) + "\" is " + std::to_string(v) +
+                             ", below zero; it is set back to 0");
+        return false;
+    }
+    out = v;
+    return true;
+}
+
 }  // namespace
 
 void Global::Awake() {
-    if (Prefs::HasKey(PrefKeys::CompletedLevels)) {
-        compLevels = Prefs::GetInt(PrefKeys::CompletedLevels);
-    } else {
+    if (!StoredCount(PrefKeys::CompletedLevels, compLevels)) {
         compLevels = 0;
         Prefs::SetInt(PrefKeys::CompletedLevels, 0);
     }
@@ -36,9 +49,7 @@ void Global::Awake() {
 }
 
 void Global::Start() {
-    if (Prefs::HasKey(PrefKeys::Coin)) {
-        Coin = Prefs::GetInt(PrefKeys::Coin);
-    } else {
+    if (!StoredCount(PrefKeys::Coin, Coin)) {
         Coin = 0;
         Prefs::SetInt(PrefKeys::Coin, 0);
     }

@@ -16,6 +16,7 @@
 #include "src/common/AdService.h"
 #include "src/common/Panels.h"
 #include "src/frontend/Fade.h"
+#include "src/common/Saturate.h"
 #include "src/frontend/Global.h"
 #include "src/frontend/PrefKeys.h"
 // Scene services and the results panel.
@@ -661,7 +662,7 @@ engine::Sequence Manager::SetLevelEndParameters(float accuracy, float timeTaken,
         if (LevelCompleteHeading) LevelCompleteHeading->gameObject().SetActive(true);
         GPED = true;
         StartSequence(LevelCompleteProcessing(0.0f));
-        Global::Coin += static_cast<int>(coinCount);
+        Global::Coin = SaturatingAdd(Global::Coin, static_cast<int>(coinCount));
         Prefs::SetInt(PrefKeys::Coin, Global::Coin);
     } else {
         variant = "done";

@@ -41,6 +41,20 @@ TEST_F(GlobalTest, StoredValuesAreCopiedAndAChosenLevelIsKept) {
     EXPECT_EQ(Prefs::GetInt(PrefKeys::CompletedLevels), 6);
 }
 
+// The game never stores a count below zero; one read from the store is
+// logged and set back to 0, so no level locks and no balance shows a debt.
+TEST_F(GlobalTest, CountsBelowZeroFromTheStoreAreSetBackToZero) {
+    Prefs::SetInt(PrefKeys::CompletedLevels, -3);
+    Prefs::SetInt(PrefKeys::Coin, -2147483647 - 1);
+    MakeGlobal();
+    EXPECT_EQ(Global::compLevels, 0);
+    EXPECT_EQ(Global::Coin, 0);
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::CompletedLevels, -1), 0);
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::Coin, -1), 0);
+    EXPECT_TRUE(Logged("\"Coin\" is -2147483648"));
+    EXPECT_TRUE(Logged("\"CompletedLevels\" is -3"));
+}
+
 TEST_F(GlobalTest, VolumeToggleFlipsAndAbsentCountsAsMuted) {
     ASSERT_FALSE(Prefs::HasKey(PrefKeys::Volume));
     const int expected[] = {1, 0, 1, 0};

@@ -134,6 +134,15 @@ TEST_F(ResultsPanel, CustomerDoneStopsPlayAndPointsAtTheApronHanger) {
                             [](const std::string& l) { return l.find("Now Move To Next Customer.") != l.npos; }));
 }
 
+// A balance near the top of a stored whole number stays there when paid.
+TEST_F(ResultsPanel, APayAtTheTopOfTheBalanceStopsThere) {
+    Global::Level = 2;
+    Global::Coin = 2147483647 - 100;
+    Show(0.9f, 130.0f, true, true);
+    EXPECT_EQ(Global::Coin, 2147483647);
+    EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::Coin), 2147483647);
+}
+
 TEST_F(ResultsPanel, LevelCompletePaysTheCoinsStoresThemAndRecordsTheLevel) {
     Global::Level = 2;
     Global::Coin = 1000;
