@@ -23,6 +23,7 @@
 #include "src/frontend/Fade.h"
 #include "src/frontend/Global.h"
 #include "src/frontend/ObjectiveTextPrint.h"
+#include "src/frontend/SaveWarning.h"
 #include "src/frontend/WarningText.h"
 #include "src/gameplay/Manager.h"
 #include "src/gameplay/TimerClock.h"
@@ -126,6 +127,9 @@ void WireMessages(Engine& e, const GameScreen& s, const GameAudio& audio) {
     toaster->text = R(s.toasterText);
     toaster->tween = R(s.toasterTween);
     toaster->bellClip = audio.bell;
+    // Beside the toaster it speaks through: the player hears once a run when
+    // progress is not being saved.
+    s.toaster->AddComponent<SaveWarning>();
     auto* dlg = s.dialogueBar->AddComponent<Dialogue>();
     dlg->dlgTxt = R(s.dialogueText);
     auto* objective = s.objectivePanel->AddComponent<ObjectiveTextPrint>();

@@ -135,3 +135,20 @@ TEST(Binary, ARecordedRunReplaysToTheSameTrace) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(RunSalon(common + " --replay " + dir + "/missing.txt"), 1);
 }
+
+// A store that cannot be used leaves the game playable and the file as it
+// was, and the player is told in the game that progress is not saved.
+TEST(Binary, AStoreThatCannotBeUsedIsToldToThePlayer) {
+    const std::string dir = TempDir(), data = dir + "/data";
+    std::filesystem::create_directories(data + "/prefs.db/inner");
+    std::string err;
+    ASSERT_EQ(RunSalon("--no-render --seed 1 --fixed-dt 0.05 --quit-after 2 --data-dir " + data + " --trace " + dir +
+                           "/t.jsonl",
+                       &err),
+              0)
+        << err;
+    EXPECT_NE(err.find("a folder is in its place"), std::string::npos) << err;
+    const std::string trace = ReadFile(dir + "/t.jsonl");
+    EXPECT_NE(trace.find("\"kind\":\"toast\",\"text\":\"Progress cannot be saved right now.\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(data + "/prefs.db/inner"));
+}

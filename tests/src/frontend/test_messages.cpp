@@ -1,5 +1,9 @@
 // The toaster queue, the dialogue bar's typing, the objective text, the
 // header animation and the fill tween.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +14,7 @@
 #include "src/frontend/AnimateHeader.h"
 #include "src/frontend/Dialogue.h"
 #include "src/frontend/ObjectiveTextPrint.h"
+#include "src/frontend/SaveWarning.h"
 #include "src/frontend/TweenImageFill.h"
 #include "src/frontend/WarningText.h"
 #include "src/gameplay/Manager.h"
@@ -63,6 +68,27 @@ TEST_F(ToasterTest, MessagesQueueAndShowOneAtATime) {
     ASSERT_EQ(toasts.size(), 2u);
     EXPECT_TRUE(Contains(toasts[0], "\"text\":\"First\",\"duration\":2"));
     EXPECT_TRUE(Contains(toasts[1], "\"text\":\"Second\",\"duration\":3"));
+}
+
+// When progress is not being saved the player hears it once a run, through
+// the toaster, however many scenes look.
+TEST_F(ToasterTest, AStoreThatCannotSaveIsToldOnce) {
+    SaveWarning::ResetForTests();
+    e.Build([&] { e.CreateObject("SaveWarning")->AddComponent<SaveWarning>(); });
+    Run(1.0f);
+    EXPECT_TRUE(TraceOf("toast").empty()) << "a store in memory by choice is no trouble";
+
+    const std::string dir = ::testing::TempDir() + "salon-savewarning-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir + "/prefs.db");  // a folder where the store belongs
+    EXPECT_FALSE(engine::Prefs::Open(dir + "/prefs.db"));
+    Run(1.0f);
+    e.Build([&] { e.CreateObject("SaveWarning2")->AddComponent<SaveWarning>(); });
+    Run(8.0f);
+    const auto toasts = TraceOf("toast");
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_TRUE(Contains(toasts[0], "\"text\":\"Progress cannot be saved right now.\""));
+    engine::Prefs::UseMemoryOnly();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ToasterTest, APausedGameKeepsTheMessageUp) {
