@@ -1,5 +1,6 @@
 #include "content/salon/FallingHair.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"

@@ -2,7 +2,7 @@
 // The falling-hair burst the effect pool lends out wherever a blade takes
 // hair off: a short puff of dark clippings that drop to the floor and fade.
 
-#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
 
 namespace salon::content {
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Sequence.h"
+#include "engine/core/Template.h"
 
 namespace engine {
 
@@ -27,13 +28,6 @@ public:
     virtual void Tick() {}                   // 7: last, before destroys and loads
     virtual void OnSceneUnloading() {}       // before the objects of a scene are destroyed
     virtual void Shutdown() {}
-};
-
-// A builder of an object tree; copying a template builds a fresh tree.
-struct Template {
-    std::string name;
-    std::function<GameObject*(Engine&)> build;
-    explicit operator bool() const { return static_cast<bool>(build); }
 };
 
 struct AsyncOperation {

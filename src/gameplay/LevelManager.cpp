@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/PlayableDirector.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

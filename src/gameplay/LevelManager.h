@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "engine/core/Template.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "engine/core/Template.h"
 
 namespace engine {
 class GameObject;
