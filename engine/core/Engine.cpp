@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/SequenceState.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/SequenceRunner.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
@@ -12,24 +13,13 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-struct Engine::Scheduled {
-    Ref<Component> target;
-    MemberKey key;
-    std::function<void()> fn;
-    double next;
-    float repeat;
-    const char* name;
-    long long frame;
-    bool dead;
-};
-
 struct Engine::DelayedDestroy {
     Ref<GameObject> object;
     Ref<Component> component;
     double due;
 };
 
-Engine::Engine() {
+Engine::Engine() : scheduler_(std::make_unique<Scheduler>(*this)), sequences_(std::make_unique<SequenceRunner>(*this)) {
     if (g_current) Log::Warning("a second engine was created; the newest one is current");
     g_current = this;
     Trace::SetClock([this] { return time_; }, [this] { return frameCount_; });
@@ -235,14 +225,8 @@ void Engine::Deactivate(GameObject& obj) {
     for (Transform* t : children)
         if (t->alive() && t->gameObject().activeInHierarchy_) Deactivate(t->gameObject());
     for (size_t i = 0; i < obj.components_.size(); ++i) DisableComponent(*obj.components_[i]);
-    StopSequences(obj);
-    if (obj.scheduledCount > 0)
-        for (auto& s : scheduled_)
-            if (!s.dead && s.target && &s.target->gameObject() == &obj) {
-                s.dead = true;
-                --obj.scheduledCount;
-                scheduledDirty_ = true;
-            }
+    sequences_->StopAll(obj);
+    scheduler_->CancelAll(obj);
 }
 
 void Engine::OnComponentAttached(Component& c) {
@@ -380,13 +364,13 @@ void Engine::Step(float realDt) {
     RunFixedSteps(deltaTime_);
     RunStarts();
     RunList(kUpdateList, "Update", [](Component* c) { c->Update(); });
-    RunScheduled();
-    RunSequences(false);
+    scheduler_->RunDue();
+    sequences_->RunDue(false);
     for (auto& s : subsystems_) s->AnimationPass();
     RunList(kLateList, "LateUpdate", [](Component* c) { c->LateUpdate(); });
     CompactLists();
     for (auto& s : subsystems_) s->Render();
-    RunSequences(true);
+    sequences_->RunDue(true);
     for (auto& s : subsystems_) s->AfterEndOfFrame();
     for (auto& s : subsystems_) s->Tick();
     ProcessDestroys();
@@ -429,206 +413,7 @@ void Engine::RunStarts() {
     }
 }
 
-// ---------------------------------------------------------------- scheduled calls
-
-void Engine::Schedule(Component& c, const MemberKey& key, std::function<void()> fn, float delay, float repeat,
-                      const char* name) {
-    if (!c.gameObject().activeInHierarchy()) {
-        Log::Warning(std::string("scheduled call ") + (name && *name ? name : "") + " on inactive object '" + c.name() +
-                     "' ignored");
-        return;
-    }
-    if (repeat == 0.0f) {
-        Log::Error(std::string("repeating call ") + name + " needs a rate above zero; it runs once");
-        repeat = -1.0f;
-    }
-    scheduled_.push_back({Ref<Component>(&c), key, std::move(fn), time_ + std::max(0.0f, delay), repeat,
-                          name ? name : "", frameCount_, false});
-    ++c.gameObject().scheduledCount;
-}
-
-void Engine::CancelScheduled(Component& c, const unsigned char* key) {
-    for (auto& s : scheduled_) {
-        if (s.dead || s.target.get() != &c) continue;
-        if (key && std::memcmp(s.key.data(), key, s.key.size()) != 0) continue;
-        s.dead = true;
-        --c.gameObject().scheduledCount;
-        scheduledDirty_ = true;
-    }
-}
-
-bool Engine::IsScheduled(const Component& c, const unsigned char* key) const {
-    for (const auto& s : scheduled_) {
-        if (s.dead || s.target.get() != &c) continue;
-        if (!key || std::memcmp(s.key.data(), key, s.key.size()) == 0) return true;
-    }
-    return false;
-}
-
-void Engine::RunScheduled() {
-    const size_t n = scheduled_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (scheduled_[i].dead) continue;
-        Component* c = scheduled_[i].target.get();
-        if (!c) {
-            scheduled_[i].dead = true;
-            scheduledDirty_ = true;
-            continue;
-        }
-        if (scheduled_[i].frame >= frameCount_ || time_ < scheduled_[i].next) continue;
-        auto fn = scheduled_[i].fn;  // the call may grow the list
-        const char* name = scheduled_[i].name;
-        if (scheduled_[i].repeat > 0) {
-            // Catch up at most one call per frame so a tiny rate cannot stall a frame.
-            scheduled_[i].next = std::max(scheduled_[i].next + scheduled_[i].repeat, time_ - scheduled_[i].repeat);
-        } else {
-            scheduled_[i].dead = true;
-            --c->gameObject().scheduledCount;
-            scheduledDirty_ = true;
-        }
-        Guard(c, *name ? name : "scheduled call", fn);
-    }
-    if (scheduledDirty_) {
-        std::erase_if(scheduled_, [](const Scheduled& s) { return s.dead; });
-        scheduledDirty_ = false;
-    }
-}
-
-// ---------------------------------------------------------------- sequences
-
-SequenceHandle Engine::StartSequence(Component& owner, Sequence sequence) {
-    if (!sequence.valid()) return {};
-    if (!owner.gameObject().activeInHierarchy()) {
-        Log::Warning(std::string("sequence not started: '") + owner.name() + "' is inactive (" + owner.typeName() +
-                     ")");
-        return {};
-    }
-    auto st = std::make_unique<SequenceState>();
-    SequenceState* s = st.get();
-    s->id = nextSequenceId_++;
-    s->owner = Ref<Component>(&owner);
-    s->object = &owner.gameObject();
-    s->root = sequence.release();
-    s->root.promise().state = s;
-    s->current = s->root;
-    sequences_.push_back(std::move(st));
-    sequenceById_[s->id] = s;
-    ++s->object->sequenceCount;
-    SequenceHandle h{s->id};
-    ResumeSequence(*s);
-    return s->finished ? SequenceHandle{} : h;
-}
-
-void Engine::ResumeSequence(SequenceState& s) {
-    s.running = true;
-    s.wait = {};
-    s.current.resume();
-    s.running = false;
-    if (s.failed) {
-        Component* c = s.owner.get();
-        ReportMissing(c, "sequence", s.error.c_str());
-    }
-    if (s.failed || s.stopRequested || s.root.done()) {
-        s.finished = true;
-        sequenceById_.erase(s.id);
-        if (s.object && s.owner) --s.object->sequenceCount;
-        s.object = nullptr;
-        Sequence::Handle root = std::exchange(s.root, {});
-        if (root) root.destroy();
-        sequencesDirty_ = true;
-    } else if (s.wait.kind == WaitKind::EndOfFrame) {
-        s.eofPass = eofPass_;
-    }
-}
-
-void Engine::StopSequence(SequenceHandle handle) {
-    auto it = sequenceById_.find(handle.id);
-    if (it == sequenceById_.end()) return;
-    SequenceState& s = *it->second;
-    if (s.running) {
-        // Stopping itself from inside: end it when it next suspends.
-        s.stopRequested = true;
-        return;
-    }
-    s.finished = true;
-    sequenceById_.erase(it);
-    if (s.object && s.owner) --s.object->sequenceCount;
-    s.object = nullptr;
-    Sequence::Handle root = std::exchange(s.root, {});
-    if (root) root.destroy();
-    sequencesDirty_ = true;
-}
-
-void Engine::StopSequences(GameObject& obj) {
-    if (obj.sequenceCount <= 0) return;
-    for (size_t i = 0; i < sequences_.size(); ++i) {
-        SequenceState* s = sequences_[i].get();
-        if (!s->finished && s->object == &obj) StopSequence({s->id});
-    }
-}
-
-void Engine::StopSequences(Component& owner) {
-    if (owner.gameObject().sequenceCount <= 0) return;
-    for (size_t i = 0; i < sequences_.size(); ++i) {
-        SequenceState* s = sequences_[i].get();
-        if (!s->finished && s->owner.get() == &owner) StopSequence({s->id});
-    }
-}
-
-size_t Engine::liveSequenceCount() const { return sequenceById_.size(); }
-
-void Engine::RunSequences(bool endOfFrame) {
-    if (endOfFrame) ++eofPass_;
-    const size_t n = sequences_.size();
-    for (size_t i = 0; i < n; ++i) {
-        SequenceState* s = sequences_[i].get();
-        if (s->finished || s->running) continue;
-        if (!s->owner) {
-            StopSequence({s->id});
-            continue;
-        }
-        const Wait& w = s->wait;
-        bool ready = false;
-        if (endOfFrame) {
-            ready = w.kind == WaitKind::EndOfFrame && s->eofPass < eofPass_;
-        } else {
-            switch (w.kind) {
-                case WaitKind::Frames:
-                    ready = frameCount_ >= w.frame + w.frames;
-                    break;
-                case WaitKind::ScaledSeconds:
-                    ready = frameCount_ > w.frame && time_ >= w.until;
-                    break;
-                case WaitKind::RealSeconds:
-                    ready = frameCount_ > w.frame && unscaledTime_ >= w.until;
-                    break;
-                case WaitKind::Until:
-                case WaitKind::While:
-                    if (frameCount_ > w.frame) {
-                        try {
-                            bool v = w.condition ? w.condition() : true;
-                            ready = w.kind == WaitKind::Until ? v : !v;
-                        } catch (const MissingReference& e) {
-                            ReportMissing(s->owner.get(), "sequence condition", e.what());
-                            StopSequence({s->id});
-                            continue;
-                        }
-                    }
-                    break;
-                case WaitKind::None:
-                    ready = true;
-                    break;
-                case WaitKind::EndOfFrame:
-                    break;
-            }
-        }
-        if (ready) ResumeSequence(*s);
-    }
-    if (sequencesDirty_) {
-        std::erase_if(sequences_, [](const std::unique_ptr<SequenceState>& s) { return s->finished; });
-        sequencesDirty_ = false;
-    }
-}
+size_t Engine::liveSequenceCount() const { return sequences_->liveCount(); }
 
 // ---------------------------------------------------------------- destroy
 
@@ -658,8 +443,8 @@ void Engine::ProcessDestroys() {
 void Engine::DestroyComponentNow(Component& c) {
     GameObject& obj = c.gameObject();
     DisableComponent(c);
-    StopSequences(c);
-    CancelScheduled(c, nullptr);
+    sequences_->StopAll(c);
+    scheduler_->Cancel(c, nullptr);
     if (c.state_.awoken) Guard(&c, "OnDestroy", [&c] { c.OnDestroy(); });
     c.MarkDead();
     for (auto it = obj.components_.begin(); it != obj.components_.end(); ++it)
@@ -683,9 +468,9 @@ void Engine::DestroyNow(GameObject& obj) {
     for (GameObject* o : tree) o->destroyPending_ = true;
     if (obj.activeInHierarchy_) Deactivate(obj);
     for (GameObject* o : tree) {
-        StopSequences(*o);
+        sequences_->StopAll(*o);
         for (auto& c : o->components_) {
-            CancelScheduled(*c, nullptr);
+            scheduler_->Cancel(*c, nullptr);
             if (c->state_.awoken && c->alive()) {
                 Component* raw = c.get();
                 Guard(raw, "OnDestroy", [raw] { raw->OnDestroy(); });
@@ -830,11 +615,8 @@ void Engine::Shutdown() {
     for (Transform* t : roots_) all.emplace_back(&t->gameObject());
     for (auto& r : all)
         if (GameObject* o = r.get()) DestroyNow(*o);
-    for (auto& s : sequences_)
-        if (s->root) s->root.destroy();
-    sequences_.clear();
-    sequenceById_.clear();
-    scheduled_.clear();
+    sequences_->Clear();
+    scheduler_->Clear();
     for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it) (*it)->Shutdown();
     subsystemIndex_.clear();
     subsystems_.clear();

@@ -16,6 +16,9 @@
 
 namespace engine {
 
+class Scheduler;
+class SequenceRunner;
+
 // A service plugged into the frame. Each hook runs at its place in Step().
 class Subsystem {
 public:
@@ -145,15 +148,9 @@ public:
     }
 
     // ----- sequences and scheduled calls (used through Component)
-    SequenceHandle StartSequence(Component& owner, Sequence sequence);
-    void StopSequence(SequenceHandle handle);
-    void StopSequences(GameObject& obj);
-    void StopSequences(Component& owner);
+    Scheduler& scheduler() { return *scheduler_; }
+    SequenceRunner& sequences() { return *sequences_; }
     size_t liveSequenceCount() const;
-    void Schedule(Component& c, const MemberKey& key, std::function<void()> fn, float delay, float repeat,
-                  const char* name);
-    void CancelScheduled(Component& c, const unsigned char* key);
-    bool IsScheduled(const Component& c, const unsigned char* key) const;
 
     // Runs fn as a callback of component c: a missing reference is logged
     // with the component and callback names and the rest is skipped.
@@ -174,9 +171,7 @@ public:
     void OnParentChanged(GameObject& obj);
 
 private:
-    friend struct SequenceState;
     friend class Transform;
-    struct Scheduled;
     struct DelayedDestroy;
     enum ListKind { kUpdateList = 0, kFixedList = 1, kLateList = 2, kListCount = 3 };
 
@@ -192,9 +187,6 @@ private:
 
     void RunFixedSteps(float scaledDt);
     void RunStarts();
-    void RunScheduled();
-    void RunSequences(bool endOfFrame);
-    void ResumeSequence(SequenceState& s);
     void ProcessDestroys();
     void DestroyNow(GameObject& obj);
     void DestroyComponentNow(Component& c);
@@ -214,14 +206,9 @@ private:
     int buildDepth_ = 0;
     std::vector<Ref<GameObject>> built_;
 
-    std::vector<std::unique_ptr<SequenceState>> sequences_;
-    long long eofPass_ = 0;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<SequenceRunner> sequences_;
     std::unordered_map<std::string, int> missingReported_;
-    std::unordered_map<uint64_t, SequenceState*> sequenceById_;
-    uint64_t nextSequenceId_ = 1;
-    bool sequencesDirty_ = false;
-    std::vector<Scheduled> scheduled_;
-    bool scheduledDirty_ = false;
 
     struct SceneEntry {
         std::string name;
