@@ -3,25 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cfloat>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <numeric>
 #include <string>
 
 #include "engine/core/Log.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include "engine/render/slicer/Kernels.h"
 
 namespace engine {
 namespace {
+
+using slicer::kOnPlaneSpan;
+using slicer::Span;
 
 // Vertices within this distance of the plane, relative to the mesh's extent
 // across it, count as lying on it. Relative, so a piece cut again and again
@@ -57,15 +52,6 @@ struct VertexSource {
 
 struct Segment {
     uint32_t from, to;
-};
-
-// A run of consecutive vertices on one side of the plane: [first, end), in
-// half `half` (kLower, kUpper, or kOnPlaneSpan), where vertex v has index v + delta.
-constexpr uint32_t kOnPlaneSpan = 2;
-struct Span {
-    uint32_t first, end;
-    uint32_t delta;
-    uint32_t half;
 };
 
 // A triangle index list that grows without zero-filling, so the hot loop can
@@ -248,168 +234,6 @@ Scratch& LocalScratch() {
 void Warn(const Mesh& mesh, const char* what) {
     Log::WarningOnce("SliceMesh: mesh \"" + mesh.name + "\" " + what + "; not cut");
 }
-
-// ---------------------------------------------------------------------------
-// Distances to the plane
-
-struct DistanceRange {
-    float least = FLT_MAX, most = -FLT_MAX;
-    bool finite = true;
-};
-
-// Fills dist[i] with the signed distance of V[i] from the plane with unit
-// normal n and offset (n . p + offset), and returns their extremes and
-// whether all are finite. Every distance is summed in the same order, so
-// vertices at the same place always get the same distance.
-DistanceRange Distances(const Vec3* V, size_t n, const Vec3& nn, float offset, float* dist) {
-    DistanceRange r;
-    size_t i = 0;
-    uint32_t nonFinite = 0;
-    // All exponent bits set: an infinity or a NaN.
-    constexpr uint32_t kExponent = 0x7f800000u;
-#if defined(__SSE2__)
-    // Four vertices at a time from three loads of their twelve coordinates:
-    // multiplied by the normal's components in the same rotation, then
-    // regrouped into one lane per vertex.
-    static_assert(sizeof(Vec3) == 3 * sizeof(float), "vertices are packed floats");
-    const float* f = &V[0].x;
-    const __m128 wa = _mm_setr_ps(nn.x, nn.y, nn.z, nn.x);
-    const __m128 wb = _mm_setr_ps(nn.y, nn.z, nn.x, nn.y);
-    const __m128 wc = _mm_setr_ps(nn.z, nn.x, nn.y, nn.z);
-    const __m128 off = _mm_set1_ps(offset);
-    const __m128i exponent = _mm_set1_epi32(static_cast<int>(kExponent));
-    __m128 least = _mm_set1_ps(FLT_MAX), most = _mm_set1_ps(-FLT_MAX);
-    __m128i bad = _mm_setzero_si128();
-    for (; i + 4 <= n; i += 4) {
-        const __m128 p0 = _mm_mul_ps(_mm_loadu_ps(f + 3 * i), wa);      // x0 y0 z0 x1
-        const __m128 p1 = _mm_mul_ps(_mm_loadu_ps(f + 3 * i + 4), wb);  // y1 z1 x2 y2
-        const __m128 p2 = _mm_mul_ps(_mm_loadu_ps(f + 3 * i + 8), wc);  // z2 x3 y3 z3
-        const __m128 x = _mm_shuffle_ps(p0, _mm_shuffle_ps(p1, p2, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
-        const __m128 y = _mm_shuffle_ps(_mm_shuffle_ps(p0, p1, _MM_SHUFFLE(0, 0, 1, 1)),
-                                        _mm_shuffle_ps(p1, p2, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
-        const __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(p0, p1, _MM_SHUFFLE(1, 1, 2, 2)),
-                                        _mm_shuffle_ps(p2, p2, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
-        const __m128 d = _mm_add_ps(_mm_add_ps(_mm_add_ps(x, y), z), off);
-        _mm_storeu_ps(dist + i, d);
-        // As `d < least ? d : least`: a NaN leaves the extremes alone.
-        least = _mm_min_ps(d, least);
-        most = _mm_max_ps(d, most);
-        const __m128i bits = _mm_and_si128(_mm_castps_si128(d), exponent);
-        bad = _mm_or_si128(bad, _mm_cmpeq_epi32(bits, exponent));
-    }
-    alignas(16) float lanes[2][4];
-    _mm_store_ps(lanes[0], least);
-    _mm_store_ps(lanes[1], most);
-    for (int k = 0; k < 4; ++k) {
-        r.least = std::min(r.least, lanes[0][k]);
-        r.most = std::max(r.most, lanes[1][k]);
-    }
-    nonFinite = static_cast<uint32_t>(_mm_movemask_epi8(bad));
-#endif
-    for (; i < n; ++i) {
-        const float d = nn.x * V[i].x + nn.y * V[i].y + nn.z * V[i].z + offset;
-        dist[i] = d;
-        r.least = d < r.least ? d : r.least;
-        r.most = d > r.most ? d : r.most;
-        nonFinite |= uint32_t((std::bit_cast<uint32_t>(d) & kExponent) == kExponent);
-    }
-    r.finite = nonFinite == 0;
-    return r;
-}
-
-// The AVX2 routines below mirror the SSE2 ones at twice the width. They are
-// chosen at run time (ChooseKernels) and compiled for AVX2 function by
-// function, so the rest of the program stays runnable on any x86-64; they
-// are written out again rather than shared with their SSE2 forms because a
-// function compiled for AVX2 can only inline what is compiled for it too.
-#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
-#define SALON_SLICER_AVX2 1
-// Helpers of the AVX2 routines, inlined into them.
-#define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
-#define AVX2_LAMBDA __attribute__((target("avx2"), always_inline))
-AVX2_INLINE __m256 Halves(__m128 lo, __m128 hi) { return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1); }
-
-// The same as Distances, eight vertices at a time: each 128-bit half of the
-// registers does what Distances does for four, the lower half for the first
-// four vertices, the upper for the next.
-__attribute__((target("avx2"))) DistanceRange DistancesAvx2(const Vec3* V, size_t n, const Vec3& nn, float offset,
-                                                            float* dist) {
-    DistanceRange r;
-    size_t i = 0;
-    const float* f = &V[0].x;
-    const __m256 wa = _mm256_setr_ps(nn.x, nn.y, nn.z, nn.x, nn.x, nn.y, nn.z, nn.x);
-    const __m256 wb = _mm256_setr_ps(nn.y, nn.z, nn.x, nn.y, nn.y, nn.z, nn.x, nn.y);
-    const __m256 wc = _mm256_setr_ps(nn.z, nn.x, nn.y, nn.z, nn.z, nn.x, nn.y, nn.z);
-    const __m256 off = _mm256_set1_ps(offset);
-    constexpr uint32_t kExponent = 0x7f800000u;
-    const __m256i exponent = _mm256_set1_epi32(static_cast<int>(kExponent));
-    __m256 least = _mm256_set1_ps(FLT_MAX), most = _mm256_set1_ps(-FLT_MAX);
-    __m256i bad = _mm256_setzero_si256();
-    for (; i + 8 <= n; i += 8) {
-        const float* q = f + 3 * i;
-        const __m256 p0 = _mm256_mul_ps(Halves(_mm_loadu_ps(q), _mm_loadu_ps(q + 12)), wa);
-        const __m256 p1 = _mm256_mul_ps(Halves(_mm_loadu_ps(q + 4), _mm_loadu_ps(q + 16)), wb);
-        const __m256 p2 = _mm256_mul_ps(Halves(_mm_loadu_ps(q + 8), _mm_loadu_ps(q + 20)), wc);
-        const __m256 x =
-            _mm256_shuffle_ps(p0, _mm256_shuffle_ps(p1, p2, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
-        const __m256 y = _mm256_shuffle_ps(_mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(0, 0, 1, 1)),
-                                           _mm256_shuffle_ps(p1, p2, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
-        const __m256 z = _mm256_shuffle_ps(_mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(1, 1, 2, 2)),
-                                           _mm256_shuffle_ps(p2, p2, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
-        const __m256 d = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(x, y), z), off);
-        _mm256_storeu_ps(dist + i, d);
-        least = _mm256_min_ps(d, least);
-        most = _mm256_max_ps(d, most);
-        const __m256i bits = _mm256_and_si256(_mm256_castps_si256(d), exponent);
-        bad = _mm256_or_si256(bad, _mm256_cmpeq_epi32(bits, exponent));
-    }
-    alignas(32) float lanes[2][8];
-    _mm256_store_ps(lanes[0], least);
-    _mm256_store_ps(lanes[1], most);
-    for (int k = 0; k < 8; ++k) {
-        r.least = std::min(r.least, lanes[0][k]);
-        r.most = std::max(r.most, lanes[1][k]);
-    }
-    uint32_t nonFinite = static_cast<uint32_t>(_mm256_movemask_epi8(bad));
-    // The rest as Distances does them, which sums in the same order.
-    DistanceRange rest = Distances(V + i, n - i, nn, offset, dist + i);
-    r.least = std::min(r.least, rest.least);
-    r.most = std::max(r.most, rest.most);
-    r.finite = nonFinite == 0 && rest.finite;
-    return r;
-}
-#endif
-
-// Each vertex's side as a byte, from its distance: 0 below, 1 on the plane
-// (within eps of it), 2 above. A NaN reads as below; the caller refuses
-// the cut for it anyway.
-void Sides(const float* dist, size_t n, float eps, uint8_t* sides) {
-    for (size_t i = 0; i < n; ++i) sides[i] = uint8_t((dist[i] >= -eps) + (dist[i] > eps));
-}
-
-#if defined(SALON_SLICER_AVX2)
-// The same, 32 vertices at a time.
-__attribute__((target("avx2"))) void SidesAvx2(const float* dist, size_t n, float eps, uint8_t* sides) {
-    const __m256 below = _mm256_set1_ps(-eps), above = _mm256_set1_ps(eps);
-    // The packs below interleave the registers' 128-bit halves; this puts
-    // the vertices back in order.
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    auto side = [&](const float* d) AVX2_LAMBDA {
-        const __m256 v = _mm256_loadu_ps(d);
-        const __m256i onOrAbove = _mm256_castps_si256(_mm256_cmp_ps(v, below, _CMP_GE_OQ));
-        const __m256i beyond = _mm256_castps_si256(_mm256_cmp_ps(v, above, _CMP_GT_OQ));
-        return _mm256_sub_epi32(_mm256_setzero_si256(), _mm256_add_epi32(onOrAbove, beyond));
-    };
-    size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        const __m256i low = _mm256_packs_epi32(side(dist + i), side(dist + i + 8));
-        const __m256i high = _mm256_packs_epi32(side(dist + i + 16), side(dist + i + 24));
-        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(low, high), order);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sides + i), bytes);
-    }
-    Sides(dist + i, n - i, eps, sides + i);
-}
-#endif
 
 // ---------------------------------------------------------------------------
 // Splitting the triangles
@@ -628,228 +452,6 @@ uint32_t RunEnd(const uint8_t* bytes, uint32_t start, uint32_t n) {
     }
     while (j < n && bytes[j] == bytes[start]) ++j;
     return j;
-}
-
-#if defined(__SSE2__)
-// Two lanes of x, then two of y, as _mm_shuffle_ps picks them.
-template <int Lanes>
-__m128i Pick(__m128i x, __m128i y) {
-    return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(x), _mm_castsi128_ps(y), Lanes));
-}
-#endif
-
-// Copies the triangles from src[t] on four at a time while each four take
-// their corners from one span off the plane, or two of the same half, and
-// repeat no index within a triangle: a test of the twelve indices against
-// the spans' bounds, then each corner's span's shift, with no lookup per
-// corner. Most of a mesh whose vertices and triangles run in
-// the same order (rows of a grid, rings of a tube) goes this way. Returns
-// where it stopped: at a group that needs the triangle-by-triangle way, or
-// after the last whole group. Without SSE2 every triangle goes that way.
-#if defined(__SSE2__)
-size_t CopySpanGroups(const uint32_t* src, size_t t, size_t count, const Span* spans, const uint32_t* spanOf,
-                      uint32_t n, uint32_t* out[2]) {
-    constexpr size_t kGroup = 12;
-    const __m128i sign = _mm_set1_epi32(INT32_MIN);
-    // A span as its bounds and shift in every lane.
-    struct Lanes {
-        __m128i first, width, delta;
-    };
-    auto lanes = [&](const Span& span) {
-        return Lanes{_mm_set1_epi32(static_cast<int>(span.first)),
-                     _mm_set1_epi32(static_cast<int>((span.end - span.first) ^ 0x80000000u)),
-                     _mm_set1_epi32(static_cast<int>(span.delta))};
-    };
-    // In the span: v - first below the width, unsigned, as a signed compare
-    // with the sign bits flipped.
-    auto in = [&](const Lanes& span, __m128i r) {
-        return _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(r, span.first), sign), span.width);
-    };
-    auto all = [](__m128i x, __m128i y, __m128i z) {
-        return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(x, y), z)) == 0xFFFF;
-    };
-    // Every corner in span a (given as inA0..2) or in span b.
-    auto inEither = [&](const Lanes& b, __m128i r0, __m128i r1, __m128i r2, __m128i inA0, __m128i inA1, __m128i inA2) {
-        return all(_mm_or_si128(inA0, in(b, r0)), _mm_or_si128(inA1, in(b, r1)), _mm_or_si128(inA2, in(b, r2)));
-    };
-    // The span or two spans of one half the groups are in, looked up again
-    // only when a group leaves them. Two where the plane crosses rows of a
-    // grid: a row's last run of a side joins the next row's first, so the
-    // triangles between two rows take their corners from two runs.
-    uint32_t half = kOnPlaneSpan;
-    uint32_t* o = nullptr;
-    Lanes a{_mm_setzero_si128(), sign, _mm_setzero_si128()}, b = a;
-    bool two = false;
-    for (; t + kGroup <= count; t += kGroup) {
-        const uint32_t* g = src + t;
-        // The group as a0 b0 c0 a1 | b1 c1 a2 b2 | c2 a3 b3 c3.
-        const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g));
-        const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 4));
-        const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 8));
-        // Each corner against the next round its triangle: a-b, b-c, c-a.
-        const __m128i n0 = Pick<_MM_SHUFFLE(2, 0, 2, 1)>(r0, Pick<_MM_SHUFFLE(0, 0, 0, 0)>(r0, r1));  // b0 c0 a0 b1
-        const __m128i n1 = Pick<_MM_SHUFFLE(2, 0, 2, 0)>(Pick<_MM_SHUFFLE(3, 3, 1, 1)>(r1, r0),
-                                                         Pick<_MM_SHUFFLE(0, 0, 3, 3)>(r1, r2));      // c1 a1 b2 c2
-        const __m128i n2 = Pick<_MM_SHUFFLE(1, 3, 2, 0)>(Pick<_MM_SHUFFLE(2, 2, 2, 2)>(r1, r2), r2);  // a2 b3 c3 a3
-        const __m128i repeated =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(r0, n0), _mm_cmpeq_epi32(r1, n1)), _mm_cmpeq_epi32(r2, n2));
-        if (_mm_movemask_epi8(repeated) != 0) break;
-        __m128i a0 = in(a, r0), a1 = in(a, r1), a2 = in(a, r2);
-        bool fits = two ? inEither(b, r0, r1, r2, a0, a1, a2) : all(a0, a1, a2);
-        if (!fits) {
-            if (o) out[half] = o;
-            o = nullptr;
-            if (g[0] >= n) break;
-            const Span& first = spans[spanOf[g[0]]];
-            half = first.half;
-            if (half == kOnPlaneSpan) break;
-            a = lanes(first);
-            a0 = in(a, r0), a1 = in(a, r1), a2 = in(a, r2);
-            two = false;
-            if (!all(a0, a1, a2)) {
-                // The first corner outside the first span names the second.
-                auto outside = [](__m128i x) { return ~static_cast<uint32_t>(_mm_movemask_epi8(x)) & 0xFFFFu; };
-                const uint32_t m0 = outside(a0), m1 = outside(a1), m2 = outside(a2);
-                const int lane = m0   ? std::countr_zero(m0) / 4
-                                 : m1 ? 4 + std::countr_zero(m1) / 4
-                                      : 8 + std::countr_zero(m2) / 4;
-                if (g[lane] >= n) break;
-                const Span& second = spans[spanOf[g[lane]]];
-                if (second.half != half) break;
-                b = lanes(second);
-                two = true;
-                if (!inEither(b, r0, r1, r2, a0, a1, a2)) break;
-            }
-            o = out[half];
-        }
-        // Each corner shifted by its own span's shift.
-        auto shift = [&](__m128i inA) {
-            return two ? _mm_or_si128(_mm_and_si128(inA, a.delta), _mm_andnot_si128(inA, b.delta)) : a.delta;
-        };
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_add_epi32(r0, shift(a0)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4), _mm_add_epi32(r1, shift(a1)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_add_epi32(r2, shift(a2)));
-        o += kGroup;
-    }
-    if (o) out[half] = o;
-    return t;
-}
-#else
-size_t CopySpanGroups(const uint32_t*, size_t t, size_t, const Span*, const uint32_t*, uint32_t, uint32_t* [2]) {
-    return t;
-}
-#endif
-
-#if defined(SALON_SLICER_AVX2)
-// A span as the bias that turns a vertex's offset into it into a signed
-// number below the biased width exactly when the vertex is in it, and its
-// shift, in every lane.
-struct Lanes8 {
-    __m256i bias, width, delta;
-};
-AVX2_INLINE Lanes8 SpanLanes8(const Span& span) {
-    return Lanes8{_mm256_set1_epi32(static_cast<int>(0x80000000u - span.first)),
-                  _mm256_set1_epi32(static_cast<int>((span.end - span.first) ^ 0x80000000u)),
-                  _mm256_set1_epi32(static_cast<int>(span.delta))};
-}
-AVX2_INLINE __m256i In8(const Lanes8& span, __m256i r) {
-    return _mm256_cmpgt_epi32(span.width, _mm256_add_epi32(r, span.bias));
-}
-AVX2_INLINE bool All8(__m256i x, __m256i y, __m256i z) {
-    return _mm256_movemask_epi8(_mm256_and_si256(_mm256_and_si256(x, y), z)) == -1;
-}
-AVX2_INLINE bool InEither8(const Lanes8& b, __m256i r0, __m256i r1, __m256i r2, __m256i a0, __m256i a1, __m256i a2) {
-    return All8(_mm256_or_si256(a0, In8(b, r0)), _mm256_or_si256(a1, In8(b, r1)), _mm256_or_si256(a2, In8(b, r2)));
-}
-AVX2_INLINE uint32_t Outside8(__m256i x) { return ~static_cast<uint32_t>(_mm256_movemask_epi8(x)); }
-
-// The same as CopySpanGroups, eight triangles at a time in AVX2 registers,
-// for processors that have them.
-__attribute__((target("avx2"))) size_t CopySpanGroupsAvx2(const uint32_t* src, size_t t, size_t count,
-                                                          const Span* spans, const uint32_t* spanOf, uint32_t n,
-                                                          uint32_t* out[2]) {
-    constexpr size_t kGroup = 24;
-    // Each corner's next one round its triangle, gathered lane by lane from
-    // the three registers the group fills.
-    const __m256i i0 = _mm256_setr_epi32(1, 2, 0, 4, 5, 3, 7, 0);
-    const __m256i i1 = _mm256_setr_epi32(6, 2, 3, 1, 5, 6, 4, 0);
-    const __m256i i2 = _mm256_setr_epi32(1, 7, 3, 4, 2, 6, 7, 5);
-    uint32_t half = kOnPlaneSpan;
-    uint32_t* o = nullptr;
-    Lanes8 a{_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()}, b = a;
-    bool two = false;
-    for (; t + kGroup <= count; t += kGroup) {
-        const uint32_t* g = src + t;
-        const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g));
-        const __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + 8));
-        const __m256i r2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + 16));
-        const __m256i n0 =
-            _mm256_blend_epi32(_mm256_permutevar8x32_epi32(r0, i0), _mm256_permutevar8x32_epi32(r1, i0), 0x80);
-        const __m256i n1 = _mm256_blend_epi32(
-            _mm256_blend_epi32(_mm256_permutevar8x32_epi32(r1, i1), _mm256_permutevar8x32_epi32(r0, i1), 0x01),
-            _mm256_permutevar8x32_epi32(r2, i1), 0x80);
-        const __m256i n2 =
-            _mm256_blend_epi32(_mm256_permutevar8x32_epi32(r2, i2), _mm256_permutevar8x32_epi32(r1, i2), 0x02);
-        const __m256i repeated = _mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpeq_epi32(r0, n0), _mm256_cmpeq_epi32(r1, n1)), _mm256_cmpeq_epi32(r2, n2));
-        if (!_mm256_testz_si256(repeated, repeated)) break;
-        __m256i a0 = In8(a, r0), a1 = In8(a, r1), a2 = In8(a, r2);
-        bool fits = two ? InEither8(b, r0, r1, r2, a0, a1, a2) : All8(a0, a1, a2);
-        if (!fits) {
-            if (o) out[half] = o;
-            o = nullptr;
-            if (g[0] >= n) break;
-            const Span& first = spans[spanOf[g[0]]];
-            half = first.half;
-            if (half == kOnPlaneSpan) break;
-            a = SpanLanes8(first);
-            a0 = In8(a, r0), a1 = In8(a, r1), a2 = In8(a, r2);
-            two = false;
-            if (!All8(a0, a1, a2)) {
-                const uint32_t m0 = Outside8(a0), m1 = Outside8(a1), m2 = Outside8(a2);
-                const int lane = m0   ? std::countr_zero(m0) / 4
-                                 : m1 ? 8 + std::countr_zero(m1) / 4
-                                      : 16 + std::countr_zero(m2) / 4;
-                if (g[lane] >= n) break;
-                const Span& second = spans[spanOf[g[lane]]];
-                if (second.half != half) break;
-                b = SpanLanes8(second);
-                two = true;
-                if (!InEither8(b, r0, r1, r2, a0, a1, a2)) break;
-            }
-            o = out[half];
-        }
-        // Each corner shifted by its own span's shift.
-        const __m256i s0 = two ? _mm256_blendv_epi8(b.delta, a.delta, a0) : a.delta;
-        const __m256i s1 = two ? _mm256_blendv_epi8(b.delta, a.delta, a1) : a.delta;
-        const __m256i s2 = two ? _mm256_blendv_epi8(b.delta, a.delta, a2) : a.delta;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_add_epi32(r0, s0));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 8), _mm256_add_epi32(r1, s1));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 16), _mm256_add_epi32(r2, s2));
-        o += kGroup;
-    }
-    if (o) out[half] = o;
-    return t;
-}
-#undef AVX2_INLINE
-#undef AVX2_LAMBDA
-#endif
-
-// The routines that go over every vertex or triangle, chosen for this
-// processor once: eight at a time where it has AVX2, unless SALON_NO_AVX2 is
-// set in the environment (which runs what processors without it run), else
-// four.
-struct Kernels {
-    DistanceRange (*distances)(const Vec3*, size_t, const Vec3&, float, float*);
-    void (*sides)(const float*, size_t, float, uint8_t*);
-    size_t (*copyGroups)(const uint32_t*, size_t, size_t, const Span*, const uint32_t*, uint32_t, uint32_t* [2]);
-};
-Kernels ChooseKernels() {
-#if defined(SALON_SLICER_AVX2)
-    const char* off = std::getenv("SALON_NO_AVX2");
-    if (!(off && *off) && __builtin_cpu_supports("avx2")) return {DistancesAvx2, SidesAvx2, CopySpanGroupsAvx2};
-#endif
-    return {Distances, Sides, CopySpanGroups};
 }
 
 // Copies the triangles from src[t] on that lie wholly on one side off the
@@ -2245,8 +1847,10 @@ SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, i
     s.dist.resize(n);
     float* dist = s.dist.data();
     const float offset = -Vec3::Dot(nn, point);
-    static const Kernels kernels = ChooseKernels();
-    const DistanceRange range = kernels.distances(V, n, nn, offset, dist);
+    static const slicer::Kernels kernels = slicer::ChosenKernels();
+    static_assert(sizeof(Vec3) == 3 * sizeof(float), "vertices are packed floats");
+    const float normalXyz[3] = {nn.x, nn.y, nn.z};
+    const slicer::DistanceRange range = kernels.distances(&V[0].x, n, normalXyz, offset, dist);
     bool finite = range.finite;
     const float dmin = range.least;
     const float dmax = range.most;

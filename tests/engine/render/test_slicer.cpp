@@ -672,6 +672,11 @@ TEST(SliceMesh, BadInputIsAMissWithAWarning) {
         {"index-one-past-the-end",
          [](Mesh& m) { m.subMeshes[0][4] = static_cast<uint32_t>(m.vertices.size()); },
          {0, 1, 0}},
+        {"index-far-past-the-end-everywhere",
+         [](Mesh& m) {
+             for (uint32_t i = 0; i < m.subMeshes[0].size(); ++i) m.subMeshes[0][i] = (1u << 31) + i;
+         },
+         {0, 1, 0}},
         {"partial-triangle", [](Mesh& m) { m.subMeshes[0].push_back(0); }, {0, 1, 0}},
         {"zero-normal", [](Mesh&) {}, {0, 0, 0}},
         {"nan-normal", [](Mesh&) {}, {std::nanf(""), 1, 0}},
