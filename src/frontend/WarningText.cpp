@@ -5,7 +5,6 @@
 #include "engine/core/Trace.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenPosition.h"
-#include "src/gameplay/Manager.h"
 
 namespace salon {
 
@@ -26,8 +25,8 @@ void WarningText::ShowWarning(const std::string& message, float duration) { Star
 void WarningText::ShowWarningWithBell(const std::string& message) {
     // The bell is a courtesy; a missing manager or source must not cost the
     // player the message itself.
-    Manager* m = Manager::manager.get();
-    if (m && m->source && bellClip) m->source->PlayOneShot(bellClip);
+    engine::AudioSource* source = bellSource ? bellSource() : nullptr;
+    if (source && bellClip) source->PlayOneShot(bellClip);
     else engine::Log::Warning("WarningText: no manager audio source for the bell of \"" + message + "\"");
     ShowWarning(message, 3.0f);
 }

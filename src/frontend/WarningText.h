@@ -10,6 +10,7 @@
 #include "engine/core/Sequence.h"
 
 namespace engine {
+class AudioSource;
 class Text;
 class TweenPosition;
 }  // namespace engine
@@ -19,6 +20,10 @@ namespace salon {
 class WarningText : public engine::Component {
 public:
     static inline engine::Ref<WarningText> warning;
+    // Where the bell rings: the gameplay manager's audio source, or null
+    // while there is no manager. The manager installs this when it wakes;
+    // the toaster itself knows nothing of gameplay.
+    static inline engine::AudioSource* (*bellSource)() = nullptr;
 
     engine::Ref<engine::Text> text;
     engine::Ref<engine::TweenPosition> tween;

@@ -67,6 +67,10 @@ void ReplayForward(engine::Tween& tween) {
 
 void Manager::Awake() {
     if (!manager) manager = engine::Ref<Manager>(this);
+    WarningText::bellSource = []() -> engine::AudioSource* {
+        Manager* m = manager.get();
+        return m ? m->source.get() : nullptr;
+    };
     ResetValues();
     if (!Prefs::HasKey(PrefKeys::Volume)) Prefs::SetInt(PrefKeys::Volume, 1);
     if (Prefs::GetInt(PrefKeys::Volume) == 0) {

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
-#include "src/gameplay/AccuracyCalculator.h"
+#include "src/common/AccuracyCalculator.h"
 
 namespace salon {
 

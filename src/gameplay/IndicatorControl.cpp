@@ -1,4 +1,4 @@
-#include "src/frontend/IndicatorControl.h"
+#include "src/gameplay/IndicatorControl.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

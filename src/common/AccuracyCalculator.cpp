@@ -1,4 +1,4 @@
-#include "src/gameplay/AccuracyCalculator.h"
+#include "src/common/AccuracyCalculator.h"
 
 #include "engine/render/BaseRenderer.h"
 #include "engine/render/MeshFilter.h"

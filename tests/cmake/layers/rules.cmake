@@ -1,0 +1,10 @@
+# Two subsystems: high builds on low, privately; low on the engine's core.
+set(LAYER_UNITS "low;high")
+set(LAYER_low_PUBLIC "engine/core")
+set(LAYER_low_PRIVATE "")
+set(LAYER_high_PUBLIC "engine/core")
+set(LAYER_high_PRIVATE "src/low")
+set(LAYER_FORBID_engine "src;content;app;tests;bench")
+set(LAYER_FORBID_src "content;app;tests;bench")
+set(LAYER_FORBID_content "app;tests;bench")
+set(LAYER_FORBID_app "tests;bench")

@@ -1,0 +1,5 @@
+#include "src/high/High.h"
+#include "src/low/Low.h"
+#include "engine/render/Mesh.h"
+#include "src/notasubsystem/Thing.h"
+#include "content/Content.h"
