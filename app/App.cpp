@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
@@ -92,11 +93,11 @@ int RunApp(const Options& opt) {
         std::string scene = opt.scene.empty() ? StartScene(engine) : opt.scene;
         const auto loadStart = std::chrono::steady_clock::now();
         bool firstFrame = true;
-        if (!opt.scene.empty() && !engine.HasScene(opt.scene)) {
+        if (!opt.scene.empty() && !engine.scenes().Has(opt.scene)) {
             std::fprintf(stderr, "salon: unknown scene '%s'\n", opt.scene.c_str());
             exitCode = 2;
         } else if (!scene.empty()) {
-            engine.LoadSceneNow(scene);
+            engine.scenes().LoadNow(scene);
         } else {
             Log::Warning("salon: this build holds no scenes yet; the world is empty");
         }

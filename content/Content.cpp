@@ -4,6 +4,7 @@
 
 #include "content/GamePlayScene.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/storage/Prefs.h"
 #include "src/common/Saturate.h"
 #include "src/frontend/Global.h"
@@ -22,13 +23,13 @@ void RegisterScenes(engine::Engine& engine, const LaunchSettings& launch) {
             engine::Prefs::HasKey(PrefKeys::CompletedLevels) ? engine::Prefs::GetInt(PrefKeys::CompletedLevels) : 0;
         Global::Level = std::clamp(SaturatingAdd(done, 1), 1, Manager::kLastLevel);
     }
-    engine.RegisterScene("GamePlay", [launch](engine::Engine& e) { content::BuildGamePlayScene(e, launch); });
+    engine.scenes().Register("GamePlay", [launch](engine::Engine& e) { content::BuildGamePlayScene(e, launch); });
 }
 
 std::string StartScene(const engine::Engine& engine) {
     // Until the menus exist the game opens straight into play.
-    if (engine.HasScene("GamePlay")) return "GamePlay";
-    return engine.SceneName(0);
+    if (engine.scenes().Has("GamePlay")) return "GamePlay";
+    return engine.scenes().NameAt(0);
 }
 
 }  // namespace salon

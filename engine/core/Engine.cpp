@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/SequenceRunner.h"
 #include "engine/core/Trace.h"
@@ -19,7 +20,10 @@ struct Engine::DelayedDestroy {
     double due;
 };
 
-Engine::Engine() : scheduler_(std::make_unique<Scheduler>(*this)), sequences_(std::make_unique<SequenceRunner>(*this)) {
+Engine::Engine()
+    : scheduler_(std::make_unique<Scheduler>(*this)),
+      sequences_(std::make_unique<SequenceRunner>(*this)),
+      scenes_(std::make_unique<SceneLoader>(*this)) {
     if (g_current) Log::Warning("a second engine was created; the newest one is current");
     g_current = this;
     Trace::SetClock([this] { return time_; }, [this] { return frameCount_; });
@@ -374,7 +378,7 @@ void Engine::Step(float realDt) {
     for (auto& s : subsystems_) s->AfterEndOfFrame();
     for (auto& s : subsystems_) s->Tick();
     ProcessDestroys();
-    ProcessSceneLoad();
+    scenes_->ProcessPending();
     CompactLists();
 }
 
@@ -501,92 +505,6 @@ void Engine::DestroyNow(GameObject& obj) {
 }
 
 // ---------------------------------------------------------------- scenes
-
-void Engine::RegisterScene(std::string name, std::function<void(Engine&)> builder) {
-    for (auto& s : scenes_)
-        if (s.name == name) {
-            s.builder = std::move(builder);
-            return;
-        }
-    scenes_.push_back({std::move(name), std::move(builder)});
-}
-
-std::string Engine::SceneName(int buildIndex) const {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) return {};
-    return scenes_[buildIndex].name;
-}
-
-bool Engine::HasScene(std::string_view name) const { return SceneIndex(name) >= 0; }
-
-int Engine::SceneIndex(std::string_view name) const {
-    for (size_t i = 0; i < scenes_.size(); ++i)
-        if (scenes_[i].name == name) return static_cast<int>(i);
-    return -1;
-}
-
-bool Engine::LoadScene(std::string_view name) {
-    int idx = SceneIndex(name);
-    if (idx < 0) {
-        Log::Error("unknown scene '" + std::string(name) + "'");
-        return false;
-    }
-    return LoadScene(idx);
-}
-
-bool Engine::LoadScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
-        Log::Error("unknown scene index " + std::to_string(buildIndex));
-        return false;
-    }
-    pendingScene_ = buildIndex;
-    pendingAsync_.reset();
-    return true;
-}
-
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
-    int idx = SceneIndex(name);
-    if (idx < 0) {
-        Log::Error("unknown scene '" + std::string(name) + "'");
-        return nullptr;
-    }
-    return LoadSceneAsync(idx);
-}
-
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
-    if (!LoadScene(buildIndex)) return nullptr;
-    pendingAsync_ = std::make_shared<AsyncOperation>();
-    return pendingAsync_;
-}
-
-void Engine::ProcessSceneLoad() {
-    if (pendingScene_ < 0) return;
-    if (pendingAsync_) {
-        // Report progress over a few frames before the switch, as a loader bar expects.
-        if (pendingAsync_->progress < 0.9f - 1e-4f) {
-            pendingAsync_->progress = std::min(0.9f, pendingAsync_->progress + 0.3f);
-            return;
-        }
-        if (!pendingAsync_->allowSceneActivation) return;
-    }
-    int idx = std::exchange(pendingScene_, -1);
-    auto op = std::move(pendingAsync_);
-    pendingAsync_.reset();
-    UnloadScene();
-    activeScene_ = scenes_[idx].name;
-    Trace::Emit("scene", JsonObject().Str("name", activeScene_));
-    Build([&] { scenes_[idx].builder(*this); });
-    if (op) {
-        op->progress = 1.0f;
-        op->isDone = true;
-    }
-}
-
-bool Engine::LoadSceneNow(std::string_view name) {
-    if (!LoadScene(name)) return false;
-    pendingAsync_.reset();
-    ProcessSceneLoad();
-    return true;
-}
 
 void Engine::UnloadScene() {
     for (auto& s : subsystems_) s->OnSceneUnloading();

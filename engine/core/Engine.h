@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class SceneLoader;
 class Scheduler;
 class SequenceRunner;
 
@@ -31,12 +32,6 @@ public:
     virtual void Tick() {}                   // 7: last, before destroys and loads
     virtual void OnSceneUnloading() {}       // before the objects of a scene are destroyed
     virtual void Shutdown() {}
-};
-
-struct AsyncOperation {
-    float progress = 0.0f;
-    bool isDone = false;
-    bool allowSceneActivation = true;
 };
 
 class Engine {
@@ -88,21 +83,8 @@ public:
     void Build(const std::function<void()>& fn);
 
     // ----- scenes
-    void RegisterScene(std::string name, std::function<void(Engine&)> builder);
-    bool HasScene(std::string_view name) const;
-    int SceneIndex(std::string_view name) const;  // -1 when unknown
-    // Loads at the end of this frame; false (and a log line) for an unknown scene.
-    bool LoadScene(std::string_view name);
-    bool LoadScene(int buildIndex);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
-    const std::string& activeSceneName() const { return activeScene_; }
-    int activeSceneIndex() const { return SceneIndex(activeScene_); }
-    int sceneCount() const { return static_cast<int>(scenes_.size()); }
-    // Name of the scene at a build index (empty when out of range).
-    std::string SceneName(int buildIndex) const;
-    // Loads a scene at once (start of the run, tests).
-    bool LoadSceneNow(std::string_view name);
+    SceneLoader& scenes() { return *scenes_; }
+    const SceneLoader& scenes() const { return *scenes_; }
 
     // ----- running
     // Steps one frame of `realDt` seconds.
@@ -190,7 +172,7 @@ private:
     void ProcessDestroys();
     void DestroyNow(GameObject& obj);
     void DestroyComponentNow(Component& c);
-    void ProcessSceneLoad();
+    friend class SceneLoader;
     void UnloadScene();
     void WakeBuilt();
 
@@ -210,14 +192,7 @@ private:
     std::unique_ptr<SequenceRunner> sequences_;
     std::unordered_map<std::string, int> missingReported_;
 
-    struct SceneEntry {
-        std::string name;
-        std::function<void(Engine&)> builder;
-    };
-    std::vector<SceneEntry> scenes_;
-    std::string activeScene_;
-    int pendingScene_ = -1;
-    std::shared_ptr<AsyncOperation> pendingAsync_;
+    std::unique_ptr<SceneLoader> scenes_;
 
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unordered_map<std::type_index, Subsystem*> subsystemIndex_;

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/platform/Device.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
@@ -282,7 +283,7 @@ void Manager::LevelFailProcessing() {
 
 void Manager::ReloadActiveScene() {
     engine::Engine& e = gameObject().engine();
-    e.LoadScene(e.activeSceneName());
+    e.scenes().Load(e.scenes().activeName());
 }
 
 void Manager::NextLevel() {
@@ -292,7 +293,7 @@ void Manager::NextLevel() {
     else if (LevelNum == 1) Global::Level = 2;
     SetTimeScale(1.0f);
     engine::Engine& e = gameObject().engine();
-    e.LoadScene(e.activeSceneIndex() - 1);
+    e.scenes().Load(e.scenes().activeIndex() - 1);
 }
 
 void Manager::skipNextLevel() {
@@ -300,7 +301,7 @@ void Manager::skipNextLevel() {
     engine::Engine& e = gameObject().engine();
     if (LevelNum == kLastLevel) {
         SetTimeScale(1.0f);
-        e.LoadScene("MainMenu");
+        e.scenes().Load("MainMenu");
         return;
     }
     int next = 0;
@@ -331,10 +332,10 @@ void Manager::RestartLCLF() {
 void Manager::MainMenu() {
     if (source) source->Stop();
     if (AdService* ads = AdService::Current()) ads->HideRectBanner();
-    gameObject().engine().LoadScene("MainMenu");
+    gameObject().engine().scenes().Load("MainMenu");
 }
 
-void Manager::Days() { gameObject().engine().LoadScene("LevelSelection"); }
+void Manager::Days() { gameObject().engine().scenes().Load("LevelSelection"); }
 
 // ---------------------------------------------------------------- sound
 

@@ -5,6 +5,7 @@
 
 #include "content/Content.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -29,7 +30,7 @@ protected:
         salon::LaunchSettings launch;
         launch.level = 1;
         salon::RegisterScenes(engine, launch);
-        ASSERT_TRUE(engine.LoadSceneNow(salon::StartScene(engine)));
+        ASSERT_TRUE(engine.scenes().LoadNow(salon::StartScene(engine)));
         Step();
     }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Trace.h"
 
 using namespace engine;
@@ -90,28 +91,28 @@ TEST_F(SpaceTest, MovingTowardsAndLookingAt) {
 
 TEST_F(SpaceTest, ScenesLoadAtTheEndOfTheFrame) {
     int built = 0;
-    e.RegisterScene("A", [&](Engine& en) {
+    e.scenes().Register("A", [&](Engine& en) {
         ++built;
         en.CreateObject("a-thing");
     });
-    e.RegisterScene("B", [&](Engine& en) { en.CreateObject("b-thing"); });
-    ASSERT_TRUE(e.LoadSceneNow("A"));
+    e.scenes().Register("B", [&](Engine& en) { en.CreateObject("b-thing"); });
+    ASSERT_TRUE(e.scenes().LoadNow("A"));
     GameObject* keeper = e.CreateObject("keeper");
     e.DontDestroyOnLoad(keeper);
     Ref<GameObject> a(e.Find("a-thing"));
-    EXPECT_EQ(e.activeSceneName(), "A");
-    EXPECT_EQ(e.activeSceneIndex(), 0);
+    EXPECT_EQ(e.scenes().activeName(), "A");
+    EXPECT_EQ(e.scenes().activeIndex(), 0);
 
-    EXPECT_FALSE(e.LoadScene("Nowhere"));
-    ASSERT_TRUE(e.LoadScene(1));
+    EXPECT_FALSE(e.scenes().Load("Nowhere"));
+    ASSERT_TRUE(e.scenes().Load(1));
     EXPECT_TRUE(a) << "not before the end of the frame";
     e.Step(0.01f);
     EXPECT_FALSE(a);
     EXPECT_NE(e.Find("b-thing"), nullptr);
     EXPECT_NE(e.Find("keeper"), nullptr);
-    EXPECT_EQ(e.activeSceneName(), "B");
+    EXPECT_EQ(e.scenes().activeName(), "B");
 
-    auto op = e.LoadSceneAsync("A");
+    auto op = e.scenes().LoadAsync("A");
     ASSERT_TRUE(op);
     std::vector<float> progress;
     for (int i = 0; i < 10 && !op->isDone; ++i) {
@@ -123,7 +124,7 @@ TEST_F(SpaceTest, ScenesLoadAtTheEndOfTheFrame) {
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 1.0f);
     EXPECT_EQ(built, 2);
-    EXPECT_EQ(e.LoadSceneAsync("Nowhere"), nullptr);
+    EXPECT_EQ(e.scenes().LoadAsync("Nowhere"), nullptr);
 }
 
 TEST_F(SpaceTest, RandomIsSeededAndInRange) {
@@ -150,9 +151,9 @@ TEST_F(SpaceTest, RandomIsSeededAndInRange) {
 TEST_F(SpaceTest, TraceStampsTimeAndFrame) {
     Trace::SetCapture(true);
     Trace::ClearCaptured();
-    e.RegisterScene("S", [](Engine&) {});
+    e.scenes().Register("S", [](Engine&) {});
     e.Step(0.25f);
-    e.LoadScene("S");
+    e.scenes().Load("S");
     e.Step(0.25f);
     Log::Warning("a \"quoted\" line");
     Trace::SetCapture(false);

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/platform/Device.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Button.h"
@@ -64,8 +65,9 @@ protected:
         engine::DataFolder::Init(dataDir.string());
         volOn = engine::Sprite::Create(std::make_shared<engine::Texture>(2, 2), {0, 0, 2, 2});
         volOff = engine::Sprite::Create(std::make_shared<engine::Texture>(2, 2), {0, 0, 2, 2});
-        for (const char* name : {"Splash", "MainMenu", "LevelSelection"}) e.RegisterScene(name, [](engine::Engine&) {});
-        e.RegisterScene("GamePlay", [this](engine::Engine&) { BuildGamePlay(); });
+        for (const char* name : {"Splash", "MainMenu", "LevelSelection"})
+            e.scenes().Register(name, [](engine::Engine&) {});
+        e.scenes().Register("GamePlay", [this](engine::Engine&) { BuildGamePlay(); });
     }
     void TearDown() override {
         GameTest::TearDown();
@@ -138,7 +140,7 @@ protected:
     void Open(int globalLevel, int levelNum = 0) {
         Global::Level = globalLevel;
         sceneLevelNum = levelNum;
-        ASSERT_TRUE(e.LoadSceneNow("GamePlay"));
+        ASSERT_TRUE(e.scenes().LoadNow("GamePlay"));
         e.Step(kFrame);
         ASSERT_EQ(Manager::manager.get(), m);
     }
@@ -405,7 +407,7 @@ TEST_F(ManagerTest, NextLevelChoosesTheLevelAndOpensTheSceneBefore) {
         EXPECT_EQ(Global::Level, c.wantLevel) << c.levelNum << "/" << c.stored;
         EXPECT_EQ(e.timeScale(), 1.0f);
         e.Step(kFrame);
-        EXPECT_EQ(e.activeSceneName(), "LevelSelection");
+        EXPECT_EQ(e.scenes().activeName(), "LevelSelection");
     }
 }
 
@@ -417,7 +419,7 @@ TEST_F(ManagerTest, SkipOnTheLastLevelGoesToTheMainMenu) {
     EXPECT_EQ(Prefs::GetInt(PrefKeys::CompletedLevels), 10);
     EXPECT_EQ(e.timeScale(), 1.0f);
     e.Step(kFrame);
-    EXPECT_EQ(e.activeSceneName(), "MainMenu");
+    EXPECT_EQ(e.scenes().activeName(), "MainMenu");
 }
 
 TEST_F(ManagerTest, SkipRecordsTheLevelAndReloadsIntoTheNextOne) {
@@ -448,13 +450,13 @@ TEST_F(ManagerTest, RestartDeletesTheResultShotOnlyAfterTheLevelEnded) {
         EXPECT_EQ(engine::DataFolder::Exists("Level.png"), !ended);
         e.Step(kFrame);
         EXPECT_FALSE(old) << "the scene was reloaded";
-        EXPECT_EQ(e.activeSceneName(), "GamePlay");
+        EXPECT_EQ(e.scenes().activeName(), "GamePlay");
     }
     // Without a file there is nothing to delete and nothing to report.
     m->GPED = true;
     m->Restart();
     e.Step(kFrame);
-    EXPECT_EQ(e.activeSceneName(), "GamePlay");
+    EXPECT_EQ(e.scenes().activeName(), "GamePlay");
 }
 
 TEST_F(ManagerTest, MenusKeepTheTimeScaleTheyFind) {
@@ -462,13 +464,13 @@ TEST_F(ManagerTest, MenusKeepTheTimeScaleTheyFind) {
     m->Pause();
     m->MainMenu();
     e.Step(kFrame);
-    EXPECT_EQ(e.activeSceneName(), "MainMenu");
+    EXPECT_EQ(e.scenes().activeName(), "MainMenu");
     EXPECT_EQ(e.timeScale(), 0.0f);
 
     Open(2);
     m->Days();
     e.Step(kFrame);
-    EXPECT_EQ(e.activeSceneName(), "LevelSelection");
+    EXPECT_EQ(e.scenes().activeName(), "LevelSelection");
 }
 
 TEST_F(ManagerTest, InSceneScreensSwitchBehindTheFader) {
