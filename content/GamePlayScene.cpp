@@ -32,11 +32,13 @@
 #include "content/hair/HairStyleGenerator.h"
 #include "content/salon/BarberView.h"
 #include "content/salon/FallingHair.h"
+#include "content/salon/HoldToPick.h"
 #include "content/salon/QuietPointer.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "src/frontend/Tutorial.h"
+#include "src/frontend/TweenImageFill.h"
 #include "src/frontend/indicators/OffScreenIndicator.h"
 #include "src/hair/CameraMovement.h"
 #include "src/hair/InstrumentController.h"
@@ -66,6 +68,7 @@
 #include "src/interaction/ChefController.h"
 #include "src/interaction/CrossHair.h"
 #include "src/interaction/Pickable.h"
+#include "src/interaction/TapAndHold.h"
 #include "src/interaction/platform/Cloth.h"
 #include "src/interaction/platform/FirstPersonController.h"
 #include "src/interaction/platform/TouchPad.h"
@@ -265,7 +268,16 @@ WalkingPlayer BuildPlayer(Engine& e, const SalonRoom& room, const GameScreen& s)
         pointer->curAimmingObj = R(left ? s.aimLabelLeft : s.aimLabelRight);
         pointer->mainCam = p.camera;
         pointer->gameObject().AddComponent<QuietPointer>()->pointer = R(pointer);
-        btn->onClick += engine::bind(pointer, left ? &CrossHair::LeftPickBtnCall : &CrossHair::PickBtnCall);
+        if (left) {
+            btn->onClick += engine::bind(pointer, &CrossHair::LeftPickBtnCall);
+        } else {
+            // The right button also picks by holding it down.
+            auto* hold = btn->gameObject().AddComponent<HoldToPick>();
+            hold->pointer = R(pointer);
+            hold->button = R(btn);
+            hold->hint = R(s.pressAndHold);
+            btn->onClick += engine::bind(hold, &HoldToPick::Clicked);
+        }
         btn->gameObject().SetActive(false);
         (left ? p.leftPointer : p.rightPointer) = R(pointer);
         (left ? p.leftPickBtn : p.rightPickBtn) = R(btn);
@@ -274,6 +286,29 @@ WalkingPlayer BuildPlayer(Engine& e, const SalonRoom& room, const GameScreen& s)
 }
 
 // ----- things the hands take
+
+// The right pick button's ring, which every hold fills.
+struct HoldRing {
+    engine::Ref<engine::Image> ring;
+    engine::Ref<TweenImageFill> fill;
+};
+
+HoldRing WireHoldRing(const GameScreen& s) {
+    auto* fill = s.holdRingRight->gameObject().AddComponent<TweenImageFill>();
+    fill->duration = 0.9f;
+    return {R(s.holdRingRight), R(fill)};
+}
+
+// What the right hand can take or put down by holding its button: the
+// pointer's touch ray finds this below the aimed collider and starts it.
+void AddHold(Engine& e, GameObject* o, const HoldRing& ring) {
+    GameObject* h = e.CreateObject("HoldToPick", &o->transform());
+    auto* hold = h->AddComponent<TapAndHold>();
+    hold->image = ring.ring;
+    hold->tweenImageFill = ring.fill;
+    // Off until a press arms it.
+    hold->SetEnabled(false);
+}
 
 void MakePickable(GameObject* o, int holdAnimation, engine::Vec3 colliderSize, engine::Vec3 centre = {}) {
     o->SetTag(Tags::Pickable);
@@ -285,7 +320,7 @@ void MakePickable(GameObject* o, int holdAnimation, engine::Vec3 colliderSize, e
 }
 
 // The customer's cape: a cone of cloth that drapes from the neck.
-GameObject* BuildApron(Engine& e) {
+GameObject* BuildApron(Engine& e, const HoldRing& ring) {
     GameObject* a = e.CreateObject("Apron");
     static const engine::MaterialPtr cloth = Paint("Apron", {0.18f, 0.42f, 0.72f, 1});
     static const engine::MaterialPtr trim = Paint("ApronTrim", {0.97f, 0.97f, 0.97f, 1});
@@ -304,6 +339,7 @@ GameObject* BuildApron(Engine& e) {
     MakePickable(a, 0, {0.5f, 0.62f, 0.4f}, {0, -0.28f, 0});
     a->AddComponent<Cloth>();
     a->AddComponent<AdjustMe>();
+    AddHold(e, a, ring);
     return a;
 }
 
@@ -494,7 +530,7 @@ OffScreenIndicator* BuildIndicators(Engine& e, const GameScreen& s, Manager* m) 
 // ----- stations and levels
 
 std::vector<ControllerConversionTrigger*> WireChairs(Engine& e, const SalonRoom& room, const GameScreen& s,
-                                                     ControllerConverter* converter) {
+                                                     ControllerConverter* converter, const HoldRing& ring) {
     std::vector<ControllerConversionTrigger*> seats;
     for (const ChairStation& st : room.chairs) {
         auto* box = st.volume->AddComponent<engine::BoxCollider>();
@@ -516,6 +552,7 @@ std::vector<ControllerConversionTrigger*> WireChairs(Engine& e, const SalonRoom&
         apBox->SetSize({0.5f, 0.4f, 0.5f});
         apBox->SetIsTrigger(true);
         ap->AddComponent<AdjustingPoint>();
+        AddHold(e, ap, ring);
     }
     (void)e;
     (void)s;
@@ -576,8 +613,12 @@ void BuildGamePlayScene(Engine& e, const LaunchSettings& /*launch*/) {
     // Tools on the trolley and the first apron on its stand.
     const int holds[4] = {1, 2, 3, 4};
     GameObject* tools[4] = {room.tools.scissors, room.tools.razor, room.tools.trimmer, room.tools.foamBrush};
-    for (int k = 0; k < 4; ++k) MakePickable(tools[k], holds[k], {0.08f, 0.05f, 0.2f});
-    GameObject* apron = BuildApron(e);
+    const HoldRing ring = WireHoldRing(screen);
+    for (int k = 0; k < 4; ++k) {
+        MakePickable(tools[k], holds[k], {0.08f, 0.05f, 0.2f});
+        AddHold(e, tools[k], ring);
+    }
+    GameObject* apron = BuildApron(e, ring);
     apron->transform().SetPositionAndRotation(room.apronHanger->position(), room.apronHanger->rotation());
 
     GameObject* convObj = e.CreateObject("ControllerConverter");
@@ -602,7 +643,7 @@ void BuildGamePlayScene(Engine& e, const LaunchSettings& /*launch*/) {
     pool->poolCapacity = kFallingHairPool;
     pool->OriginalTemplate = FallingHairTemplate();
 
-    std::vector<ControllerConversionTrigger*> seats = WireChairs(e, room, screen, converter);
+    std::vector<ControllerConversionTrigger*> seats = WireChairs(e, room, screen, converter, ring);
 
     // The first customer's guide: apron, its place on the customer, the
     // scissors, the chair. The level turns it on after the opening.
@@ -622,7 +663,7 @@ void BuildGamePlayScene(Engine& e, const LaunchSettings& /*launch*/) {
     WireMessages(e, screen, audio);
     Manager* m = WireManager(e, room, screen, audio, levels, player.body.get());
     m->chefController = player.hands;
-    m->apron = engine::Template{"Apron", [](Engine& en) { return BuildApron(en); }};
+    m->apron = engine::Template{"Apron", [ring](Engine& en) { return BuildApron(en, ring); }};
     m->BarberController = R(&rig.stage.camera->gameObject());
     // Four sides to cut from, in the order the side buttons step through.
     GameObject* sides = e.CreateObject("CuttingSides");

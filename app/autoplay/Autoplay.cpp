@@ -46,6 +46,8 @@ namespace {
 
 constexpr int kLookFinger = 1;
 constexpr int kTapFinger = 2;
+constexpr int kHoldFinger = 4;
+constexpr double kHoldSeconds = 1.2;  // longer than the pick button's ring takes to fill
 constexpr int kToolFinger = 3;
 constexpr float kLookDegreesPerPixel = 0.15f;  // the look pad's axis times the walker's look speed
 constexpr float kCorridorZ = 0.3f;             // the open stretch between the stations and the door
@@ -83,6 +85,8 @@ struct Autoplay::State {
     Finger look, tool;
     Vec2 tapAt;
     int tapFrames = 0;  // 2: put down this frame, 1: lift this frame
+    Vec2 holdAt;
+    double holdUntil = -1;  // a finger held on a button until this time
     std::vector<std::pair<std::string, float>> axes;
 
     // ----- what the play has shown so far
@@ -162,6 +166,17 @@ struct Autoplay::State {
         Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
         return true;
     }
+    // Presses a button and keeps the finger on it for a while.
+    bool HoldButton(const char* name, double seconds) {
+        GameObject* o = Named(name);
+        if (!o || !o->activeInHierarchy() || holdUntil >= 0) return false;
+        auto* rt = o->GetComponent<engine::RectTransform>();
+        if (!rt) return false;
+        const engine::Rect r = rt->screenRect();
+        holdAt = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        holdUntil = simulated + seconds;
+        return true;
+    }
     bool Shown(const char* name) {
         GameObject* o = Named(name);
         return o && o->activeInHierarchy();
@@ -173,6 +188,11 @@ struct Autoplay::State {
         if (tapFrames == 2) f.fingers.push_back({kTapFinger, tapAt, false, false});
         if (tapFrames == 1) f.fingers.push_back({kTapFinger, tapAt, true, false});
         if (tapFrames > 0) --tapFrames;
+        if (holdUntil >= 0) {
+            const bool lift = simulated >= holdUntil;
+            f.fingers.push_back({kHoldFinger, holdAt, lift, false});
+            if (lift) holdUntil = -1;
+        }
         f.axes = axes;
         engine::Input::Feed(f);
     }
@@ -247,6 +267,12 @@ struct Autoplay::State {
         const float pitch = Wrap180(cam->transform().localEulerAngles().x);
         Pickable* held = hands->curPicked.get();
         const bool apronOn = catcher && catcher->curObj;
+        // A hand still reaching: stand and watch it take the thing.
+        if (held && !hands->rightHandOccupied && !held->Picked) {
+            axes.clear();
+            look.down = false;
+            return;
+        }
 
         // What to reach for next, and where to stand for it.
         Vec3 aim, spot;
@@ -331,8 +357,15 @@ struct Autoplay::State {
             return p && !p->Picked && p->gameObject().name() == "Apron" && wantObj->gameObject().name() == "Apron";
         };
         if (want == std::string("pick") && !sameKind(hit)) return;
-        TapButton("PickRight");
-        realWait = 1.2;
+        // The apron is taken with a tap, a tool by holding the button until
+        // its ring is full.
+        if (want == std::string("pick") && ControllerConverter::HeldTool(wantObj)) {
+            HoldButton("PickRight", kHoldSeconds);
+            realWait = kHoldSeconds + 1.2;
+        } else {
+            TapButton("PickRight");
+            realWait = 1.2;
+        }
     }
 
     void Barber(Manager& m, LevelManager& lm, ControllerConverter& conv) {

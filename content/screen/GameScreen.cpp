@@ -186,17 +186,31 @@ void BuildWalkingControls(Engine& e, Transform* root, GameScreen& s) {
                              &s.pickLeftIcon);
     // The left hand's icon is the right one mirrored.
     s.pickLeftIcon->gameObject().transform().SetLocalScale({-1, 1, 1});
-    for (auto [btn, ring] : {std::pair{s.pickRight, &s.holdRingRight}, std::pair{s.pickLeft, &s.holdRingLeft}}) {
-        const Vec2 size = Rt(&btn->gameObject())->sizeDelta + Vec2{18, 18};
-        Image* r = Picture(e, "HoldRing", &btn->gameObject().transform(), size, {0, 0}, kCentre,
+    // A hold drives the right hand only, so only its button has a ring.
+    {
+        const Vec2 size = Rt(&s.pickRight->gameObject())->sizeDelta + Vec2{18, 18};
+        Image* r = Picture(e, "HoldRing", &s.pickRight->gameObject().transform(), size, {0, 0}, kCentre,
                            RingSprite(Color::white(), 12), kGold);
         r->type = Image::Type::Filled;
         r->fillMethod = Image::FillMethod::Radial360;
         r->fillOrigin = Image::kOrigin360Top;
         r->SetFillAmount(0);
         r->raycastTarget = false;
-        *ring = r;
+        s.holdRingRight = r;
     }
+    // The press-and-hold hint pops up over the buttons on the right the first time
+    // the pick button shows, and shrinks away again.
+    Image* bubble = Card(e, "PressAndHold", p, {250, 64}, {-60, 340}, kBottomRight, kPlum, 28);
+    bubble->raycastTarget = false;
+    Label(e, "PressAndHoldText", &bubble->gameObject().transform(), "Hold to pick up", {230, 56}, {0, 0}, kCentre, 26,
+          Color::white(), TextAnchor::MiddleCenter, true);
+    auto* pop = bubble->gameObject().AddComponent<engine::TweenScale>();
+    pop->from = {0, 0, 1};
+    pop->to = engine::Vec3::one();
+    pop->duration = 0.3f;
+    pop->method = engine::Tween::Method::EaseOut;
+    bubble->gameObject().transform().SetLocalScale({0, 0, 1});
+    s.pressAndHold = &bubble->gameObject();
     s.convert = MakeButton(e, "ConvertButton", p, {250, 86}, {-60, 240}, kBottomRight, kCoral, "Start Cutting", 26,
                            IconSprite(Icon::Scissors));
     s.convert->gameObject().SetActive(false);

@@ -30,11 +30,11 @@ struct GameScreen {
     engine::Button* pickLeft = nullptr;
     engine::Image* pickRightIcon = nullptr;
     engine::Image* pickLeftIcon = nullptr;
-    engine::Image* holdRingRight = nullptr;  // fills while pick is held
-    engine::Image* holdRingLeft = nullptr;
-    engine::Image* crossHair = nullptr;      // the right hand's aim dot, just right of centre
-    engine::Image* crossHairLeft = nullptr;  // the left hand's, just left of it
-    engine::Text* aimLabelRight = nullptr;   // what each hand aims at
+    engine::Image* holdRingRight = nullptr;      // fills while the right pick is held
+    engine::GameObject* pressAndHold = nullptr;  // "hold to pick" bubble; carries its scale tween
+    engine::Image* crossHair = nullptr;          // the right hand's aim dot, just right of centre
+    engine::Image* crossHairLeft = nullptr;      // the left hand's, just left of it
+    engine::Text* aimLabelRight = nullptr;       // what each hand aims at
     engine::Text* aimLabelLeft = nullptr;
     engine::Button* convert = nullptr;     // walking -> barber mode, shown at a chair
     engine::Button* switchHand = nullptr;  // swaps what the two hands hold

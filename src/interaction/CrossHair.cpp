@@ -28,7 +28,9 @@ void CrossHair::Awake() {
 }
 
 void CrossHair::Start() {
-    if (engine::Button* b = PickBtn.get()) PickBtnImg = b->gameObject().GetComponent<engine::Image>();
+    // A pick button whose face is an icon over a backing disc names the icon
+    // in the scene; the disc must keep its own picture when the face changes.
+    if (engine::Button* b = PickBtn.get(); b && !PickBtnImg) PickBtnImg = b->gameObject().GetComponent<engine::Image>();
     screenRaycastPosition = {static_cast<float>(engine::Screen::width() / 2),
                              static_cast<float>(engine::Screen::height() / 2), 0.0f};
     PlaceAtScreenCentre();

@@ -7,15 +7,20 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Screen.h"
+#include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TweenPosition.h"
 #include "src/frontend/Dialogue.h"
 #include "src/frontend/Global.h"
+#include "src/frontend/PrefKeys.h"
 #include "src/frontend/WarningText.h"
 #include "src/gameplay/Manager.h"
 #include "src/gameplay/TimerClock.h"
+#include "src/interaction/ChefController.h"
+#include "src/interaction/Pickable.h"
+#include "src/interaction/platform/FirstPersonController.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -68,6 +73,51 @@ protected:
         return n;
     }
 };
+
+// A press held on the right pick button while the pointer aims at the
+// apron fills the button's ring and then takes the apron; letting go picks
+// nothing more. The press-and-hold hint pops up once, and the button keeps
+// its disc while its icon turns to "drop".
+TEST_F(GamePlaySceneTest, HoldingThePickButtonFillsItsRingAndThenPicks) {
+    StartPlaying();
+    Manager* m = Manager::manager.get();
+    salon::FirstPersonController* walker = m->FPSPlayer->GetComponent<salon::FirstPersonController>();
+    ASSERT_NE(walker, nullptr);
+    // Beside the hanger, facing it, then a drag down the look pad to aim low
+    // at the apron.
+    const engine::Vec3 hanger = m->apronHangingPoint->position();
+    m->FPSPlayer->transform().SetPosition({hanger.x - 0.6f, 0.0f, hanger.z});
+    walker->SetRotation(engine::Quat::Euler(0, 90, 0));
+    Drag({900, 500}, {900, 233}, 20, 1);
+    engine::GameObject* pick = Named("PickRight");
+    ASSERT_TRUE(StepUntil([&] { return pick->activeInHierarchy(); }, 2.0f));
+    salon::Pickable* apron = nullptr;
+    for (salon::Pickable* p : engine.FindObjectsOfType<salon::Pickable>())
+        if (p->gameObject().name() == "Apron") apron = p;
+    ASSERT_NE(apron, nullptr);
+    auto* disc = pick->GetComponent<engine::Image>();
+    const engine::SpritePtr discFace = disc->sprite;
+    auto* ring = Named("HoldRing")->GetComponent<engine::Image>();
+
+    const engine::Rect r = pick->GetComponent<engine::RectTransform>()->screenRect();
+    TouchDown(0, {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    StepSeconds(0.4f);
+    EXPECT_GT(ring->fillAmount(), 0.2f);
+    EXPECT_LT(ring->fillAmount(), 0.9f);
+    EXPECT_FALSE(apron->RightGoingToPick) << "a hold picks only once its ring is full";
+    ASSERT_TRUE(StepUntil([&] { return apron->RightGoingToPick; }, 1.0f));
+    EXPECT_EQ(m->chefController->curPicked.get(), apron);
+    TouchUp(0);
+    ASSERT_TRUE(StepUntil([&] { return apron->Picked && m->chefController->rightHandOccupied; }, 4.0f));
+    StepSeconds(0.5f);
+    EXPECT_EQ(Traced("pick").size(), 1u);
+    EXPECT_TRUE(apron->Picked) << "letting go of a hold that picked does not drop";
+    EXPECT_EQ(disc->sprite, discFace) << "the button keeps its disc";
+    EXPECT_TRUE(engine::Prefs::HasKey(salon::PrefKeys::PNH));
+    EXPECT_NEAR(Named("PressAndHold")->transform().localScale().x, 1.0f, 0.01f);
+    StepSeconds(4.5f);
+    EXPECT_NEAR(Named("PressAndHold")->transform().localScale().x, 0.0f, 0.01f) << "the hint goes after 4 s";
+}
 
 // The capture at a hand-in hides the play screen's drawing only: the clock
 // under it keeps its countdown, so a customer who failed by the clock is
