@@ -1,591 +1,16 @@
-#include "engine/render/MeshSlicer.h"
+#include "engine/render/slicer/CapBuilder.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
-#include <memory>
 #include <numeric>
-#include <string>
 
 #include "engine/core/Log.h"
-#include "engine/render/slicer/Kernels.h"
 
-namespace engine {
+namespace engine::slicer {
 namespace {
 
-using slicer::kOnPlaneSpan;
-using slicer::Span;
-
-// Vertices within this distance of the plane, relative to the mesh's extent
-// across it, count as lying on it. Relative, so a piece cut again and again
-// keeps the same behaviour as it shrinks; large enough that the float rounding
-// of a vertex created by an earlier cut never puts it back on one side by a hair.
-constexpr float kOnPlaneRelative = 1e-5f;
-// Floor relative to the size of the terms a distance is summed from:
-// distances cannot be known better than the float rounding of those.
-constexpr float kPrecisionRelative = 1e-6f;
-// A cap sub-mesh index past this is taken for a mistake rather than growing
-// the halves by that many empty sub-meshes.
-constexpr int kMaxSubMeshes = 1024;
-
-constexpr uint32_t kNone = ~0u;
-enum : uint8_t { kBelow = 0, kOn = 1, kAbove = 2 };
-// The same sides as bits over a vertex's index in its half; a vertex below
-// has none set, so the common case reads its index as it is.
-constexpr uint32_t kPackedOn = 1u << 30;
-constexpr uint32_t kPackedAbove = 1u << 31;
-constexpr uint32_t kPackedSide = kPackedOn | kPackedAbove;
-static_assert(kBelow == 0 && kOn == 1 && kAbove == 2, "side codes are the packed bits shifted down");
-constexpr int kLower = 0;
-constexpr int kUpper = 1;
-
-// Where a vertex of a half comes from: original vertex a (b == a), or the
-// point at t along the edge from a (below the plane) to b (above it).
-struct VertexSource {
-    uint32_t a, b;
-    float t;
-    Vec3 p;
-    uint32_t cut = kNone;  // a cut vertex's ordinal (Scratch::cuts), shared by both halves
-};
-
-struct Segment {
-    uint32_t from, to;
-};
-
-// A triangle index list that grows without zero-filling, so the hot loop can
-// write through a raw cursor into room reserved ahead.
-struct IndexList {
-    std::unique_ptr<uint32_t[]> data;
-    size_t size = 0;
-    size_t capacity = 0;
-
-    void Reserve(size_t n) {
-        if (n <= capacity) return;
-        size_t grown = std::max(n, capacity * 2);
-        std::unique_ptr<uint32_t[]> bigger(new uint32_t[grown]);
-        std::copy_n(data.get(), size, bigger.get());
-        data = std::move(bigger);
-        capacity = grown;
-    }
-    const uint32_t* begin() const { return data.get(); }
-    const uint32_t* end() const { return data.get() + size; }
-};
-
-// One half while it is being built. Original vertices off the plane are
-// placed first, in their original order (`runs`); vertices on the plane and
-// new cut vertices follow, in the order the triangles first use them.
-struct HalfBuild {
-    // Original vertex of each kept vertex; only filled where needed (Collapse).
-    std::vector<uint32_t> gather;
-    uint32_t kept = 0;  // original vertices off the plane placed in this half
-    // The kept vertices as runs of consecutive original vertices (first, count): the
-    // streams are copied a run at a time.
-    std::vector<std::pair<uint32_t, uint32_t>> runs;
-    std::vector<VertexSource> extra;
-    std::vector<IndexList> indices;  // per sub-mesh
-    // Boundary edges of this half lying on the plane, in the direction the
-    // half's triangles run along them. Both ends are always `extra` vertices.
-    std::vector<Segment> segments;
-    // Pairs of `extra` vertices closer than the weld tolerance that a split
-    // joined by an edge: collapsed before the half is written (`from` into `to`).
-    std::vector<Segment> collapse;
-    bool planeEdges = false;  // edges of input triangles lie on the plane
-    // The extras are the cut vertices, in order: no vertex on the plane has
-    // joined and nothing was collapsed.
-    bool onlyCuts = true;
-    size_t triangleIndices = 0;
-
-    uint32_t size() const { return kept + static_cast<uint32_t>(extra.size()); }
-    // Appends an extra vertex, written field by field where it lands (a copy
-    // of one just built would read it back before it is stored).
-    [[gnu::always_inline]] uint32_t Append(uint32_t a, uint32_t b, float t, const Vec3& p, uint32_t cut = kNone) {
-        uint32_t i = size();
-        onlyCuts &= a != b;
-        VertexSource& x = extra.emplace_back();
-        x.a = a;
-        x.b = b;
-        x.t = t;
-        x.p = p;
-        x.cut = cut;
-        return i;
-    }
-    void Reset(size_t subMeshCount) {
-        gather.clear();
-        kept = 0;
-        runs.clear();
-        extra.clear();
-        if (indices.size() < subMeshCount) indices.resize(subMeshCount);
-        for (auto& list : indices) list.size = 0;
-        segments.clear();
-        collapse.clear();
-        planeEdges = false;
-        onlyCuts = true;
-        triangleIndices = 0;
-    }
-};
-
-struct CutVertex {
-    VertexSource src;   // a below the plane, b above it
-    uint32_t index[2];  // in the lower and the upper half
-    uint32_t next;      // the next cut vertex on an edge from a, or kNone
-};
-
-struct Node {
-    double x, y;
-    uint32_t id;  // weld id
-    uint32_t prev, next;
-    // Corners taken out for lying on the edge from this node to the next, in
-    // order along it (a list in CapBuild::hiddenId / hiddenNext).
-    uint32_t hiddenHead, hiddenTail;
-    bool alive;
-    bool reflex;
-    bool listed;  // in the reflex list
-};
-
-// The plane's own 2D frame: cross(e1, e2) = n, so a counter-clockwise polygon
-// in (e1, e2) makes triangles whose front faces along n.
-struct CapFrame {
-    Vec3 n;
-    Vec3 e1, e2;
-    Vec3 origin;
-    float weldTolerance;
-    double flatTolerance;  // a corner closer than this to its neighbours' line is flat
-    // Corners this close to the line through their neighbours are taken out of
-    // straight runs: well inside the flat tolerance, so a triangle that stands
-    // clear of a run by that much stays clear of the corners put back on it.
-    double straightTolerance;
-};
-
-// Scratch for building one cap; reused between calls.
-struct CapBuild {
-    std::vector<uint32_t> local;   // extra index -> endpoint ordinal, kNone if not an endpoint
-    std::vector<uint32_t> used;    // endpoint ordinal -> extra index
-    std::vector<uint32_t> parent;  // union-find over endpoint ordinals
-    std::vector<uint32_t> order;
-    std::vector<uint64_t> sortKeys;
-    std::vector<uint32_t> weldTable;  // open addressing over endpoint ordinals by place
-    std::vector<uint32_t> weldOf;     // endpoint ordinal -> weld id
-    std::vector<int32_t> balance;     // endpoint ordinal -> segments leaving less arriving
-    std::vector<uint32_t> root;       // endpoint ordinal -> its set's first ordinal
-    std::vector<uint32_t> rep;        // weld id -> extra index of its representative
-    std::vector<Segment> segs;        // in weld ids, in cap direction
-    std::vector<uint32_t> next;       // weld id -> the segment leaving it, when there is one at most
-    std::vector<uint32_t> outStart, outSegs, cursor;
-    std::vector<uint8_t> segUsed;
-    std::vector<int32_t> pathPos;
-    std::vector<uint32_t> path;
-    std::vector<uint32_t> loopVerts, loopStart;
-    std::vector<double> x, y;
-    std::vector<double> loopArea;
-    std::vector<uint32_t> outers, holes, holeOwner;
-    std::vector<Node> nodes;
-    std::vector<uint32_t> reflexList;
-    std::vector<std::pair<double, uint32_t>> candidates;
-    std::vector<std::pair<double, uint32_t>> ownHoles;  // (max x, hole ring node)
-    std::vector<uint32_t> unbridged;
-    std::vector<uint32_t> hiddenId, hiddenNext;
-    std::vector<uint32_t> stack;
-    std::vector<double> ringX, ringY;
-    std::vector<std::pair<uint64_t, uint32_t>> inserts;  // (edge, node holding its hidden corners)
-    std::vector<uint32_t> work, ring;
-    std::vector<uint32_t> rawTris;  // one polygon's ear-clipped triangles
-    std::vector<uint32_t> bucketStart, bucketItems, twin, flipQueue;
-    std::vector<uint8_t> needle, fronts;
-    std::vector<double> along;             // a zipped ring's corners' places along the zip
-    std::vector<uint32_t> tris;            // cap triangles in weld ids, counter-clockwise
-    std::vector<uint32_t> capIndex;        // weld id -> cap vertex ordinal
-    std::vector<VertexSource> capSources;  // cap vertex ordinal -> where it sits on the surface
-};
-
-struct Scratch {
-    std::vector<float> dist;
-    std::vector<uint8_t> sides;
-    // Per vertex: its index in its half (on the plane: into onPlane), with its
-    // side in the top two bits, which read as kBelow, kOn or kAbove. Padded to
-    // a power of two with entries on the plane (see CopyWholeTriangles).
-    std::vector<uint32_t> packed;
-    size_t packedVertices = 0;  // how many entries of `packed` the last cut wrote
-    std::vector<std::array<uint32_t, 2>> onPlane;
-    std::vector<Span> spans;       // the runs of every side, in vertex order
-    std::vector<uint32_t> spanOf;  // per vertex: its span
-    std::vector<CutVertex> cuts;
-    // The first cut vertex on the edges from each vertex below the plane
-    // (kNone where there is none; the rest follow CutVertex::next), so the
-    // two triangles sharing an edge share the new vertex.
-    std::vector<uint32_t> firstCut;
-    // The attributes of the cut vertices, interpolated once for both halves
-    // and their caps.
-    std::vector<Vec3> cutNormals;
-    std::vector<Vec2> cutUv;
-    std::vector<Color> cutColors;
-    std::vector<uint32_t> collapseParent, collapseIndex;
-    std::vector<std::pair<Vec3, uint32_t>> collapsePlaces;
-    HalfBuild half[2];
-    CapBuild cap;
-};
-
-Scratch& LocalScratch() {
-    thread_local Scratch scratch;
-    return scratch;
-}
-
-void Warn(const Mesh& mesh, const char* what) {
-    Log::WarningOnce("SliceMesh: mesh \"" + mesh.name + "\" " + what + "; not cut");
-}
-
-// ---------------------------------------------------------------------------
-// Splitting the triangles
-
-// How a triangle that is not wholly on one side off the plane is cut, by
-// the sides of its corners. Rotating its corners by r (keeping the winding)
-// puts first the one that matters to the case.
-enum TriangleKind : uint8_t {
-    kCoplanar,     // all three on the plane
-    kOneSide,      // in half `half`, one corner on the plane
-    kOneSideEdge,  // in half `half`, corners 1 and 2 on the plane
-    kApex,         // corner 0 on the plane, corner 1 in half `half`, corner 2 in the other
-    kSplit,        // corner 0 alone in half `half`, corners 1 and 2 in the other
-};
-struct TriangleCase {
-    uint8_t kind, r, half;
-};
-constexpr std::array<TriangleCase, 27> MakeTriangleCases() {
-    std::array<TriangleCase, 27> cases{};
-    for (int code = 0; code < 27; ++code) {
-        // Side codes as -1 below, 0 on, 1 above.
-        const int s[3] = {code / 9 - 1, code / 3 % 3 - 1, code % 3 - 1};
-        int above = (s[0] > 0) + (s[1] > 0) + (s[2] > 0);
-        int below = (s[0] < 0) + (s[1] < 0) + (s[2] < 0);
-        TriangleCase& c = cases[code];
-        if (above == 0 && below == 0) {
-            c = {kCoplanar, 0, kLower};
-        } else if (above == 0 || below == 0) {
-            uint8_t h = above ? kUpper : kLower;
-            if (above + below == 1) {
-                c = {kOneSideEdge, uint8_t(s[0] != 0 ? 0 : (s[1] != 0 ? 1 : 2)), h};
-            } else {
-                c = {kOneSide, 0, h};
-            }
-        } else if (s[0] == 0 || s[1] == 0 || s[2] == 0) {
-            int r = s[0] == 0 ? 0 : (s[1] == 0 ? 1 : 2);
-            c = {kApex, uint8_t(r), uint8_t(s[(r + 1) % 3] > 0 ? kUpper : kLower)};
-        } else {
-            int r = s[0] == s[1] ? 2 : (s[0] == s[2] ? 1 : 0);
-            c = {kSplit, uint8_t(r), uint8_t(s[r] > 0 ? kUpper : kLower)};
-        }
-    }
-    return cases;
-}
-constexpr std::array<TriangleCase, 27> kTriangleCases = MakeTriangleCases();
-
-class Splitter {
-public:
-    Splitter(const Mesh& mesh, Scratch& s, const Vec3& n, float tolerance)
-        : v_(mesh.vertices.data()), s_(s), n_(n), tol2_(tolerance * tolerance) {}
-
-    int Side(uint32_t v) const { return static_cast<int>(s_.packed[v] >> 30); }
-
-    uint32_t Index(uint32_t v, int h) {
-        uint32_t p = s_.packed[v];
-        if (!(p & kPackedOn)) return p & ~kPackedSide;
-        uint32_t& slot = s_.onPlane[p & ~kPackedSide][h];
-        if (slot == kNone) slot = s_.half[h].Append(v, v, 0.0f, v_[v]);
-        return slot;
-    }
-    // The same for a vertex known to be off the plane.
-    uint32_t OffPlaneIndex(uint32_t v) const { return s_.packed[v] & ~kPackedSide; }
-
-    // The halves' index lists of the sub-mesh being split are written through
-    // the caller's cursors, which have room for what one triangle makes.
-    void SetCursors(uint32_t** out) { out_ = out; }
-
-    void Emit(int h, uint32_t a, uint32_t b, uint32_t c) {
-        uint32_t*& o = out_[h];
-        o[0] = a;
-        o[1] = b;
-        o[2] = c;
-        o += 3;
-    }
-
-    // A piece of a split triangle; dropped if its corners are collinear, which
-    // only a degenerate input triangle gives.
-    void EmitPiece(int h, const Vec3& pa, const Vec3& pb, const Vec3& pc, uint32_t a, uint32_t b, uint32_t c) {
-        if (!(Vec3::Cross(pb - pa, pc - pa).sqrMagnitude() > 0.0f)) return;
-        Emit(h, a, b, c);
-    }
-
-    [[gnu::always_inline]] void AddSegment(int h, uint32_t from, uint32_t to) {
-        s_.half[h].segments.push_back({from, to});
-    }
-
-    // The vertex where the plane crosses the edge from a (below it) to b
-    // (above it).
-    [[gnu::always_inline]] uint32_t Cut(uint32_t a, uint32_t b) {
-        uint32_t& first = s_.firstCut[a];
-        for (uint32_t k = first; k != kNone; k = s_.cuts[k].next) {
-            if (s_.cuts[k].src.b == b) return k;
-        }
-        // Always interpolated from the vertex below, so an edge that appears
-        // twice with split vertices (a seam) gets bit-identical points.
-        float da = s_.dist[a], db = s_.dist[b];
-        float t = da / (da - db);
-        Vec3 p = v_[a] + (v_[b] - v_[a]) * t;
-        uint32_t k = static_cast<uint32_t>(s_.cuts.size());
-        CutVertex& c = s_.cuts.emplace_back();
-        c.src.a = a;
-        c.src.b = b;
-        c.src.t = t;
-        c.src.p = p;
-        c.src.cut = k;
-        c.index[kLower] = s_.half[kLower].Append(a, b, t, p, k);
-        c.index[kUpper] = s_.half[kUpper].Append(a, b, t, p, k);
-        c.next = first;
-        first = k;
-        return k;
-    }
-    // The same for the edge from i, in half h, to j, in the other.
-    [[gnu::always_inline]] uint32_t Cut(int h, uint32_t i, uint32_t j) { return h == kLower ? Cut(i, j) : Cut(j, i); }
-
-    // Every triangle that is not wholly on one side, off the plane.
-    // At most two triangles go to each half.
-    void Triangle(uint32_t a, uint32_t b, uint32_t c) {
-        const uint32_t v[3] = {a, b, c};
-        const TriangleCase& tc = kTriangleCases[Side(a) * 9 + Side(b) * 3 + Side(c)];
-        uint32_t v0 = v[tc.r], v1 = v[(tc.r + 1) % 3], v2 = v[(tc.r + 2) % 3];
-        const int h0 = tc.half, h1 = 1 - h0;
-        switch (tc.kind) {
-            case kCoplanar:
-                Coplanar(a, b, c);
-                return;
-            case kOneSide:
-            case kOneSideEdge: {
-                // In the input's order: corners on the plane join the half in
-                // the order they are first used.
-                const uint32_t idx[3] = {Index(a, h0), Index(b, h0), Index(c, h0)};
-                Emit(h0, idx[0], idx[1], idx[2]);
-                if (tc.kind == kOneSideEdge) {
-                    // Two corners on the plane: the edge between them is on it.
-                    AddSegment(h0, idx[(tc.r + 1) % 3], idx[(tc.r + 2) % 3]);
-                    s_.half[h0].planeEdges = true;
-                }
-                return;
-            }
-            case kApex: {
-                // Corner 0 on the plane, the edge 1-2 crossing it; h0 holds corner 1.
-                uint32_t q = Cut(h0, v1, v2);
-                const CutVertex& cq = s_.cuts[q];
-                uint32_t a1 = Index(v0, h0), a2 = Index(v0, h1);
-                EmitPiece(h0, v_[v0], v_[v1], cq.src.p, a1, Index(v1, h0), cq.index[h0]);
-                EmitPiece(h1, v_[v0], cq.src.p, v_[v2], a2, cq.index[h1], Index(v2, h1));
-                AddSegment(h0, cq.index[h0], a1);
-                AddSegment(h1, a2, cq.index[h1]);
-                if ((cq.src.p - v_[v0]).sqrMagnitude() <= tol2_) {
-                    s_.half[h0].collapse.push_back({cq.index[h0], a1});
-                    s_.half[h1].collapse.push_back({cq.index[h1], a2});
-                }
-                return;
-            }
-            case kSplit:
-                break;
-        }
-        // Corner 0 alone on its side (h0), off the plane like the others.
-        uint32_t q01 = Cut(h0, v0, v1);
-        uint32_t q20 = Cut(h0, v0, v2);
-        const CutVertex& c01 = s_.cuts[q01];
-        const CutVertex& c20 = s_.cuts[q20];
-        const Vec3 &p0 = v_[v0], &p1 = v_[v1], &p2 = v_[v2];
-        EmitPiece(h0, p0, c01.src.p, c20.src.p, OffPlaneIndex(v0), c01.index[h0], c20.index[h0]);
-        // The quad left on the other side, split along its shorter diagonal:
-        // (c01, 1, 2) and (c01, 2, c20), or else (c01, 1, c20) and (1, 2, c20),
-        // chosen without a branch, which would go either way.
-        uint32_t i1 = OffPlaneIndex(v1), i2 = OffPlaneIndex(v2);
-        uint32_t j01 = c01.index[h1], j20 = c20.index[h1];
-        bool from01 = (c01.src.p - p2).sqrMagnitude() <= (p1 - c20.src.p).sqrMagnitude();
-        EmitPiece(h1, c01.src.p, p1, from01 ? p2 : c20.src.p, j01, i1, from01 ? i2 : j20);
-        EmitPiece(h1, from01 ? c01.src.p : p1, p2, c20.src.p, from01 ? j01 : i1, i2, j20);
-        AddSegment(h0, c01.index[h0], c20.index[h0]);
-        AddSegment(h1, j20, j01);
-        // Cutting a needle near its tip puts the two cut points a hair apart;
-        // the edge between them would seed slivers in the cap and in every
-        // later cut, so it is collapsed.
-        if ((c01.src.p - c20.src.p).sqrMagnitude() <= tol2_) {
-            s_.half[h0].collapse.push_back({c20.index[h0], c01.index[h0]});
-            s_.half[h1].collapse.push_back({j20, j01});
-        }
-    }
-
-private:
-    // A triangle lying in the plane belongs to the half it bounds: one facing
-    // along the normal is the top of something below the plane.
-    void Coplanar(uint32_t a, uint32_t b, uint32_t c) {
-        Vec3 fn = Vec3::Cross(v_[b] - v_[a], v_[c] - v_[a]);
-        if (!(fn.sqrMagnitude() > 0.0f)) return;
-        int h = Vec3::Dot(fn, n_) > 0.0f ? kLower : kUpper;
-        uint32_t ia = Index(a, h), ib = Index(b, h), ic = Index(c, h);
-        Emit(h, ia, ib, ic);
-        AddSegment(h, ia, ib);
-        AddSegment(h, ib, ic);
-        AddSegment(h, ic, ia);
-        s_.half[h].planeEdges = true;
-    }
-
-    const Vec3* v_;
-    Scratch& s_;
-    Vec3 n_;
-    float tol2_;
-    uint32_t** out_ = nullptr;
-};
-
-// The end of the run of equal bytes from `start`, eight at a time.
-uint32_t RunEnd(const uint8_t* bytes, uint32_t start, uint32_t n) {
-    const uint64_t pattern = uint64_t{bytes[start]} * 0x0101010101010101ull;
-    uint32_t j = start + 1;
-    for (; j + 8 <= n; j += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + j, 8);
-        if (uint64_t differ = word ^ pattern) {
-            int bit = std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ);
-            return j + static_cast<uint32_t>(bit / 8);
-        }
-    }
-    while (j < n && bytes[j] == bytes[start]) ++j;
-    return j;
-}
-
-// Copies the triangles from src[t] on that lie wholly on one side off the
-// plane, most of them, through the cursors into the halves' lists; stops at
-// the first that does not, or whose indices are repeated or may be out of
-// range, and returns where that is (count if none). Kept apart from the
-// splitting, so the loop holds all it needs in registers.
-// `limit` is the vertex count rounded up to a power of two, so one test of
-// the indices' bits together bounds them all; `packed` reaches that far, its
-// entries past the vertices marked as on the plane, so a triangle using them
-// stops the loop too.
-size_t CopyWholeTriangles(const uint32_t* src, size_t t, size_t count, const uint32_t* packed, uint32_t limit,
-                          uint32_t*& lower, uint32_t*& upper) {
-    uint32_t* lo = lower;
-    uint32_t* up = upper;
-    for (; t < count; t += 3) {
-        uint32_t a = src[t], b = src[t + 1], c = src[t + 2];
-        if ((a | b | c) >= limit || a == b || b == c || a == c) break;
-        uint32_t pa = packed[a], pb = packed[b], pc = packed[c];
-        if (((pa | pb | pc) & kPackedSide) == 0) {
-            lo[0] = pa;
-            lo[1] = pb;
-            lo[2] = pc;
-            lo += 3;
-        } else if (pa & pb & pc & kPackedAbove) {
-            up[0] = pa & ~kPackedSide;
-            up[1] = pb & ~kPackedSide;
-            up[2] = pc & ~kPackedSide;
-            up += 3;
-        } else {
-            break;
-        }
-    }
-    lower = lo;
-    upper = up;
-    return t;
-}
-
-// Merges the vertex pairs a half's splits marked as too close, in both its
-// index lists and its plane edges, drops what became degenerate and the
-// vertices no longer used. Vertices from the input win over cut vertices, so
-// an existing corner stays where it was. Copies of a merged vertex across a
-// seam (same place, other UVs or normals) are not merged but moved along, so
-// both sides of the seam still meet.
-void Collapse(HalfBuild& h, const Vec3* positions, std::vector<uint32_t>& parent, std::vector<uint32_t>& newIndex,
-              std::vector<std::pair<Vec3, uint32_t>>& places) {
-    uint32_t g = h.kept;
-    uint32_t e = static_cast<uint32_t>(h.extra.size());
-    h.onlyCuts = false;
-    h.gather.clear();
-    for (const auto& [first, count] : h.runs) {
-        for (uint32_t j = 0; j < count; ++j) h.gather.push_back(first + j);
-    }
-    parent.resize(e);
-    std::iota(parent.begin(), parent.end(), 0u);
-    auto find = [&](uint32_t k) {
-        while (parent[k] != k) k = parent[k] = parent[parent[k]];
-        return k;
-    };
-    auto original = [&](uint32_t k) { return h.extra[k].a == h.extra[k].b; };
-    for (const Segment& m : h.collapse) {
-        uint32_t a = find(m.from - g), b = find(m.to - g);
-        if (a == b) continue;
-        if (original(a) && !original(b)) std::swap(a, b);
-        else if (original(a) == original(b) && a < b) std::swap(a, b);
-        parent[a] = b;
-    }
-    // Places merged together, as a union-find over the distinct places the
-    // pairs touch: seam copies chain merges from both sides of a seam, and
-    // every vertex at any place of a chain has to end up at the same one.
-    places.clear();
-    auto place = [&](const Vec3& p) {
-        for (uint32_t i = 0; i < places.size(); ++i) {
-            if (places[i].first == p) return i;
-        }
-        places.push_back({p, static_cast<uint32_t>(places.size())});
-        return static_cast<uint32_t>(places.size() - 1);
-    };
-    auto root = [&](uint32_t i) {
-        while (places[i].second != i) i = places[i].second = places[places[i].second].second;
-        return i;
-    };
-    for (const Segment& m : h.collapse) {
-        uint32_t a = root(place(h.extra[m.from - g].p)), b = root(place(h.extra[m.to - g].p));
-        if (a == b) continue;
-        // The place of an input vertex is kept: it is the corner that was there.
-        if (original(m.from - g) && !original(m.to - g)) std::swap(a, b);
-        places[a].second = b;
-    }
-    for (uint32_t k = 0; k < e; ++k) {
-        for (uint32_t i = 0; i < places.size(); ++i) {
-            if (places[i].first == h.extra[k].p) {
-                h.extra[k].p = places[root(i)].first;
-                break;
-            }
-        }
-    }
-    newIndex.assign(e, kNone);
-    uint32_t kept = 0;
-    for (uint32_t k = 0; k < e; ++k) {
-        if (find(k) != k) continue;
-        newIndex[k] = kept;
-        h.extra[kept++] = h.extra[k];
-    }
-    for (uint32_t k = 0; k < e; ++k) newIndex[k] = newIndex[find(k)];
-    h.extra.resize(kept);
-    auto map = [&](uint32_t i) { return i < g ? i : g + newIndex[i - g]; };
-    auto at = [&](uint32_t i) -> const Vec3& { return i < g ? positions[h.gather[i]] : h.extra[i - g].p; };
-    h.triangleIndices = 0;
-    for (IndexList& indexList : h.indices) {
-        uint32_t* list = indexList.data.get();
-        size_t out = 0;
-        for (size_t t = 0; t + 2 < indexList.size; t += 3) {
-            uint32_t a = map(list[t]), b = map(list[t + 1]), c = map(list[t + 2]);
-            if (a == b || b == c || a == c) continue;
-            if ((a >= g || b >= g || c >= g) && !(Vec3::Cross(at(b) - at(a), at(c) - at(a)).sqrMagnitude() > 0.0f))
-                continue;
-            list[out++] = a;
-            list[out++] = b;
-            list[out++] = c;
-        }
-        indexList.size = out;
-        h.triangleIndices += out;
-    }
-    size_t out = 0;
-    for (const Segment& s : h.segments) {
-        uint32_t a = map(s.from), b = map(s.to);
-        if (a != b) h.segments[out++] = {a, b};
-    }
-    h.segments.resize(out);
-}
-
-// ---------------------------------------------------------------------------
-// Caps: chain the plane boundary of a half into loops, nest holes into the
+// // Caps: chain the plane boundary of a half into loops, nest holes into the
 // loops around them, triangulate each polygon in the plane (zipped when
 // convex, ear-clipped otherwise) and flip it towards Delaunay.
 
@@ -596,13 +21,13 @@ bool SamePoint(const Node& a, const Node& b) { return a.x == b.x && a.y == b.y; 
 
 class CapBuilder {
 public:
-    CapBuilder(CapBuild& c, const CapFrame& f) : c_(c), f_(f) {}
+    CapBuilder(CapScratch& c, const CapFrame& f, Cap& cap) : c_(c), f_(f), cap_(cap) {}
 
-    // Fills c_.tris and c_.capSources for one half. `lower`: the cap of the
+    // Fills the cap for one half. `lower`: the cap of the
     // part below the plane, which faces along the normal.
     void Build(const HalfBuild& h, bool lower) {
-        c_.tris.clear();
-        c_.capSources.clear();
+        cap_.triangles.clear();
+        cap_.vertices.clear();
         if (h.segments.size() < 3) return;
         Weld(h);
         MapSegments(h, lower);
@@ -610,19 +35,19 @@ public:
         ChainLoops();
         if (c_.loopStart.size() < 2) return;
         Triangulate(h);
-        if (c_.tris.empty()) return;
+        if (cap_.triangles.empty()) return;
         // One cap vertex per weld id the triangles use, through local
         // pointers: the ids written would otherwise make the compiler reload
         // every array each time round.
         c_.capIndex.assign(c_.rep.size(), kNone);
-        c_.capSources.reserve(c_.rep.size());
+        cap_.vertices.reserve(c_.rep.size());
         uint32_t* capIndex = c_.capIndex.data();
         const uint32_t* rep = c_.rep.data();
-        for (uint32_t& id : c_.tris) {
+        for (uint32_t& id : cap_.triangles) {
             uint32_t& index = capIndex[id];
             if (index == kNone) {
-                index = static_cast<uint32_t>(c_.capSources.size());
-                c_.capSources.push_back(h.extra[rep[id]]);
+                index = static_cast<uint32_t>(cap_.vertices.size());
+                cap_.vertices.push_back(h.extra[rep[id]]);
             }
             id = index;
         }
@@ -922,7 +347,7 @@ private:
             c_.rawTris.clear();
             CollectInserts(start);
             EarClip(start, count);
-            size_t first = c_.tris.size();
+            size_t first = cap_.triangles.size();
             PutBackHidden();
             MakeDelaunay(first);
         }
@@ -1013,13 +438,13 @@ private:
     }
 
     // Zips the convex polygon c_.ring from position `begin` to `end` into
-    // c_.tris, dropping triangles with no area, and flips what needs it.
+    // cap_.triangles, dropping triangles with no area, and flips what needs it.
     void ZipConvex(uint32_t begin, uint32_t end) {
         c_.rawTris.clear();
         Zip(begin, end, c_.rawTris, &c_.fronts);
         const uint32_t raw = static_cast<uint32_t>(c_.rawTris.size() / 3);
-        const size_t first = c_.tris.size();
-        c_.tris.resize(first + 3 * size_t(raw));
+        const size_t first = cap_.triangles.size();
+        cap_.triangles.resize(first + 3 * size_t(raw));
         c_.needle.resize(raw);
         // Zipped across, most triangles are sound; where the outline is dense
         // and near straight (the two ends, a run across an earlier cap facing
@@ -1029,7 +454,7 @@ private:
         // the byte-sized flags written would otherwise make the compiler
         // reload every array each time round.
         const uint32_t* in = c_.rawTris.data();
-        uint32_t* out = c_.tris.data() + first;
+        uint32_t* out = cap_.triangles.data() + first;
         uint8_t* needle = c_.needle.data();
         const double* x = c_.x.data();
         const double* y = c_.y.data();
@@ -1051,7 +476,7 @@ private:
             needle[kept++] = thin;
             any |= thin;
         }
-        c_.tris.resize(first + 3 * size_t(kept));
+        cap_.triangles.resize(first + 3 * size_t(kept));
         if (any) MakeDelaunay(first, true, kept == raw ? &c_.fronts : nullptr);
     }
 
@@ -1228,7 +653,7 @@ private:
             // next cut through here with an outline that does not close.
             for (size_t k = 0; k + 2 < c_.work.size(); k += 3) {
                 const uint32_t* tri = c_.work.data() + k;
-                if (OrientIds(tri[0], tri[1], tri[2]) != 0) c_.tris.insert(c_.tris.end(), tri, tri + 3);
+                if (OrientIds(tri[0], tri[1], tri[2]) != 0) cap_.triangles.insert(cap_.triangles.end(), tri, tri + 3);
             }
         }
     }
@@ -1255,8 +680,8 @@ private:
     // fronts: the zip's record of shared edges (see Zip), so the twins need
     // not be searched for.
     void MakeDelaunay(size_t first, bool needlesOnly = false, const std::vector<uint8_t>* fronts = nullptr) {
-        uint32_t* t = c_.tris.data() + first;
-        uint32_t k = static_cast<uint32_t>((c_.tris.size() - first) / 3);
+        uint32_t* t = cap_.triangles.data() + first;
+        uint32_t k = static_cast<uint32_t>((cap_.triangles.size() - first) / 3);
         if (k < 2) return;
         c_.flipQueue.clear();
         if (fronts) {
@@ -1631,377 +1056,16 @@ private:
         if (it != c_.inserts.end() && it->first == EdgeKey(from, to)) c_.inserts.erase(it);
     }
 
-    CapBuild& c_;
+    CapScratch& c_;
     const CapFrame& f_;
+    Cap& cap_;
     bool single_ = true;  // one segment leaves each corner (ChainLoops)
 };
 
-// ---------------------------------------------------------------------------
-// Writing a half
-
-struct Streams {
-    bool normals, uv, colors;
-};
-
-Vec3 LerpNormal(const Vec3& a, const Vec3& b, float t) {
-    Vec3 n = a + (b - a) * t;
-    float m = n.magnitude();
-    // Opposite normals cancel out; keep the one the point starts from.
-    return m > 1e-12f ? n * (1.0f / m) : a;
-}
-
-template <typename T>
-T LerpValue(const T& a, const T& b, float t) {
-    return a + (b - a) * t;
-}
-Color LerpValue(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-// Writes the kept vertices' values from `o` on: runs as block copies, or one
-// by one where the runs are short. Returns the end of what it wrote.
-template <typename T>
-T* PutKept(T* o, const T* src, const HalfBuild& h) {
-    if (h.runs.size() * 8 > h.kept) {
-        for (const auto& [first, count] : h.runs) {
-            for (uint32_t j = 0; j < count; ++j) *o++ = src[first + j];
-        }
-        return o;
-    }
-    for (const auto& [first, count] : h.runs) o = std::copy_n(src + first, count, o);
-    return o;
-}
-
-// One attribute stream's values at the cut vertices, interpolated once for
-// both halves and their caps.
-template <typename T, typename Interp>
-void AtCuts(std::vector<T>& out, const std::vector<T>& in, const std::vector<CutVertex>& cuts, Interp interp) {
-    out.resize(cuts.size());
-    for (size_t k = 0; k < cuts.size(); ++k) {
-        const VertexSource& c = cuts[k].src;
-        out[k] = interp(in[c.a], in[c.b], c.t);
-    }
-}
-
-// Sizes `out` and fills an attribute stream of a half: kept vertices, then
-// the extras (plane and cut vertices), then the cap vertices. A cut vertex
-// takes its value from `atCuts` where given. With capsFollow false the cap
-// vertices' slots are left for the caller to fill. Returns where the cap
-// vertices' slots start.
-template <typename T, typename Interp>
-T* FillStream(std::vector<T>& out, const std::vector<T>& in, const HalfBuild& h, const std::vector<VertexSource>& caps,
-              Interp interp, const T* atCuts, bool capsFollow = true) {
-    const T* src = in.data();
-    const size_t total = h.kept + h.extra.size() + caps.size();
-    out.clear();
-    T* o;
-    // Wide values (colours) in long runs are appended a run at a time, which
-    // writes each value once; narrower ones are copied faster as blocks into
-    // a stream sized first, as appending copies them one by one.
-    if (sizeof(T) >= 16 && h.runs.size() * 8 <= h.kept) {
-        out.reserve(total);
-        for (const auto& [first, count] : h.runs) out.insert(out.end(), src + first, src + first + count);
-        out.resize(total);
-        o = out.data() + h.kept;
-    } else {
-        out.resize(total);
-        o = PutKept(out.data(), src, h);
-    }
-    auto value = [&](const VertexSource& s) {
-        if (s.a == s.b) return src[s.a];
-        return atCuts ? atCuts[s.cut] : interp(src[s.a], src[s.b], s.t);
-    };
-    if (atCuts && h.onlyCuts) {
-        o = std::copy_n(atCuts, h.extra.size(), o);
-    } else {
-        for (const VertexSource& x : h.extra) *o++ = value(x);
-    }
-    if (capsFollow) {
-        for (const VertexSource& x : caps) *o++ = value(x);
-    }
-    return o;
-}
-
-constexpr auto kLerp = [](const auto& a, const auto& b, float t) { return LerpValue(a, b, t); };
-
-void WriteHalf(const Mesh& in, const HalfBuild& h, const Scratch& s, const CapFrame& frame, bool lower,
-               int subMeshCount, int capSubMesh, const Streams& streams, Mesh& out) {
-    const CapBuild& cap = s.cap;
-    out.name = in.name;
-    size_t g = h.kept, e = h.extra.size();
-    size_t surface = g + e;
-    const std::vector<VertexSource>& reps = cap.capSources;
-
-    out.vertices.clear();
-    out.vertices.resize(surface + reps.size());
-    {
-        Vec3* o = PutKept(out.vertices.data(), in.vertices.data(), h);
-        for (const VertexSource& x : h.extra) *o++ = x.p;
-        for (const VertexSource& x : reps) *o++ = x.p;
-    }
-
-    if (streams.normals) {
-        Vec3* o = FillStream(out.normals, in.normals, h, reps, LerpNormal, s.cutNormals.data(), false);
-        std::fill_n(o, reps.size(), lower ? frame.n : -frame.n);
-    }
-    if (streams.uv) {
-        Vec2* o = FillStream(out.uv, in.uv, h, reps, kLerp, s.cutUv.data(), false);
-        // Mirrored on the upper cap so its texture reads the same way round
-        // seen from the front.
-        const float flip = lower ? 1.0f : -1.0f;
-        const Vec3 e1 = frame.e1 * flip, e2 = frame.e2;
-        for (const VertexSource& x : reps) *o++ = {Vec3::Dot(x.p, e1), Vec3::Dot(x.p, e2)};
-    }
-    if (streams.colors) {
-        FillStream(out.colors, in.colors, h, reps, kLerp, s.cutColors.data());
-    }
-    out.blendShapes.clear();
-    for (const BlendShape& shape : in.blendShapes) {
-        if (shape.deltaVertices.size() != in.vertices.size()) continue;
-        BlendShape& o = out.blendShapes.emplace_back();
-        o.name = shape.name;
-        FillStream(o.deltaVertices, shape.deltaVertices, h, reps, kLerp, static_cast<const Vec3*>(nullptr));
-        if (shape.deltaNormals.size() == in.vertices.size()) {
-            // A flat cap does not bend with the surface's shading: its slots
-            // keep the zero they were sized with.
-            FillStream(o.deltaNormals, shape.deltaNormals, h, reps, kLerp, static_cast<const Vec3*>(nullptr), false);
-        }
-    }
-
-    int outSubMeshes = std::max(subMeshCount, capSubMesh + 1);
-    if (static_cast<int>(out.subMeshes.size()) != outSubMeshes) {
-        std::vector<std::vector<uint32_t>> lists(outSubMeshes);
-        out.subMeshes.swap(lists);
-    }
-    for (int k = 0; k < outSubMeshes; ++k) {
-        std::vector<uint32_t>& list = out.subMeshes[k];
-        list.clear();
-        size_t extraIndices = k == capSubMesh ? cap.tris.size() : 0;
-        if (k < subMeshCount) {
-            list.reserve(h.indices[k].size + extraIndices);
-            list.assign(h.indices[k].begin(), h.indices[k].end());
-        } else {
-            list.reserve(extraIndices);
-        }
-        if (k == capSubMesh) {
-            uint32_t base = static_cast<uint32_t>(surface);
-            size_t at = list.size();
-            list.resize(at + cap.tris.size());
-            uint32_t* o = list.data() + at;
-            for (size_t t = 0; t + 2 < cap.tris.size(); t += 3, o += 3) {
-                uint32_t a = base + cap.tris[t], b = base + cap.tris[t + 1], c = base + cap.tris[t + 2];
-                o[0] = a;
-                o[1] = lower ? b : c;
-                o[2] = lower ? c : b;
-            }
-        }
-    }
-    out.MarkChanged();
-}
-
 }  // namespace
 
-SliceResult SliceMesh(const Mesh& mesh, const Vec3& point, const Vec3& normal, int capSubMesh) {
-    SliceResult result;
-    const size_t n = mesh.vertices.size();
-    if (n == 0 || mesh.indexCount() == 0) {
-        Warn(mesh, "has no triangles");
-        return result;
-    }
-    if (n >= size_t{kPackedOn}) {
-        Warn(mesh, "has too many vertices");
-        return result;
-    }
-    float nlen = normal.magnitude();
-    if (!std::isfinite(nlen) || nlen < 1e-20f || !std::isfinite(point.x) || !std::isfinite(point.y) ||
-        !std::isfinite(point.z)) {
-        Warn(mesh, "was given a plane with no direction or a non-finite point");
-        return result;
-    }
-    const Vec3 nn = normal / nlen;
-    const int subMeshCount = mesh.subMeshCount();
-    for (const auto& list : mesh.subMeshes) {
-        if (list.size() % 3 != 0) {
-            Warn(mesh, "has an index list that is not made of whole triangles");
-            return result;
-        }
-    }
-    if (capSubMesh > kMaxSubMeshes) {
-        Warn(mesh, "was given a cap sub-mesh index past the limit, cutting without caps");
-        capSubMesh = -1;
-    }
-    if (capSubMesh < -1) capSubMesh = -1;
-
-    Streams streams{mesh.normals.size() == n, mesh.uv.size() == n, mesh.colors.size() == n};
-    if ((!mesh.normals.empty() && !streams.normals) || (!mesh.uv.empty() && !streams.uv) ||
-        (!mesh.colors.empty() && !streams.colors)) {
-        Log::WarningOnce("SliceMesh: mesh \"" + mesh.name +
-                         "\" has a normal, UV or colour list of the wrong length; the halves leave it out");
-    }
-
-    Scratch& s = LocalScratch();
-    const Vec3* V = mesh.vertices.data();
-
-    // Distances to the plane; their spread (the mesh's extent across the
-    // plane) and the size of the terms they are summed from set the tolerance.
-    s.dist.resize(n);
-    float* dist = s.dist.data();
-    const float offset = -Vec3::Dot(nn, point);
-    static const slicer::Kernels kernels = slicer::ChosenKernels();
-    static_assert(sizeof(Vec3) == 3 * sizeof(float), "vertices are packed floats");
-    const float normalXyz[3] = {nn.x, nn.y, nn.z};
-    const slicer::DistanceRange range = kernels.distances(&V[0].x, n, normalXyz, offset, dist);
-    bool finite = range.finite;
-    const float dmin = range.least;
-    const float dmax = range.most;
-    // The terms' size varies little across a mesh: a sample shows it.
-    const float ax = std::fabs(nn.x), ay = std::fabs(nn.y), az = std::fabs(nn.z);
-    float terms = 0;
-    for (size_t i = 0; i < n; i += 16) {
-        const Vec3& v = V[i];
-        terms = std::max(terms, ax * std::fabs(v.x) + ay * std::fabs(v.y) + az * std::fabs(v.z));
-    }
-    const float eps = std::max(kOnPlaneRelative * (dmax - dmin), kPrecisionRelative * (terms + std::fabs(offset)));
-
-    // Sides. Vertices off the plane go to their half now; those on it join a
-    // half when a triangle there uses them.
-    const uint32_t limit = std::bit_ceil(static_cast<uint32_t>(n));
-    // The padding past the vertices is kept between cuts: only what the last
-    // cut wrote past this one's vertices is put back.
-    s.packed.resize(limit, kPackedOn);
-    if (s.packedVertices > n) {
-        std::fill(s.packed.begin() + n, s.packed.begin() + std::min<size_t>(s.packedVertices, limit), kPackedOn);
-    }
-    s.packedVertices = n;
-    s.onPlane.clear();
-    HalfBuild& lo = s.half[kLower];
-    HalfBuild& up = s.half[kUpper];
-    lo.Reset(subMeshCount);
-    up.Reset(subMeshCount);
-    uint32_t* packed = s.packed.data();
-    finite &= std::isfinite(eps);
-    // Each vertex's side first, a byte each: 0 below, 1 on, 2 above (with a
-    // non-finite distance the cut is a miss, whatever the side says). Then
-    // the runs of one side: each is numbered on from its side's count in one
-    // go, and a run off the plane goes to its half as it is.
-    s.sides.resize(n);
-    uint8_t* sides = s.sides.data();
-    kernels.sides(dist, n, eps, sides);
-    uint32_t count[3] = {0, 0, 0};
-    constexpr uint32_t kSideBits[3] = {0, kPackedOn, kPackedAbove};
-    constexpr uint32_t kSpanHalf[3] = {kLower, kOnPlaneSpan, kUpper};
-    s.spans.clear();
-    s.spanOf.resize(n);
-    for (uint32_t i = 0; i < n;) {
-        const uint8_t side = sides[i];
-        const uint32_t end = RunEnd(sides, i, static_cast<uint32_t>(n));
-        const uint32_t base = count[side] | kSideBits[side];
-        for (uint32_t j = i; j < end; ++j) packed[j] = base + (j - i);
-        std::fill(s.spanOf.begin() + i, s.spanOf.begin() + end, static_cast<uint32_t>(s.spans.size()));
-        s.spans.push_back({i, end, count[side] - i, kSpanHalf[side]});
-        count[side] += end - i;
-        if (side != 1) (side == 0 ? lo : up).runs.push_back({i, end - i});
-        i = end;
-    }
-    const uint32_t nLower = count[0], nOn = count[1], nUpper = count[2];
-    s.onPlane.assign(nOn, {kNone, kNone});
-    lo.kept = nLower;
-    up.kept = nUpper;
-    if (!finite) {
-        Warn(mesh, "has non-finite vertex positions");
-        return result;
-    }
-    if (nLower == 0 || nUpper == 0) return result;
-
-    // Triangles. Those wholly on one side off the plane are most of them and
-    // take the short way, written through raw cursors.
-    for (const CutVertex& c : s.cuts) s.firstCut[c.src.a] = kNone;
-    s.firstCut.resize(n, kNone);
-    s.cuts.clear();
-    Splitter splitter(mesh, s, nn, eps);
-    bool badIndex = false;
-    constexpr size_t kStretch = 48;
-    for (int k = 0; k < subMeshCount && !badIndex; ++k) {
-        const uint32_t* src = mesh.subMeshes[k].data();
-        const size_t count = mesh.subMeshes[k].size();
-        IndexList& listLo = lo.indices[k];
-        IndexList& listUp = up.indices[k];
-        listLo.Reserve(count);
-        listUp.Reserve(count);
-        uint32_t* out[2] = {listLo.data.get(), listUp.data.get()};
-        uint32_t*& outLo = out[kLower];
-        uint32_t*& outUp = out[kUpper];
-        splitter.SetCursors(out);
-        for (size_t t = 0; t < count && !badIndex;) {
-            t = kernels.copyGroups(src, t, count, s.spans.data(), s.spanOf.data(), static_cast<uint32_t>(n), out);
-            // Where a group crosses the plane its neighbours usually do too:
-            // a stretch goes triangle by triangle before groups are tried again.
-            const size_t stretch = std::min(count, t + kStretch);
-            for (; t < stretch; t += 3) {
-                t = CopyWholeTriangles(src, t, stretch, packed, limit, outLo, outUp);
-                if (t >= stretch) break;
-                uint32_t a = src[t], b = src[t + 1], c = src[t + 2];
-                if (a >= n || b >= n || c >= n) {
-                    badIndex = true;
-                    break;
-                }
-                if (a == b || b == c || a == c) continue;
-                // Room in each half for this triangle's pieces (two at most)
-                // and the short way through every triangle after it.
-                const size_t room = count - t + 3;
-                for (int h = 0; h < 2; ++h) {
-                    IndexList& list = h == kLower ? listLo : listUp;
-                    const size_t used = static_cast<size_t>(out[h] - list.data.get());
-                    if (list.capacity - used >= room) continue;
-                    list.size = used;
-                    list.Reserve(used + room);
-                    out[h] = list.data.get() + used;
-                }
-                splitter.Triangle(a, b, c);
-            }
-        }
-        listLo.size = static_cast<size_t>(outLo - listLo.data.get());
-        listUp.size = static_cast<size_t>(outUp - listUp.data.get());
-        lo.triangleIndices += listLo.size;
-        up.triangleIndices += listUp.size;
-    }
-    if (badIndex) {
-        Warn(mesh, "has triangle indices past its vertex count");
-        return result;
-    }
-    for (HalfBuild& h : s.half) {
-        if (!h.collapse.empty()) Collapse(h, V, s.collapseParent, s.collapseIndex, s.collapsePlaces);
-    }
-    if (lo.triangleIndices == 0 || up.triangleIndices == 0) return result;
-
-    CapFrame frame;
-    frame.n = nn;
-    Vec3 helper = std::fabs(nn.x) < 0.9f ? Vec3::right() : Vec3::up();
-    frame.e1 = Vec3::Cross(helper, nn).normalized();
-    frame.e2 = Vec3::Cross(nn, frame.e1);
-    frame.origin = point;
-    frame.weldTolerance = eps;
-    frame.flatTolerance = 0.5 * double(eps);
-    frame.straightTolerance = 0.25 * double(eps);
-
-    result.hit = true;
-    if (streams.normals) AtCuts(s.cutNormals, mesh.normals, s.cuts, LerpNormal);
-    if (streams.uv) AtCuts(s.cutUv, mesh.uv, s.cuts, kLerp);
-    if (streams.colors) AtCuts(s.cutColors, mesh.colors, s.cuts, kLerp);
-    CapBuild& cap = s.cap;
-    // With no input edge on the plane, every boundary edge of one half is one
-    // of the other's the other way round: one cap serves both, flipped.
-    bool mirrored = !lo.planeEdges && !up.planeEdges;
-    for (int h = 0; h < 2; ++h) {
-        if (h == kLower || !mirrored) {
-            cap.tris.clear();
-            cap.capSources.clear();
-            if (capSubMesh >= 0) CapBuilder(cap, frame).Build(s.half[h], h == kLower);
-        }
-        WriteHalf(mesh, s.half[h], s, frame, h == kLower, subMeshCount, capSubMesh, streams,
-                  h == kLower ? result.lower : result.upper);
-    }
-    return result;
+void BuildCap(const HalfBuild& h, bool lower, const CapFrame& frame, CapScratch& scratch, Cap& cap) {
+    CapBuilder(scratch, frame, cap).Build(h, lower);
 }
 
-}  // namespace engine
+}  // namespace engine::slicer
