@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "content/screen/ControlNames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -38,6 +39,7 @@
 
 namespace salon {
 
+using content::ControlNames;
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
@@ -335,8 +337,8 @@ struct Autoplay::State {
         if (!there || !aimed || realWait > 0) return;
 
         if (std::string(want) == "convert") {
-            if (Shown("ConvertButton")) {
-                TapButton("ConvertButton");
+            if (Shown(ControlNames::ConvertButton)) {
+                TapButton(ControlNames::ConvertButton);
                 look.down = false;
                 realWait = 0.5;
             }
@@ -360,10 +362,10 @@ struct Autoplay::State {
         // The apron is taken with a tap, a tool by holding the button until
         // its ring is full.
         if (want == std::string("pick") && ControllerConverter::HeldTool(wantObj)) {
-            HoldButton("PickRight", kHoldSeconds);
+            HoldButton(ControlNames::PickRight, kHoldSeconds);
             realWait = kHoldSeconds + 1.2;
         } else {
-            TapButton("PickRight");
+            TapButton(ControlNames::PickRight);
             realWait = 1.2;
         }
     }
@@ -376,7 +378,7 @@ struct Autoplay::State {
         engine::Camera* cam = engine::Camera::main();
         if (!next || conv.curCustomer.get() != next || !ins || !cam) {
             tool.down = false;
-            if (realWait <= 0 && TapButton("ExitBarber")) realWait = 0.5;
+            if (realWait <= 0 && TapButton(ControlNames::ExitBarber)) realWait = 0.5;
             return;
         }
         // The Done button stays up once shown, even for the next customer; a
@@ -391,7 +393,7 @@ struct Autoplay::State {
                 // A poor barber stops early and waits for the clock to take it.
                 return;
             }
-            if (realWait <= 0 && TapButton("DoneButton")) realWait = 1.0;
+            if (realWait <= 0 && TapButton(ControlNames::DoneButton)) realWait = 1.0;
             return;
         }
         if (realWait > 0) return;
@@ -447,7 +449,7 @@ struct Autoplay::State {
         ++strokes;
         if (++sideStrokes >= kLanes) {
             sideStrokes = 0;
-            TapButton("SideRight");
+            TapButton(ControlNames::SideRight);
             realWait = 0.8;
         }
     }
@@ -461,15 +463,16 @@ struct Autoplay::State {
         // them to stop before tapping.
         for (engine::TweenPosition* strip : {m.LEPenalResumeToComplete.get(), m.LEPenalResumeToFail.get()})
             if (strip && strip->gameObject().activeInHierarchy() && strip->isPlaying()) return;
-        if (Shown("NextCustomer")) {
-            TapButton("NextCustomer");
+        if (Shown(ControlNames::NextCustomer)) {
+            TapButton(ControlNames::NextCustomer);
             realWait = 1.0;
-        } else if (Shown("TryAgain") && style != Style::Idle) {
+        } else if (Shown(ControlNames::TryAgain) && style != Style::Idle) {
             // The clock's ring stays full after a time-up: only a revive
             // gives time back. Without one, keep cutting and be timed out
             // again.
-            if (style == Style::Poor && AdService::Current() && Shown("Revive")) TapButton("Revive");
-            else TapButton("TryAgain");
+            if (style == Style::Poor && AdService::Current() && Shown(ControlNames::Revive))
+                TapButton(ControlNames::Revive);
+            else TapButton(ControlNames::TryAgain);
             realWait = 1.0;
         }
     }
@@ -526,9 +529,9 @@ void Autoplay::BeforeFrame() {
     Manager* m = Manager::manager.get();
     LevelManager* lm = s.One(s.levelManager);
     ControllerConverter* conv = s.One(s.converter);
-    if (s.Shown("TapToStart")) {
+    if (s.Shown(ControlNames::TapToStart)) {
         // The first-time overlay waits for a tap once its rings are full.
-        if (s.Shown("TutorialText")) s.TapButton("TapToStart");
+        if (s.Shown(ControlNames::TutorialText)) s.TapButton(ControlNames::TapToStart);
     } else if (s.style != Style::Idle && !s.ended && m && lm && conv) {
         if (m->LevelEndPanel && m->LevelEndPanel->activeInHierarchy()) {
             s.Results(*m);

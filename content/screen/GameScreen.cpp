@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/screen/ControlNames.h"
 #include "content/screen/QuietBar.h"
 #include "content/screen/Sprites.h"
 #include "engine/core/GameObject.h"
@@ -170,7 +171,8 @@ void BuildWalkingControls(Engine& e, Transform* root, GameScreen& s) {
     padRt->sizeDelta = {0, 0};
     s.touchPad = &pad->gameObject();
     // The joystick: a ring base with a knob, bottom left.
-    Image* base = Picture(e, "Joystick", p, {230, 230}, {60, 50}, kBottomLeft, DiscSprite(Color::white()), kGlass);
+    Image* base =
+        Picture(e, ControlNames::Joystick, p, {230, 230}, {60, 50}, kBottomLeft, DiscSprite(Color::white()), kGlass);
     s.joystick = &base->gameObject();
     Picture(e, "JoystickRim", &base->gameObject().transform(), {230, 230}, {0, 0}, kCentre,
             RingSprite(Color::white(), 8), {1, 1, 1, 0.55f})
@@ -180,16 +182,16 @@ void BuildWalkingControls(Engine& e, Transform* root, GameScreen& s) {
     knob->raycastTarget = false;
     s.joystickKnob = &knob->gameObject();
     // Pick buttons: the right hand's big one, the left hand's beside it.
-    s.pickRight = RoundButton(e, "PickRight", p, 150, {-60, 60}, kBottomRight, Icon::Hand, {0.16f, 0.62f, 0.58f, 0.9f},
-                              &s.pickRightIcon);
-    s.pickLeft = RoundButton(e, "PickLeft", p, 120, {-240, 40}, kBottomRight, Icon::Hand, {0.16f, 0.62f, 0.58f, 0.9f},
-                             &s.pickLeftIcon);
+    s.pickRight = RoundButton(e, ControlNames::PickRight, p, 150, {-60, 60}, kBottomRight, Icon::Hand,
+                              {0.16f, 0.62f, 0.58f, 0.9f}, &s.pickRightIcon);
+    s.pickLeft = RoundButton(e, ControlNames::PickLeft, p, 120, {-240, 40}, kBottomRight, Icon::Hand,
+                             {0.16f, 0.62f, 0.58f, 0.9f}, &s.pickLeftIcon);
     // The left hand's icon is the right one mirrored.
     s.pickLeftIcon->gameObject().transform().SetLocalScale({-1, 1, 1});
     // A hold drives the right hand only, so only its button has a ring.
     {
         const Vec2 size = Rt(&s.pickRight->gameObject())->sizeDelta + Vec2{18, 18};
-        Image* r = Picture(e, "HoldRing", &s.pickRight->gameObject().transform(), size, {0, 0}, kCentre,
+        Image* r = Picture(e, ControlNames::HoldRing, &s.pickRight->gameObject().transform(), size, {0, 0}, kCentre,
                            RingSprite(Color::white(), 12), kGold);
         r->type = Image::Type::Filled;
         r->fillMethod = Image::FillMethod::Radial360;
@@ -200,7 +202,7 @@ void BuildWalkingControls(Engine& e, Transform* root, GameScreen& s) {
     }
     // The press-and-hold hint pops up over the buttons on the right the first time
     // the pick button shows, and shrinks away again.
-    Image* bubble = Card(e, "PressAndHold", p, {250, 64}, {-60, 340}, kBottomRight, kPlum, 28);
+    Image* bubble = Card(e, ControlNames::PressAndHold, p, {250, 64}, {-60, 340}, kBottomRight, kPlum, 28);
     bubble->raycastTarget = false;
     Label(e, "PressAndHoldText", &bubble->gameObject().transform(), "Hold to pick up", {230, 56}, {0, 0}, kCentre, 26,
           Color::white(), TextAnchor::MiddleCenter, true);
@@ -211,10 +213,10 @@ void BuildWalkingControls(Engine& e, Transform* root, GameScreen& s) {
     pop->method = engine::Tween::Method::EaseOut;
     bubble->gameObject().transform().SetLocalScale({0, 0, 1});
     s.pressAndHold = &bubble->gameObject();
-    s.convert = MakeButton(e, "ConvertButton", p, {250, 86}, {-60, 240}, kBottomRight, kCoral, "Start Cutting", 26,
-                           IconSprite(Icon::Scissors));
+    s.convert = MakeButton(e, ControlNames::ConvertButton, p, {250, 86}, {-60, 240}, kBottomRight, kCoral,
+                           "Start Cutting", 26, IconSprite(Icon::Scissors));
     s.convert->gameObject().SetActive(false);
-    s.switchHand = RoundButton(e, "SwitchHand", p, 90, {-250, 190}, kBottomRight, Icon::SwitchHand);
+    s.switchHand = RoundButton(e, ControlNames::SwitchHand, p, 90, {-250, 190}, kBottomRight, Icon::SwitchHand);
     // The aim points of the two hands, either side of the screen centre,
     // each with a line naming what it points at.
     s.crossHair =
@@ -237,16 +239,16 @@ void BuildBarberControls(Engine& e, Transform* root, GameScreen& s) {
     Image* area = Picture(e, "BarberTouchArea", p, {0, 0}, {0, 0}, kCentre, nullptr, Color::clear());
     Rt(&area->gameObject())->Stretch();
     s.barberTouchArea = &area->gameObject();
-    s.exitBarber =
-        MakeButton(e, "ExitBarber", p, {200, 80}, {40, 40}, kBottomLeft, kPlum, "Walk", 26, IconSprite(Icon::Walk));
+    s.exitBarber = MakeButton(e, ControlNames::ExitBarber, p, {200, 80}, {40, 40}, kBottomLeft, kPlum, "Walk", 26,
+                              IconSprite(Icon::Walk));
     s.sideLeft = RoundButton(e, "SideLeft", p, 96, {40, 0}, {0, 0.5f}, Icon::ArrowLeft);
-    s.sideRight = RoundButton(e, "SideRight", p, 96, {-40, 0}, {1, 0.5f}, Icon::ArrowRight);
+    s.sideRight = RoundButton(e, ControlNames::SideRight, p, 96, {-40, 0}, {1, 0.5f}, Icon::ArrowRight);
     panel->SetActive(false);
 }
 
 void BuildHud(Engine& e, Transform* root, GameScreen& s) {
     // Progress of the haircut, top centre, with the Done button under it.
-    Image* frame = Card(e, "ProgressFrame", root, {420, 46}, {0, -26}, kTop, kGlass, 22);
+    Image* frame = Card(e, ControlNames::ProgressFrame, root, {420, 46}, {0, -26}, kTop, kGlass, 22);
     frame->raycastTarget = false;
     s.progressFrame = frame;
     Image* fill = Card(e, "ProgressBar", &frame->gameObject().transform(), {404, 32}, {0, 0}, kCentre, kTeal, 16);
@@ -258,12 +260,13 @@ void BuildHud(Engine& e, Transform* root, GameScreen& s) {
     s.innerBar = fill;
     Label(e, "ProgressLabel", &frame->gameObject().transform(), "Haircut", {200, 36}, {0, 0}, kCentre, 22,
           Color::white(), TextAnchor::MiddleCenter, true);
-    s.done = MakeButton(e, "DoneButton", root, {200, 78}, {0, -80}, kTop, kTeal, "Done", 32, IconSprite(Icon::Check));
+    s.done = MakeButton(e, ControlNames::DoneButton, root, {200, 78}, {0, -80}, kTop, kTeal, "Done", 32,
+                        IconSprite(Icon::Check));
     s.doneButton = &s.done->gameObject();
     s.doneButton->SetActive(false);
 
     // The clock dial, top right: a face, the filling ring and two needles.
-    GameObject* clock = Node(e, "TimerClock", root, {150, 150}, {-24, -20}, kTopRight);
+    GameObject* clock = Node(e, ControlNames::TimerClock, root, {150, 150}, {-24, -20}, kTopRight);
     s.clockRoot = clock;
     Transform* c = &clock->transform();
     Picture(e, "ClockFace", c, {150, 150}, {0, 0}, kCentre, DiscSprite(Color::white()), kCard)->raycastTarget = false;
@@ -296,10 +299,11 @@ void BuildHud(Engine& e, Transform* root, GameScreen& s) {
     Picture(e, "ClockHub", c, {16, 16}, {0, 0}, kCentre, DiscSprite(Color::white()), kInk)->raycastTarget = false;
 
     // Top left: pause, sound, and the requested style with the chair and clock icons.
-    s.pause = RoundButton(e, "PauseButton", root, 76, {24, -24}, kTopLeft, Icon::Pause);
-    s.volume = RoundButton(e, "VolumeButton", root, 76, {112, -24}, kTopLeft, Icon::SoundOn);
-    s.objective = RoundButton(e, "ObjectiveButton", root, 76, {200, -24}, kTopLeft, Icon::Star);
-    Image* styleCard = Card(e, "TaskStyleCard", root, {150, 170}, {24, -116}, kTopLeft, kCard, 22, kCardEdge, 4);
+    s.pause = RoundButton(e, ControlNames::PauseButton, root, 76, {24, -24}, kTopLeft, Icon::Pause);
+    s.volume = RoundButton(e, ControlNames::VolumeButton, root, 76, {112, -24}, kTopLeft, Icon::SoundOn);
+    s.objective = RoundButton(e, ControlNames::ObjectiveButton, root, 76, {200, -24}, kTopLeft, Icon::Star);
+    Image* styleCard =
+        Card(e, ControlNames::TaskStyleCard, root, {150, 170}, {24, -116}, kTopLeft, kCard, 22, kCardEdge, 4);
     s.taskStyleButton = styleCard->gameObject().AddComponent<Button>();
     s.taskStyleButton->targetGraphic = engine::Ref<engine::Graphic>(styleCard);
     s.taskStyleTween = Pulse(&styleCard->gameObject(), 1.6f, 0.25f, engine::Tween::Style::Once);
@@ -332,8 +336,8 @@ void BuildMessages(Engine& e, Transform* root, GameScreen& s) {
     s.toasterText->maxSize = 30;
     s.toasterTween = SlideIn(&toast->gameObject(), {0, 120, 0}, {0, -130, 0}, 0.35f);
     // The dialogue bar along the bottom, between the joystick and the buttons.
-    Image* bar =
-        Card(e, "DialogueBar", root, {640, 80}, {0, 24}, kBottom, {0.99f, 0.96f, 0.91f, 0.92f}, 24, kCardEdge, 4);
+    Image* bar = Card(e, ControlNames::DialogueBar, root, {640, 80}, {0, 24}, kBottom, {0.99f, 0.96f, 0.91f, 0.92f}, 24,
+                      kCardEdge, 4);
     bar->raycastTarget = false;
     s.dialogueBar = &bar->gameObject();
     s.dialogueText = Label(e, "DialogueText", &bar->gameObject().transform(), "", {600, 70}, {0, 0}, kCentre, 26, kInk,
@@ -451,17 +455,17 @@ void BuildResults(Engine& e, Transform* root, GameScreen& s) {
     s.resumeToComplete = SlideIn(done, {0, -260, 0}, {0, 150, 0}, 0.4f);
     Label(e, "NextCustomerText", &done->transform(), "Great work! Your next customer is on the way.", {900, 56}, {0, 0},
           kTop, 30);
-    s.nextCustomer = MakeButton(e, "NextCustomer", &done->transform(), {360, 86}, {0, 0}, kBottom, kTeal,
+    s.nextCustomer = MakeButton(e, ControlNames::NextCustomer, &done->transform(), {360, 86}, {0, 0}, kBottom, kTeal,
                                 "Next Customer", 32, IconSprite(Icon::Next));
 
     GameObject* fail = strip("LEPenalResumeToFail");
     s.resumeToFail = SlideIn(fail, {0, -260, 0}, {0, 150, 0}, 0.4f);
     Label(e, "FailText", &fail->transform(), "Not quite the style they asked for. Keep cutting!", {900, 56}, {0, 0},
           kTop, 30);
-    s.tryAgain = MakeButton(e, "TryAgain", &fail->transform(), {320, 86}, {-180, 0}, kBottom, kTeal, "Keep Cutting", 30,
-                            IconSprite(Icon::Scissors));
-    s.revive = MakeButton(e, "Revive", &fail->transform(), {320, 86}, {180, 0}, kBottom, kGold, "More Time", 30,
-                          IconSprite(Icon::Video));
+    s.tryAgain = MakeButton(e, ControlNames::TryAgain, &fail->transform(), {320, 86}, {-180, 0}, kBottom, kTeal,
+                            "Keep Cutting", 30, IconSprite(Icon::Scissors));
+    s.revive = MakeButton(e, ControlNames::Revive, &fail->transform(), {320, 86}, {180, 0}, kBottom, kGold, "More Time",
+                          30, IconSprite(Icon::Video));
 
     GameObject* complete = Node(e, "LevelCompleteButtons", card, {960, 120}, {0, 30}, kBottom);
     s.levelCompleteButtons = complete;
@@ -493,7 +497,8 @@ void BuildResults(Engine& e, Transform* root, GameScreen& s) {
 }
 
 void BuildTapToStart(Engine& e, Transform* root, GameScreen& s) {
-    Image* overlay = Picture(e, "TapToStart", root, {0, 0}, {0, 0}, kCentre, nullptr, {0.08f, 0.05f, 0.1f, 0.55f});
+    Image* overlay =
+        Picture(e, ControlNames::TapToStart, root, {0, 0}, {0, 0}, kCentre, nullptr, {0.08f, 0.05f, 0.1f, 0.55f});
     Rt(&overlay->gameObject())->Stretch();
     s.tapToStartButton = overlay->gameObject().AddComponent<Button>();
     s.tapToStartButton->transition = engine::Selectable::Transition::None;
@@ -517,7 +522,7 @@ void BuildTapToStart(Engine& e, Transform* root, GameScreen& s) {
         (left ? s.tutorialRingLeft : s.tutorialRingRight) = ring;
         (left ? s.tutorialArrowLeft : s.tutorialArrowRight) = &arrow->gameObject();
     }
-    GameObject* words = Node(e, "TutorialText", o, {900, 240}, {0, -150}, kCentre);
+    GameObject* words = Node(e, ControlNames::TutorialText, o, {900, 240}, {0, -150}, kCentre);
     Label(e, "TutorialHint", &words->transform(), "These are your two hands. Aim them at things to pick them up.",
           {900, 60}, {0, 60}, kCentre, 30, Color::white(), TextAnchor::MiddleCenter, true);
     Label(e, "TapToStartText", &words->transform(), "Tap To Start", {700, 100}, {0, -30}, kCentre, 64, Color::white(),

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/screen/ControlNames.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Screen.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using salon::Manager;
+using salon::content::ControlNames;
 
 class GamePlaySceneTest : public salon::testing::GameFixture {
 protected:
@@ -54,12 +56,12 @@ protected:
     // Past the first-time overlay: the level's clock and customers start.
     void StartPlaying() {
         Load();
-        engine::GameObject* words = Named("TutorialText");
+        engine::GameObject* words = Named(ControlNames::TutorialText);
         ASSERT_NE(words, nullptr);
         ASSERT_TRUE(StepUntil([&] { return words->activeInHierarchy(); }, 10.0f));
 
         // The screen is still uncovering; a player taps until the game goes.
-        engine::GameObject* overlay = Named("TapToStart");
+        engine::GameObject* overlay = Named(ControlNames::TapToStart);
         for (int i = 0; i < 60 && overlay->activeSelf(); ++i) TapOn(*overlay);
         ASSERT_FALSE(overlay->activeSelf());
         ASSERT_TRUE(StepUntil(
@@ -89,7 +91,7 @@ TEST_F(GamePlaySceneTest, HoldingThePickButtonFillsItsRingAndThenPicks) {
     m->FPSPlayer->transform().SetPosition({hanger.x - 0.6f, 0.0f, hanger.z});
     walker->SetRotation(engine::Quat::Euler(0, 90, 0));
     Drag({900, 500}, {900, 233}, 20, 1);
-    engine::GameObject* pick = Named("PickRight");
+    engine::GameObject* pick = Named(ControlNames::PickRight);
     ASSERT_TRUE(StepUntil([&] { return pick->activeInHierarchy(); }, 2.0f));
     salon::Pickable* apron = nullptr;
     for (salon::Pickable* p : engine.FindObjectsOfType<salon::Pickable>())
@@ -97,7 +99,7 @@ TEST_F(GamePlaySceneTest, HoldingThePickButtonFillsItsRingAndThenPicks) {
     ASSERT_NE(apron, nullptr);
     auto* disc = pick->GetComponent<engine::Image>();
     const engine::SpritePtr discFace = disc->sprite;
-    auto* ring = Named("HoldRing")->GetComponent<engine::Image>();
+    auto* ring = Named(ControlNames::HoldRing)->GetComponent<engine::Image>();
 
     const engine::Rect r = pick->GetComponent<engine::RectTransform>()->screenRect();
     TouchDown(0, {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
@@ -114,9 +116,10 @@ TEST_F(GamePlaySceneTest, HoldingThePickButtonFillsItsRingAndThenPicks) {
     EXPECT_TRUE(apron->Picked) << "letting go of a hold that picked does not drop";
     EXPECT_EQ(disc->sprite, discFace) << "the button keeps its disc";
     EXPECT_TRUE(engine::Prefs::HasKey(salon::PrefKeys::PNH));
-    EXPECT_NEAR(Named("PressAndHold")->transform().localScale().x, 1.0f, 0.01f);
+    EXPECT_NEAR(Named(ControlNames::PressAndHold)->transform().localScale().x, 1.0f, 0.01f);
     StepSeconds(4.5f);
-    EXPECT_NEAR(Named("PressAndHold")->transform().localScale().x, 0.0f, 0.01f) << "the hint goes after 4 s";
+    EXPECT_NEAR(Named(ControlNames::PressAndHold)->transform().localScale().x, 0.0f, 0.01f)
+        << "the hint goes after 4 s";
 }
 
 // The capture at a hand-in hides the play screen's drawing only: the clock
@@ -128,7 +131,7 @@ TEST_F(GamePlaySceneTest, AfterAFailedHandInTheClockCountsDownAndTimesUpAgain) {
     salon::TimerClock* clock = salon::TimerClock::Instance.get();
     ASSERT_TRUE(StepUntil([&] { return CountTraced("results", "\"variant\":\"failed\"") > 0; }, 240.0f));
     EXPECT_EQ(CountTraced("toast", "\"text\":\"Time Up\""), 1u);
-    engine::GameObject* keepCutting = Named("TryAgain");
+    engine::GameObject* keepCutting = Named(ControlNames::TryAgain);
     ASSERT_NE(keepCutting, nullptr);
     ASSERT_TRUE(StepUntil([&] { return keepCutting->activeInHierarchy(); }, 3.0f));
     StepSeconds(0.6f);  // the strip slides in
@@ -224,7 +227,7 @@ TEST_F(GamePlaySceneTest, TheDialogueBarShowsOnlyWhileALineIsOnIt) {
     Load();
     engine::GameObject* bar = nullptr;
     for (const auto& o : engine.objects())
-        if (o->name() == "DialogueBar") bar = o.get();
+        if (o->name() == ControlNames::DialogueBar) bar = o.get();
     ASSERT_NE(bar, nullptr);
     auto* backing = bar->GetComponent<engine::Image>();
     ASSERT_NE(backing, nullptr);
@@ -276,8 +279,10 @@ class GamePlayLayoutTest : public GamePlaySceneTest, public ::testing::WithParam
 TEST_P(GamePlayLayoutTest, WalkingControlsAreOnScreenAndApart) {
     const auto [w, h] = GetParam();
     Load(w, h);
-    const char* names[] = {"Joystick",     "PickRight",       "PickLeft",      "SwitchHand", "PauseButton",
-                           "VolumeButton", "ObjectiveButton", "TaskStyleCard", "TimerClock", "ProgressFrame"};
+    const char* names[] = {ControlNames::Joystick,        ControlNames::PickRight,     ControlNames::PickLeft,
+                           ControlNames::SwitchHand,      ControlNames::PauseButton,   ControlNames::VolumeButton,
+                           ControlNames::ObjectiveButton, ControlNames::TaskStyleCard, ControlNames::TimerClock,
+                           ControlNames::ProgressFrame};
     std::vector<engine::Rect> rects;
     for (const char* n : names) {
         // The pick buttons wait hidden until a pointer aims at something.
