@@ -1,18 +1,15 @@
 #pragma once
-// The OpenGL drawing of one frame: the scene of every camera (merged
-// batches, single meshes, mirror reflections, particles) into an offscreen
-// framebuffer, the interface on top, then out to the window. Private to the
-// backend; needs a current GL 3.3 context.
+// The OpenGL drawing of one frame's records: the scene of every camera
+// (merged batches, meshes on their own, mirror reflections, particles) into
+// an offscreen framebuffer, the interface on top, then out to the window.
+// Private to the backend; needs a current GL 3.3 context.
 
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/render/DrawList2D.h"
-
 namespace engine {
 
-class Engine;
+struct RenderFrame;
 struct RgbaImage;
 struct RenderStats;
 
@@ -28,8 +25,8 @@ public:
     // Frees every GL object (the context must still be current).
     void Release();
 
-    // Draws the frame at w x h pixels into the frame buffer.
-    void DrawFrame(Engine& engine, int w, int h, const std::function<void(DrawList2D&)>& buildUi, RenderStats& stats);
+    // Draws `frame` at w x h pixels into the frame buffer.
+    void DrawFrame(const RenderFrame& frame, int w, int h, RenderStats& stats);
     // Copies the frame to the window's back buffer.
     void PresentToWindow();
     // The frame as drawn, rows top to bottom.

@@ -10,7 +10,9 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/platform/QualitySettings.h"
 #include "engine/platform/ScreenCapture.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Png.h"
 
@@ -47,6 +49,8 @@ struct Renderer::Impl {
     Engine* engine = nullptr;
     RendererSettings settings;
     SdlWindow window;
+    FrameBuilder builder;
+    RenderFrame frame;  // refilled every drawn frame
     GlScene scene;
     bool gl = false;
     bool shutDown = false;
@@ -156,7 +160,16 @@ void Renderer::BeginFrame() {
 void Renderer::Render() {
     Impl& s = *impl_;
     if (!s.gl) return;
-    s.scene.DrawFrame(*s.engine, Screen::width(), Screen::height(), buildUi, s.stats);
+    const int w = Screen::width(), h = Screen::height();
+    if (w > 0 && h > 0) {
+        FrameSettings settings;
+        settings.width = w;
+        settings.height = h;
+        settings.mirrors = QualitySettings::mirrorsEnabled();
+        settings.particles = QualitySettings::particlesEnabled();
+        s.builder.Build(*s.engine, settings, buildUi, s.frame);
+    }
+    s.scene.DrawFrame(s.frame, w, h, s.stats);
     if (!s.settings.headless) {
         s.scene.PresentToWindow();
         s.window.Swap();

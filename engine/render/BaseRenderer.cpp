@@ -68,15 +68,18 @@ void BaseRenderer::SetMaterial(MaterialPtr m) {
     owned_[0] = true;
 }
 
+const Mat4& BaseRenderer::worldMatrix() const {
+    const Transform& t = transform();
+    if (worldVersion_ != t.worldVersion()) {
+        world_ = t.localToWorldMatrix();
+        worldVersion_ = t.worldVersion();
+    }
+    return world_;
+}
+
 Bounds BaseRenderer::bounds() const {
     const Mesh* mesh = drawMesh();
-    Bounds local = mesh ? mesh->bounds() : Bounds{};
-    Mat4 m = transform().localToWorldMatrix();
-    Vec3 lo = local.min(), hi = local.max();
-    Bounds out{m.MultiplyPoint3x4(lo), {}};
-    for (int i = 1; i < 8; ++i)
-        out.Encapsulate(m.MultiplyPoint3x4({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
-    return out;
+    return WorldBounds(mesh ? mesh->bounds() : Bounds{}, transform().localToWorldMatrix());
 }
 
 }  // namespace engine

@@ -35,6 +35,8 @@ public:
     virtual const Mesh* drawMesh() const = 0;
     // World-space box around the drawn mesh.
     Bounds bounds() const;
+    // The object's local-to-world matrix, remade only after the object moved.
+    const Mat4& worldMatrix() const;
 
     // Stable identity for cached draw data; bumped state for rebuilding it.
     uint64_t drawId() const { return drawId_; }
@@ -53,6 +55,8 @@ private:
     std::vector<bool> owned_;  // slot holds this renderer's own copy
     uint64_t drawId_ = 0;
     uint64_t materialsVersion_ = 0;
+    mutable Mat4 world_;
+    mutable uint64_t worldVersion_ = ~0ull;
 };
 
 }  // namespace engine

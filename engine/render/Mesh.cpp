@@ -25,6 +25,14 @@ Bounds Mesh::bounds() const {
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
+Bounds WorldBounds(const Bounds& local, const Mat4& m) {
+    Vec3 lo = local.min(), hi = local.max();
+    Bounds out{m.MultiplyPoint3x4(lo), {}};
+    for (int i = 1; i < 8; ++i)
+        out.Encapsulate(m.MultiplyPoint3x4({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
+    return out;
+}
+
 void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), Vec3{});
     for (const auto& sub : subMeshes) {

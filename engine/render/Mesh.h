@@ -49,4 +49,7 @@ private:
 
 using MeshPtr = std::shared_ptr<Mesh>;
 
+// The world box around a local box moved by `m`.
+Bounds WorldBounds(const Bounds& local, const Mat4& m);
+
 }  // namespace engine

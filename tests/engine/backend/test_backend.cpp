@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/backend/DesktopInput.h"
+#include "engine/backend/GlScene.h"
 #include "engine/backend/Renderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,7 @@
 #include "engine/render/MirrorScript.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Png.h"
 
@@ -308,6 +310,56 @@ TEST_F(Backend, ParticlesDrawUnlessQualityIsLow) {
     QualitySettings::SetQualityLevel(QualitySettings::kLow);
     img = Frame();
     EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), kBg));
+}
+
+TEST_F(Backend, AFrameOfRecordsDrawsWithNoSceneBehindIt) {
+    // A frame made by hand: one quad filling the view through an identity
+    // camera. Its GPU copy is made again only when the mesh's version moves.
+    GlScene scene;
+    std::string error;
+    ASSERT_TRUE(scene.Init(error)) << error;
+    MeshPtr quad = MakeQuadMesh(2, 2);
+    quad->colors.assign(quad->vertices.size(), Color::red());
+    auto paint = std::make_shared<Material>("paint", ShadingKind::Unlit, Color::white());
+    paint->doubleSided = true;
+    RenderFrame frame;
+    MeshDraw& d = frame.meshes.emplace_back();
+    d.id = 1;
+    d.mesh = quad.get();
+    d.sharedMesh = &quad;
+    d.meshVersion = quad->version();
+    d.materials = &paint;
+    d.materialCount = 1;
+    CameraDraw& c = frame.cameras.emplace_back();
+    c.width = kW;
+    c.height = kH;
+    c.background = kBackground;
+
+    struct Step {
+        const char* what;
+        Color colour;
+        bool markChanged;
+        Rgb expect;
+        int rebuilds;
+    };
+    const Step steps[] = {
+        {"first frame merges the quad", Color::red(), false, {255, 0, 0}, 1},
+        {"an unchanged version uploads nothing", Color::green(), false, {255, 0, 0}, 0},
+        {"a new version uploads again", Color::green(), true, {0, 255, 0}, 1},
+    };
+    for (const Step& st : steps) {
+        quad->colors.assign(quad->vertices.size(), st.colour);
+        if (st.markChanged) quad->MarkChanged();
+        frame.meshes[0].meshVersion = quad->version();
+        RenderStats stats;
+        scene.DrawFrame(frame, kW, kH, stats);
+        RgbaImage img;
+        ASSERT_TRUE(scene.ReadFrame(img)) << st.what;
+        EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), st.expect)) << st.what;
+        EXPECT_EQ(stats.batchRebuilds, st.rebuilds) << st.what;
+        EXPECT_EQ(stats.perMaterialAndCamera.at({paint.get(), nullptr}), 1) << st.what;
+    }
+    scene.Release();
 }
 
 TEST(NullRenderer, RunsTheGameAndWritesNothing) {
