@@ -1,13 +1,18 @@
 #include "engine/core/Trace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 
 namespace engine {
 namespace {
 struct TraceState {
     std::FILE* file = nullptr;
+    std::string path;
+    std::string error;
     bool capture = false;
     std::vector<std::string> lines;
     std::function<double()> time;
@@ -31,9 +36,12 @@ void EnsureLogSink() {
 bool Trace::Open(const std::string& path) {
     TraceState& s = State();
     Close();
+    s.error.clear();
+    s.path = path;
     s.file = std::fopen(path.c_str(), "w");
     if (!s.file) {
-        Log::Error("cannot write the trace file " + path);
+        s.error = Printable(path, std::string::npos) + ": " + std::strerror(errno);
+        Log::Error("cannot write the trace file " + s.error);
         return false;
     }
     EnsureLogSink();
@@ -43,10 +51,14 @@ bool Trace::Open(const std::string& path) {
 void Trace::Close() {
     TraceState& s = State();
     if (s.file) {
-        std::fclose(s.file);
+        const bool ok = std::fclose(s.file) == 0;
         s.file = nullptr;
+        if (!ok && s.error.empty()) s.error = Printable(s.path, std::string::npos) + ": " + std::strerror(errno);
     }
 }
+
+bool Trace::failed() { return !State().error.empty(); }
+const std::string& Trace::error() { return State().error; }
 
 void Trace::SetCapture(bool capture) {
     State().capture = capture;
@@ -78,9 +90,18 @@ void Trace::Emit(std::string_view kind, const JsonObject& fields) {
 void Trace::EmitLine(const std::string& line) {
     TraceState& s = State();
     if (s.file) {
-        std::fputs(line.c_str(), s.file);
-        std::fputc('\n', s.file);
-        std::fflush(s.file);
+        // Each line is flushed, so a run that is killed keeps its trace up to
+        // its last event, and a full disk shows at the line it first refused.
+        const bool ok =
+            std::fputs(line.c_str(), s.file) >= 0 && std::fputc('\n', s.file) != EOF && std::fflush(s.file) == 0;
+        if (!ok) {
+            const int err = errno;
+            std::fclose(s.file);
+            s.file = nullptr;
+            s.error = Printable(s.path, std::string::npos) + ": " + std::strerror(err);
+            // Closed first: the log line must not come back here.
+            Log::Error("cannot write the trace file " + s.error + "; trace stopped");
+        }
     }
     if (s.capture) s.lines.push_back(line);
 }

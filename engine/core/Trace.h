@@ -16,7 +16,12 @@ class Trace {
 public:
     // Opens the trace file; returns false with a log line when it cannot be written.
     static bool Open(const std::string& path);
+    // Closes the file. A write that fails (a full disk) closes it at once,
+    // with one log line; the trace then counts as failed until the next Open.
     static void Close();
+    static bool failed();
+    // What failed, "file: why"; empty when nothing did.
+    static const std::string& error();
     static void SetCapture(bool capture);
     static bool active();
 
