@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "app/FileClash.h"
 #include "app/Options.h"
 
 using salon::ParseOptions;
@@ -106,6 +107,49 @@ TEST(Options, RejectsBadInputWithOneLine) {
     EXPECT_EQ(ParseOptions({"--level", "\x1b[2J"}).error, "--level needs a level from 1 to 10, got '\\x1B[2J'");
     EXPECT_EQ(ParseOptions({"--fixed-dt", "1e-300"}).error, "--fixed-dt needs seconds from 0.0001 to 1, got '1e-300'");
     EXPECT_FLOAT_EQ(ParseOptions({"--fixed-dt", "0.0001"}).options.fixedDt, 0.0001f);
+}
+
+// Outputs are told from inputs by what they are, however they are spelled.
+TEST(FileClash, OutputsStandApartFromInputsEachOtherAndTheDataFolder) {
+    namespace fs = std::filesystem;
+    const std::string dir = TempDir(), data = dir + "/data";
+    fs::create_directories(data);
+    fs::create_directories(dir + "/sub");
+    std::ofstream(dir + "/r.txt") << "salon-input 2\n";
+    std::ofstream(data + "/prefs.db") << "store";
+    fs::create_symlink(dir + "/r.txt", dir + "/link.txt");
+    fs::create_hard_link(dir + "/r.txt", dir + "/hard.txt");
+    fs::create_symlink(data + "/prefs.db", dir + "/store-link");
+    fs::create_symlink(data + "/not-yet.txt", dir + "/dangling");
+    fs::create_hard_link(data + "/prefs.db", dir + "/store-copy");
+    const std::string levels = dir + "/levels.txt";
+    std::ofstream(levels) << "[level 1]\n";
+    struct Case {
+        const char* name;
+        std::vector<salon::RunFile> outputs;
+        std::string clash;  // a part of the reason; empty: no clash
+    } cases[] = {
+        {"apart", {{"--record", dir + "/r2.txt"}, {"--trace", dir + "/t.jsonl"}}, ""},
+        {"spelled with ./", {{"--record", dir + "/./r.txt"}}, "is the file --replay reads"},
+        {"spelled with ..", {{"--record", dir + "/sub/../r.txt"}}, "is the file --replay reads"},
+        {"through a link", {{"--record", dir + "/link.txt"}}, "is the file --replay reads"},
+        {"a hard link", {{"--screenshot", dir + "/hard.txt"}}, "is the file --replay reads"},
+        {"the level file", {{"--trace", levels}}, "is the file the level file reads"},
+        {"two outputs, one new file", {{"--trace", dir + "/x"}, {"--record", dir + "/sub/../x"}}, "are the same file"},
+        {"the store", {{"--trace", data + "/prefs.db"}}, "is in the data folder"},
+        {"a new file of the data folder", {{"--trace", data + "/t.jsonl"}}, "is in the data folder"},
+        {"the data folder itself", {{"--trace", data}}, "is in the data folder"},
+        {"a link to the store", {{"--trace", dir + "/store-link"}}, "is in the data folder"},
+        {"a link to a new file there", {{"--trace", dir + "/dangling"}}, "is in the data folder"},
+        {"a hard link to the store", {{"--trace", dir + "/store-copy"}}, "is in the data folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string why =
+            salon::FindFileClash({{"--replay", dir + "/r.txt"}, {"the level file", levels}}, c.outputs, data);
+        if (c.clash.empty()) EXPECT_EQ(why, "");
+        else EXPECT_NE(why.find(c.clash), std::string::npos) << why;
+    }
 }
 
 TEST(Binary, ExitCodesAndMessages) {
