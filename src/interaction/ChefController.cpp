@@ -6,16 +6,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/physics/Collider.h"
 #include "src/common/Tags.h"
+#include "src/interaction/BurnerKnob.h"
 #include "src/interaction/Pickable.h"
-
-#if __has_include("src/kitchen/HearthBurner.h")
-#include "src/kitchen/HearthBurner.h"
-#define SALON_HAVE_BURNER 1
-#else
-#define SALON_HAVE_BURNER 0
-#endif
+#include "src/interaction/WatchedSequence.h"
 
 namespace salon {
 
@@ -26,25 +22,6 @@ using engine::Transform;
 using engine::Vec3;
 
 namespace {
-
-// Sets the flag when the sequence that owns it ends, however it ends:
-// a stopped sequence destroys its frame, and with it this guard.
-struct EndMark {
-    std::shared_ptr<bool> flag;
-    ~EndMark() {
-        if (flag) *flag = true;
-    }
-};
-
-Sequence Watched(Sequence inner, std::shared_ptr<bool> done) {
-    EndMark mark{std::move(done)};
-    co_await inner;
-}
-
-// Waits until a watched sequence has ended (at once when it already has).
-Sequence UntilDone(std::shared_ptr<bool> done) {
-    while (!*done) co_await engine::NextFrame();
-}
 
 bool Finite(float a, float b, float c) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(c); }
 
@@ -64,14 +41,6 @@ void ChefController::SetAnimatorBool(const char* name, bool value) {
 
 void ChefController::SetAnimatorInt(const char* name, int value) {
     if (engine::Animator* a = animator.get()) a->SetInteger(name, value);
-}
-
-std::shared_ptr<bool> ChefController::StartWatched(Sequence sequence, SequenceHandle& handle) {
-    auto done = std::make_shared<bool>(false);
-    handle = StartSequence(Watched(std::move(sequence), done));
-    // Not started at all (the arms are hidden): nothing to wait for.
-    if (!handle) *done = true;
-    return done;
 }
 
 // ---------------------------------------------------------------- requests
@@ -257,13 +226,13 @@ Sequence ChefController::PickOrDrop(bool leftHand, engine::RaycastHit hit) {
     if (!occupied()) co_return;
     (leftHand ? lPos : rPos) = hit.point + Vec3::up() * 0.2f;
     StopSequence(lerp);
-    const std::shared_ptr<bool> raised = StartWatched(lerpTo(1.0f, 4.0f, 0.05f), lerp);
+    const std::shared_ptr<bool> raised = StartWatched(*this, lerpTo(1.0f, 4.0f, 0.05f), lerp);
     co_await UntilDone(raised);
     SetAnimatorBool(grab, false);
     Ref<Pickable>& slot = leftHand ? leftCurPicked : curPicked;
     if (Pickable* p = slot.get()) p->DropMe();
     slot = nullptr;
-    const std::shared_ptr<bool> lowered = StartWatched(lerpTo(0.0f, 5.0f, 0.01f), lerp);
+    const std::shared_ptr<bool> lowered = StartWatched(*this, lerpTo(0.0f, 5.0f, 0.01f), lerp);
     co_await UntilDone(lowered);
     (leftHand ? leftHandOccupied : rightHandOccupied) = false;
 }
@@ -271,16 +240,20 @@ Sequence ChefController::PickOrDrop(bool leftHand, engine::RaycastHit hit) {
 // ---------------------------------------------------------------- burner
 
 Sequence ChefController::BurnerTurn(bool leftHand, engine::RaycastHit hit) {
-#if SALON_HAVE_BURNER
     engine::Collider* col = hit.collider.get();
-    HearthBurner* burner = col ? col->gameObject().GetComponent<HearthBurner>() : nullptr;
+    Ref<BurnerKnob> burner = col ? col->gameObject().GetComponent<BurnerKnob>() : nullptr;
     if (!burner) {
         engine::Log::Warning("ChefController: the burner button was pressed without a burner knob in aim");
         co_return;
     }
     Ref<Transform>& stick = leftHand ? leftStickTarget : rightStickTarget;
-    stick = leftHand ? burner->leftIkPos : burner->IkPos;
-    burner->goingToTurn = true;
+    stick = burner->Grip(leftHand);
+    burner->ExpectHand(true);
+    engine::Trace::Emit("kitchen", engine::JsonObject()
+                                       .Str("action", "burner")
+                                       .Str("event", "start")
+                                       .Str("hand", leftHand ? "left" : "right")
+                                       .Str("knob", burner->gameObject().name()));
 
     SequenceHandle& pLerp = leftHand ? leftHandPLerp : rightHandPLerp;
     SequenceHandle& rLerp = leftHand ? leftHandRLerp : rightHandRLerp;
@@ -295,25 +268,29 @@ Sequence ChefController::BurnerTurn(bool leftHand, engine::RaycastHit hit) {
     StopSequence(rLerp);
     rLerp = StartSequence(rotation(1.0f, 2.0f, 0.1f));
     StartSequence(LeanForward(leftHand, stick, 1.0f));
-    co_await engine::Until([this] { return brunerGrabed; });
+    // A knob the hand cannot touch (moved, or out of the arm's reach) would
+    // hold the hand out at full weight for good; after a while it gives up.
+    const double giveUpAt = engine::Time::time() + kBurnerReachLimit;
+    co_await engine::Until([this, &giveUpAt] { return brunerGrabed || engine::Time::time() >= giveUpAt; });
 
+    const bool grabbed = brunerGrabed;
     const char* param = leftHand ? "L_Burner" : "Burner";
-    SetAnimatorBool(param, true);
-    co_await engine::Seconds(1.0f);
-    SetAnimatorBool(param, false);
-    brunerGrabed = false;
+    if (grabbed) {
+        SetAnimatorBool(param, true);
+        co_await engine::Seconds(1.0f);
+        SetAnimatorBool(param, false);
+        brunerGrabed = false;
+    } else {
+        engine::Log::Warning("ChefController: the " + std::string(leftHand ? "left" : "right") +
+                             " hand could not reach the burner knob; it comes back");
+        if (BurnerKnob* b = burner.get()) b->ExpectHand(false);
+    }
     StopSequence(pLerp);
     pLerp = StartSequence(position(0.0f, 2.0f, 0.1f));
     StopSequence(rLerp);
     rLerp = StartSequence(rotation(0.0f, 3.0f, 0.1f));
     co_await engine::Seconds(1.0f);
     (leftHand ? leftStickTarget : rightStickTarget) = nullptr;
-#else
-    (void)leftHand;
-    (void)hit;
-    engine::Log::WarningOnce("ChefController: burner knobs are not part of this build");
-    co_return;
-#endif
 }
 
 // ---------------------------------------------------------------- IK pass

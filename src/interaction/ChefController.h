@@ -61,6 +61,9 @@ public:
     // Pick the aimed object, or drop the held one on the aimed surface.
     void Pick(const engine::RaycastHit& hit);
     void LeftPick(const engine::RaycastHit& hit);
+    // Seconds a hand sent to a burner knob keeps reaching before it gives up.
+    static constexpr float kBurnerReachLimit = 4.0f;
+
     // Sends a hand to the burner knob that was hit and turns it.
     void Hearth(const engine::RaycastHit& hit, bool leftHand);
     // Puts what the hand holds back where it lay, at once and without a reach.
@@ -88,9 +91,6 @@ private:
     engine::Sequence LerpPosition(bool leftHand, engine::Vec3 target, float multiplier, float thresh);
     engine::Sequence PickOrDrop(bool leftHand, engine::RaycastHit hit);
     engine::Sequence BurnerTurn(bool leftHand, engine::RaycastHit hit);
-    // Starts a sequence on this object into `handle` and returns a flag that
-    // turns true when it ends, whether it ran out or was stopped.
-    std::shared_ptr<bool> StartWatched(engine::Sequence sequence, engine::SequenceHandle& handle);
     void PutBack(bool leftHand);
     void SetAnimatorBool(const char* name, bool value);
     void SetAnimatorInt(const char* name, int value);

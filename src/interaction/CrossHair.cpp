@@ -12,13 +12,7 @@
 #include "src/common/Tags.h"
 #include "src/interaction/ChefController.h"
 #include "src/interaction/TapAndHold.h"
-
-#if __has_include("src/kitchen/FridgeOpener.h")
-#include "src/kitchen/FridgeOpener.h"
-#define SALON_HAVE_FRIDGE 1
-#else
-#define SALON_HAVE_FRIDGE 0
-#endif
+#include "src/interaction/DoorOpener.h"
 
 namespace salon {
 
@@ -122,13 +116,7 @@ void CrossHair::LeftPickBtnCall() {
 
 void CrossHair::BrnrBtnCall() { controller->Hearth(hit, leftCrosshair); }
 
-void CrossHair::FridgeBtnCall() {
-#if SALON_HAVE_FRIDGE
-    fridgeOpener->OpenOrClose(leftCrosshair, hit);
-#else
-    engine::Log::WarningOnce("CrossHair: doors are not part of this build");
-#endif
-}
+void CrossHair::FridgeBtnCall() { fridgeOpener->OpenOrClose(leftCrosshair, hit); }
 
 // ---------------------------------------------------------------- touch ray
 

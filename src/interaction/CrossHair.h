@@ -26,7 +26,7 @@ class Text;
 namespace salon {
 
 class ChefController;
-class FridgeOpener;
+class DoorOpener;
 
 class CrossHair : public engine::Component {
 public:
@@ -46,7 +46,7 @@ public:
     engine::Ref<engine::Camera> mainCam;
     engine::Ref<engine::Image> PickBtnImg;
     engine::Vec3 screenRaycastPosition;
-    engine::Ref<FridgeOpener> fridgeOpener;
+    engine::Ref<DoorOpener> fridgeOpener;
     engine::Ref<engine::Text> curAimmingObj;
     engine::Vec2 touchPos;
     engine::Ray ray;

@@ -1,0 +1,3 @@
+#include "src/kitchen/Knife.h"
+
+// A knife is recognised by carrying this component; it has nothing to do.

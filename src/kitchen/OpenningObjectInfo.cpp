@@ -1,0 +1,3 @@
+#include "src/kitchen/OpenningObjectInfo.h"
+
+// A plain record; the door and the opener act on it.
