@@ -11,6 +11,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/Backend.h"
+#include "engine/backend/SdlMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -83,6 +84,7 @@ int RunApp(const Options& opt) {
         backend.SetUiBuilder([&ui](DrawList2D& list) { ui.BuildDrawList(list); });
         AudioSystem& audio = AudioSystem::Of(engine);
         if (opt.headless || opt.noRender) audio.UseNullMixer();
+        else audio.UseDevice(&SdlMixer::Open);
         AnimatorSystem::Of(engine);
 
         LaunchSettings launch;

@@ -5,7 +5,6 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SdlMixer.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -35,20 +34,32 @@ AudioSystem& AudioSystem::Of(Engine& engine) {
     return *engine.Add<AudioSystem>(engine);
 }
 
+void AudioSystem::HandVoicesTo(Mixer& m) {
+    // The voices keep their clocks; the new mixer hears them from here on.
+    for (Voice& v : voices_) m.StartVoice(v.id, v.clip, v.time, v.sent);
+    sentVolume_ = -1.0f;
+}
+
+void AudioSystem::UseDevice(DeviceOpener open) {
+    openDevice_ = std::move(open);
+    forceNull_ = false;
+    if (!mixer_) return;
+    mixer_.reset();
+    HandVoicesTo(mixer());
+}
+
 void AudioSystem::UseNullMixer() {
     forceNull_ = true;
     if (mixer_ && dynamic_cast<NullMixer*>(mixer_.get())) return;
     mixer_ = std::make_unique<NullMixer>();
-    // The voices keep their clocks; the new mixer hears them from here on.
-    for (Voice& v : voices_) mixer_->StartVoice(v.id, v.clip, v.time, v.sent);
-    sentVolume_ = -1.0f;
+    HandVoicesTo(*mixer_);
 }
 
 Mixer& AudioSystem::mixer() {
     if (!mixer_) {
-        if (!forceNull_) {
+        if (!forceNull_ && openDevice_) {
             std::string error;
-            mixer_ = SdlMixer::Open(error);
+            mixer_ = openDevice_(error);
             if (!mixer_) Log::Warning("audio: no sound device (" + error + "); playing silently");
         }
         if (!mixer_) mixer_ = std::make_unique<NullMixer>();

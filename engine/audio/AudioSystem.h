@@ -5,7 +5,9 @@
 // whether a sound device is open or not.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -25,10 +27,16 @@ public:
     // The engine's audio system, added on first use.
     static AudioSystem& Of(Engine& engine);
 
+    // Opens a sound device; null with the reason in `error` when none opens.
+    using DeviceOpener = std::function<std::unique_ptr<Mixer>(std::string& error)>;
+
+    // Plays through the device `open` makes (the backend's SdlMixer::Open),
+    // opened when a sound first needs it; voices already playing move to it.
+    void UseDevice(DeviceOpener open);
     // Stays silent from now on (headless runs, tests); closes a device in use.
     void UseNullMixer();
-    // The mixer in use, opening the device on first call: the SDL mixer, or
-    // the null mixer (with one log line) when no device opens.
+    // The mixer in use, made on first call: the device's, or the null mixer
+    // when no device was given, or (with one log line) when it does not open.
     Mixer& mixer();
     const char* mixerName() { return mixer().name(); }
     // The null mixer when it is the one in use, else null.
@@ -65,9 +73,11 @@ private:
     static VoiceParams ParamsOf(const Voice& v, const AudioSource& owner);
     void Advance(float dt);
     void Sync();
+    void HandVoicesTo(Mixer& m);
 
     Engine* engine_ = nullptr;
     std::unique_ptr<Mixer> mixer_;
+    DeviceOpener openDevice_;
     bool forceNull_ = false;
     std::vector<Voice> voices_;
     uint64_t nextId_ = 1;

@@ -166,4 +166,41 @@ TEST_F(AudioSourceTest, EveryPlayWritesASoundTraceLine) {
         << sounds[1];
 }
 
+// The device is the app's to give: without one the game is silent; given
+// one, it opens when a sound first needs it, or at once, taking over the
+// voices already playing.
+TEST(AudioDeviceChoice, TheGivenDeviceOpensWhenNeededAndTakesOverPlayingVoices) {
+    for (bool givenFirst : {true, false}) {
+        SCOPED_TRACE(givenFirst ? "given before any sound" : "given while a sound plays");
+        Engine engine;
+        AudioSystem& audio = AudioSystem::Of(engine);
+        int opened = 0;
+        NullMixer* device = nullptr;
+        auto open = [&](std::string&) -> std::unique_ptr<Mixer> {
+            ++opened;
+            auto m = std::make_unique<NullMixer>();
+            device = m.get();
+            return m;
+        };
+        auto* src = engine.CreateObject("Radio")->AddComponent<AudioSource>();
+        src->playOnAwake = false;
+        src->clip = AudioClip::Silence("music", 1.0f);
+        src->loop = true;
+        if (givenFirst) {
+            audio.UseDevice(open);
+            EXPECT_EQ(opened, 0) << "nothing is opened before a sound needs it";
+            src->Play();
+        } else {
+            src->Play();
+            EXPECT_STREQ(audio.mixerName(), "null");
+            audio.UseDevice(open);
+        }
+        engine.Step(0.1f);
+        EXPECT_EQ(opened, 1);
+        ASSERT_EQ(audio.nullMixer(), device) << "the device's mixer is the one in use";
+        EXPECT_EQ(device->liveVoices(), 1u) << "it hears the playing voice";
+        EXPECT_TRUE(src->isPlaying());
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/backend/SdlMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -54,6 +55,7 @@ TEST(AudioDevice, NoDeviceFallsBackToSilenceWithOneLogLine) {
     ScopedEnv env("SDL_AUDIODRIVER", "no_such_audio_driver");
     LogCapture log;
     Engine engine;
+    AudioSystem::Of(engine).UseDevice(&SdlMixer::Open);
     auto* src = engine.CreateObject("Radio")->AddComponent<AudioSource>();
     src->playOnAwake = false;
     src->clip = AudioClip::Silence("music", 0.5f);
@@ -72,6 +74,7 @@ TEST(AudioDevice, RealMixerPlaysOnTheAudioThread) {
     ScopedEnv env("SDL_AUDIODRIVER", "dummy");
     AudioListener::SetVolume(1.0f);
     Engine engine;
+    AudioSystem::Of(engine).UseDevice(&SdlMixer::Open);
     ASSERT_STREQ(AudioSystem::Of(engine).mixerName(), "sdl");
     auto* obj = engine.CreateObject("Band");
     auto* src = obj->AddComponent<AudioSource>();

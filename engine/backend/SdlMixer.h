@@ -1,6 +1,7 @@
 #pragma once
 // The real mixer: an SDL audio device whose callback, on SDL's audio thread,
-// renders the playing voices. The main thread queues voice commands during
+// renders the playing voices. The app hands SdlMixer::Open to the audio
+// service, which opens the device when the first sound needs it. The main thread queues voice commands during
 // the frame and hands them over in Flush() under the device lock; nothing
 // else crosses threads, and clips are released back on the main thread.
 

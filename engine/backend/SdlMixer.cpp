@@ -1,4 +1,4 @@
-#include "engine/audio/SdlMixer.h"
+#include "engine/backend/SdlMixer.h"
 
 #include <SDL.h>
 
