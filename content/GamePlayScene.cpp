@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ScreenPlayer.h"
 #include "content/audio/GameAudio.h"
 #include "content/salon/SalonRoom.h"
 #include "content/screen/GameScreen.h"
@@ -33,7 +34,6 @@
 #include "content/salon/BarberView.h"
 #include "content/salon/FallingHair.h"
 #include "content/salon/HoldToPick.h"
-#include "content/salon/QuietPointer.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -71,8 +71,6 @@
 #include "src/interaction/TapAndHold.h"
 #include "src/interaction/platform/Cloth.h"
 #include "src/interaction/platform/FirstPersonController.h"
-#include "src/interaction/platform/TouchPad.h"
-#include "src/interaction/platform/VirtualJoystick.h"
 #include "src/interaction/platform/WalkingPlayer.h"
 
 namespace salon::content {
@@ -236,52 +234,14 @@ WalkingPlayer BuildPlayer(Engine& e, const SalonRoom& room, const GameScreen& s)
     WalkingPlayerOptions o;
     o.feet = room.playerStart->position();
     o.yaw = 0.0f;
-    o.hud = false;
-    WalkingPlayer p = BuildWalkingPlayer(e, o);
-    p.camera->fieldOfView = 62.0f;
-    p.camera->farClipPlane = 60.0f;
-    auto* pad = s.touchPad->AddComponent<TouchPad>();
-    p.touchPad = R(pad);
-    auto* joy = s.joystick->AddComponent<VirtualJoystick>();
-    joy->knob = R(s.joystickKnob->GetComponent<engine::RectTransform>());
-    joy->movementRange = 70.0f;
-    p.joystick = R(joy);
-    p.pickSprite = IconSprite(Icon::Hand);
-    p.dropSprite = IconSprite(Icon::Drop);
-    // One pointer per hand, both aiming from the screen centre; each has its
-    // own pick button and a line naming what it aims at.
-    for (bool left : {false, true}) {
-        engine::Button* btn = left ? s.pickLeft : s.pickRight;
-        auto* pointer = (left ? s.crossHairLeft : s.crossHair)->gameObject().AddComponent<CrossHair>();
-        pointer->leftCrosshair = left;
-        pointer->crossHair = R(left ? s.crossHairLeft : s.crossHair);
-        pointer->controller = p.hands;
-        pointer->HittingMask = engine::LayerMask::kEverything & ~(1u << Layers::kCamera2);
-        pointer->rayCastLength = 2.2f;
-        pointer->NormalClr = {1, 1, 1, 0.85f};
-        pointer->PickableClr = {0.35f, 1.0f, 0.5f, 1};
-        pointer->DropableClr = {1.0f, 0.75f, 0.25f, 1};
-        pointer->PickBtn = R(btn);
-        pointer->PickBtnImg = R(left ? s.pickLeftIcon : s.pickRightIcon);
-        pointer->PickSpr = p.pickSprite;
-        pointer->DropSpr = p.dropSprite;
-        pointer->curAimmingObj = R(left ? s.aimLabelLeft : s.aimLabelRight);
-        pointer->mainCam = p.camera;
-        pointer->gameObject().AddComponent<QuietPointer>()->pointer = R(pointer);
-        if (left) {
-            btn->onClick += engine::bind(pointer, &CrossHair::LeftPickBtnCall);
-        } else {
-            // The right button also picks by holding it down.
-            auto* hold = btn->gameObject().AddComponent<HoldToPick>();
-            hold->pointer = R(pointer);
-            hold->button = R(btn);
-            hold->hint = R(s.pressAndHold);
-            btn->onClick += engine::bind(hold, &HoldToPick::Clicked);
-        }
-        btn->gameObject().SetActive(false);
-        (left ? p.leftPointer : p.rightPointer) = R(pointer);
-        (left ? p.leftPickBtn : p.rightPickBtn) = R(btn);
-    }
+    WalkingPlayer p = BuildScreenPlayer(e, s, o, engine::LayerMask::kEverything & ~(1u << Layers::kCamera2));
+    // The right button also picks by holding it down.
+    engine::Button* btn = s.pickRight;
+    auto* hold = btn->gameObject().AddComponent<HoldToPick>();
+    hold->pointer = p.rightPointer;
+    hold->button = R(btn);
+    hold->hint = R(s.pressAndHold);
+    btn->onClick += engine::bind(hold, &HoldToPick::Clicked);
     return p;
 }
 

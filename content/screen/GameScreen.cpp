@@ -5,6 +5,7 @@
 #include "content/screen/ControlNames.h"
 #include "content/screen/QuietBar.h"
 #include "content/screen/Sprites.h"
+#include "content/screen/Widgets.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -31,97 +32,6 @@ using engine::Transform;
 using engine::Vec2;
 
 namespace {
-
-// The screen's palette: warm cream cards on a plum dim, teal for going on,
-// coral for stopping, gold for rewards.
-const Color kCard{0.99f, 0.96f, 0.91f, 1};
-const Color kCardEdge{0.85f, 0.55f, 0.45f, 1};
-const Color kInk{0.22f, 0.16f, 0.20f, 1};
-const Color kDim{0.10f, 0.06f, 0.12f, 0.72f};
-const Color kTeal{0.16f, 0.62f, 0.58f, 1};
-const Color kCoral{0.91f, 0.44f, 0.36f, 1};
-const Color kGold{0.96f, 0.72f, 0.20f, 1};
-const Color kPlum{0.33f, 0.20f, 0.36f, 0.92f};
-const Color kGlass{0.08f, 0.06f, 0.10f, 0.45f};
-
-const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0}, kCentre{0.5f, 0.5f}, kTop{0.5f, 1},
-    kBottom{0.5f, 0};
-
-RectTransform* Rt(GameObject* o) { return o->GetComponent<RectTransform>(); }
-
-// An element pinned to `anchor` of its parent, `pos` away from it.
-GameObject* Node(Engine& e, const std::string& name, Transform* parent, Vec2 size, Vec2 pos, Vec2 anchor) {
-    GameObject* o = engine::CreateUIObject(e, name, parent, size, pos);
-    RectTransform* rt = Rt(o);
-    rt->SetAnchors(anchor, anchor);
-    rt->pivot = anchor;
-    return o;
-}
-
-Image* Picture(Engine& e, const std::string& name, Transform* parent, Vec2 size, Vec2 pos, Vec2 anchor,
-               engine::SpritePtr sprite, Color color = Color::white()) {
-    GameObject* o = Node(e, name, parent, size, pos, anchor);
-    Image* img = o->AddComponent<Image>();
-    img->sprite = std::move(sprite);
-    img->color = color;
-    return img;
-}
-
-Image* Card(Engine& e, const std::string& name, Transform* parent, Vec2 size, Vec2 pos, Vec2 anchor, Color fill,
-            int radius = 24, Color outline = Color::clear(), int outlineWidth = 0) {
-    return Picture(
-        e, name, parent, size, pos, anchor,
-        RoundedRectSprite(static_cast<int>(size.x), static_cast<int>(size.y), radius, fill, outline, outlineWidth));
-}
-
-Text* Label(Engine& e, const std::string& name, Transform* parent, const std::string& s, Vec2 size, Vec2 pos,
-            Vec2 anchor, int fontSize, Color color = kInk, TextAnchor align = TextAnchor::MiddleCenter,
-            bool bold = false) {
-    GameObject* o = Node(e, name, parent, size, pos, anchor);
-    Text* t = o->AddComponent<Text>();
-    t->text = s;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->alignment = align;
-    t->fontStyle = bold ? Text::FontStyle::Bold : Text::FontStyle::Normal;
-    // Labels never catch touches: the button or pad under them does.
-    t->raycastTarget = false;
-    return t;
-}
-
-// A rounded button with a label, an icon, or both (icon on the left).
-Button* MakeButton(Engine& e, const std::string& name, Transform* parent, Vec2 size, Vec2 pos, Vec2 anchor, Color fill,
-                   const std::string& label, int fontSize = 28, const engine::SpritePtr& icon = nullptr) {
-    Image* bg = Card(e, name, parent, size, pos, anchor, fill, static_cast<int>(std::min(size.x, size.y) * 0.3f));
-    Button* b = bg->gameObject().AddComponent<Button>();
-    b->targetGraphic = engine::Ref<engine::Graphic>(bg);
-    Transform* t = &bg->gameObject().transform();
-    float textLeft = 0;
-    if (icon) {
-        const float s = std::min(size.x, size.y) * 0.62f;
-        const float x = label.empty() ? 0.0f : -size.x * 0.5f + s * 0.5f + 14;
-        Image* img = Picture(e, name + "Icon", t, {s, s}, {x, 0}, kCentre, icon);
-        img->raycastTarget = false;
-        if (!label.empty()) textLeft = s + 10;
-    }
-    if (!label.empty())
-        Label(e, name + "Label", t, label, {size.x - textLeft - 16, size.y}, {textLeft * 0.5f, 0}, kCentre, fontSize,
-              Color::white(), TextAnchor::MiddleCenter, true);
-    return b;
-}
-
-// A round icon button on a soft dark disc, for the corners of the play screen.
-Button* RoundButton(Engine& e, const std::string& name, Transform* parent, float diameter, Vec2 pos, Vec2 anchor,
-                    Icon icon, Color disc = kGlass, Image** iconOut = nullptr) {
-    Image* bg = Picture(e, name, parent, {diameter, diameter}, pos, anchor, DiscSprite(Color::white()), disc);
-    Button* b = bg->gameObject().AddComponent<Button>();
-    b->targetGraphic = engine::Ref<engine::Graphic>(bg);
-    Image* img = Picture(e, name + "Icon", &bg->gameObject().transform(), {diameter * 0.58f, diameter * 0.58f}, {0, 0},
-                         kCentre, IconSprite(icon));
-    img->raycastTarget = false;
-    if (iconOut) *iconOut = img;
-    return b;
-}
 
 // A full-screen dim that takes every touch, with a card in the middle.
 GameObject* Modal(Engine& e, const std::string& name, Transform* parent, Vec2 cardSize, Transform** cardOut,
@@ -157,6 +67,8 @@ engine::TweenScale* Pulse(GameObject* o, float to, float seconds, engine::Tween:
     t->method = engine::Tween::Method::EaseInOut;
     return t;
 }
+
+}  // namespace
 
 void BuildWalkingControls(Engine& e, Transform* root, GameScreen& s) {
     GameObject* panel = Node(e, "FPSControllerPanel", root, {0, 0}, {0, 0}, kCentre);
@@ -230,6 +142,8 @@ void BuildWalkingControls(Engine& e, Transform* root, GameScreen& s) {
     s.aimLabelLeft =
         Label(e, "LeftAim", p, "", {260, 34}, {-150, -40}, kCentre, 22, Color::white(), TextAnchor::MiddleRight, true);
 }
+
+namespace {
 
 void BuildBarberControls(Engine& e, Transform* root, GameScreen& s) {
     GameObject* panel = Node(e, "BarberPanel", root, {0, 0}, {0, 0}, kCentre);
@@ -324,6 +238,8 @@ void BuildHud(Engine& e, Transform* root, GameScreen& s) {
                          TextAnchor::MiddleRight, true);
 }
 
+}  // namespace
+
 void BuildMessages(Engine& e, Transform* root, GameScreen& s) {
     // The toaster hangs above the top edge and slides down into view.
     Image* toast = Card(e, "Toaster", root, {760, 78}, {0, 120}, kTop, kPlum, 30);
@@ -346,6 +262,8 @@ void BuildMessages(Engine& e, Transform* root, GameScreen& s) {
     quiet->text = engine::Ref<Text>(s.dialogueText);
     quiet->backing = engine::Ref<Image>(bar);
 }
+
+namespace {
 
 void BuildPanels(Engine& e, Transform* root, GameScreen& s) {
     Transform* card = nullptr;
@@ -539,13 +457,7 @@ void BuildTapToStart(Engine& e, Transform* root, GameScreen& s) {
 
 GameScreen BuildGameScreen(Engine& e) {
     GameScreen s;
-    s.canvas = engine::CreateCanvas(e, "Canvas", 1);
-    auto* scaler = s.canvas->gameObject().AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {kReferenceWidth, kReferenceHeight};
-    // Halfway between width and height: a tall phone and a wide monitor
-    // both keep the corners' controls at a thumb's size.
-    scaler->matchWidthOrHeight = 0.5f;
+    s.canvas = ScreenCanvas(e, "Canvas", 1);
     Transform* root = &s.canvas->gameObject().transform();
     BuildWalkingControls(e, root, s);
     BuildBarberControls(e, root, s);
@@ -555,11 +467,7 @@ GameScreen BuildGameScreen(Engine& e) {
     BuildResults(e, root, s);
     BuildTapToStart(e, root, s);
 
-    s.indicatorCanvas = engine::CreateCanvas(e, "IndicatorCanvas", 2);
-    auto* indScaler = s.indicatorCanvas->gameObject().AddComponent<engine::CanvasScaler>();
-    indScaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    indScaler->referenceResolution = {kReferenceWidth, kReferenceHeight};
-    indScaler->matchWidthOrHeight = 0.5f;
+    s.indicatorCanvas = ScreenCanvas(e, "IndicatorCanvas", 2);
     return s;
 }
 

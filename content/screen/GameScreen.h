@@ -140,4 +140,10 @@ constexpr float kReferenceHeight = 720.0f;
 
 GameScreen BuildGameScreen(engine::Engine& engine);
 
+// The parts other screens share with the play screen: the walking controls
+// (look pad, joystick, pick buttons, the two pointers and their aim lines)
+// and the messages (toaster and dialogue bar), each filling its fields of `s`.
+void BuildWalkingControls(engine::Engine& e, engine::Transform* root, GameScreen& s);
+void BuildMessages(engine::Engine& e, engine::Transform* root, GameScreen& s);
+
 }  // namespace salon::content
