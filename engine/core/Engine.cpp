@@ -204,6 +204,17 @@ void Engine::OnActiveChanged(GameObject& obj) {
 
 void Engine::OnParentChanged(GameObject& obj) { OnActiveChanged(obj); }
 
+void Engine::TakeMovedTransforms(std::vector<MovedTransform>& out) {
+    out.clear();
+    for (Ref<Transform>& r : movedTransforms_)
+        if (Transform* t = r.get()) {
+            out.push_back({std::move(r), t->reparented_});
+            t->recorded_ = false;
+            t->reparented_ = false;
+        }
+    movedTransforms_.clear();
+}
+
 void Engine::Activate(GameObject& obj) {
     obj.activeInHierarchy_ = true;
     obj.activated_ = true;
@@ -486,10 +497,7 @@ void Engine::DestroyNow(GameObject& obj) {
         o->MarkDead();
     }
     // Unlink the subtree's root from its parent; children go with it.
-    Transform* t = obj.transform_;
-    auto& list = t->parent_ ? t->parent_->children_ : roots_;
-    std::erase(list, t);
-    t->parent_ = nullptr;
+    obj.transform_->DetachFromParent();
     for (GameObject* o : tree) {
         size_t idx = o->engineIndex_;
         if (idx < objects_.size() && objects_[idx].get() == o) {

@@ -77,6 +77,9 @@ public:
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     const std::vector<Transform*>& roots() const { return roots_; }
+    // Hands over the transforms recorded as moved since the last call (see
+    // Transform::Watch) and starts a new list.
+    void TakeMovedTransforms(std::vector<MovedTransform>& out);
 
     // Runs `fn` with object activation held back, then wakes what it made:
     // scene builders and templates fill in fields before Awake runs.
@@ -178,6 +181,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
+    std::vector<Ref<Transform>> movedTransforms_;
     std::vector<Component*> lists_[kListCount];
     size_t listHoles_[kListCount] = {0, 0, 0};
     int iterating_ = 0;

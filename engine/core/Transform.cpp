@@ -14,14 +14,43 @@ Vec3 SafeDivide(const Vec3& a, const Vec3& b) {
 }
 }  // namespace
 
-void Transform::MarkWorldDirty() {
+void Transform::InvalidateWorld() {
+    // Stops where the world pose is already stale: a moved head costs as much
+    // as what was read below it since it last moved.
+    if (worldDirty_) return;
     worldDirty_ = true;
-    ++worldVersion_;
-    for (Transform* c : children_) c->MarkWorldDirty();
+    for (Transform* c : children_) c->InvalidateWorld();
+}
+
+void Transform::Record() {
+    if (recorded_ || watchedBelow_ == 0) return;
+    recorded_ = true;
+    gameObject().engine().movedTransforms_.emplace_back(this);
+}
+
+void Transform::Changed(bool record) {
+    InvalidateWorld();
+    if (record) Record();
+}
+
+void Transform::Watch() {
+    ++watchCount_;
+    AddWatched(1);
+}
+
+void Transform::Unwatch() {
+    if (watchCount_ == 0) return;
+    --watchCount_;
+    AddWatched(-1);
+}
+
+void Transform::AddWatched(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += static_cast<uint32_t>(delta);
 }
 
 void Transform::UpdateWorld() const {
     if (!worldDirty_) return;
+    ++worldVersion_;
     if (parent_) {
         parent_->UpdateWorld();
         worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
@@ -38,15 +67,15 @@ void Transform::UpdateWorld() const {
 
 void Transform::SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    MarkWorldDirty();
+    Changed();
 }
 void Transform::SetLocalRotation(const Quat& r) {
     localRotation_ = r.normalized();
-    MarkWorldDirty();
+    Changed();
 }
 void Transform::SetLocalScale(const Vec3& s) {
     localScale_ = s;
-    MarkWorldDirty();
+    Changed();
 }
 
 Vec3 Transform::position() const {
@@ -70,17 +99,25 @@ void Transform::SetPosition(const Vec3& p) {
     } else {
         localPosition_ = p;
     }
-    MarkWorldDirty();
+    Changed();
 }
 
 void Transform::SetRotation(const Quat& r) {
     localRotation_ = parent_ ? (Quat::Inverse(parent_->rotation()) * r).normalized() : r.normalized();
-    MarkWorldDirty();
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& r) {
     SetRotation(r);
     SetPosition(p);
+}
+
+void Transform::SetPositionAndRotationUnrecorded(const Vec3& p, const Quat& r) {
+    const bool wasRecorded = recorded_;
+    recorded_ = true;  // holds Record() off
+    SetRotation(r);
+    SetPosition(p);
+    recorded_ = wasRecorded;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const {
@@ -160,6 +197,7 @@ void Transform::DetachFromParent() {
     Engine& e = gameObject().engine();
     auto& list = parent_ ? parent_->children_ : e.roots_;
     std::erase(list, this);
+    if (parent_ && watchedBelow_) parent_->AddWatched(-static_cast<int>(watchedBelow_));
     parent_ = nullptr;
 }
 
@@ -172,13 +210,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     Engine& e = gameObject().engine();
-    if (parent) parent->children_.push_back(this);
-    else e.roots_.push_back(this);
+    if (parent) {
+        parent->children_.push_back(this);
+        if (watchedBelow_) parent->AddWatched(static_cast<int>(watchedBelow_));
+    } else {
+        e.roots_.push_back(this);
+    }
     if (worldPositionStays) {
         if (parent) {
             localRotation_ = (Quat::Inverse(parent->rotation()) * wr).normalized();
             localScale_ = SafeDivide(ws, parent->lossyScale());
-            MarkWorldDirty();
+            Changed(false);
             SetPosition(wp);
         } else {
             localPosition_ = wp;
@@ -186,7 +228,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localScale_ = ws;
         }
     }
-    MarkWorldDirty();
+    if (watchedBelow_) reparented_ = true;
+    Changed();
     e.OnParentChanged(gameObject());
 }
 

@@ -71,14 +71,39 @@ public:
     void SetAsLastSibling();
 
     // Increases whenever the world pose of this transform changes.
-    uint64_t worldVersion() const { return worldVersion_; }
+    uint64_t worldVersion() const {
+        UpdateWorld();
+        return worldVersion_;
+    }
+
+    // Change tracking for a service that mirrors transforms (physics). It
+    // watches the transforms it mirrors; a transform that is posed or
+    // reparented while something at or below it is watched is recorded, once,
+    // in its engine's list of moved transforms until the service takes the
+    // list (Engine::TakeMovedTransforms). Only the transform that was set is
+    // recorded, not the ones below that move with it, so a frame in which
+    // nothing moved costs the service nothing and a moved head costs it one
+    // entry, however many watched transforms hang below. Watches count.
+    void Watch();
+    void Unwatch();
+    int watchCount() const { return static_cast<int>(watchCount_); }
+    // Watches on this transform and every one below it.
+    uint32_t watchedBelow() const { return watchedBelow_; }
+    // Sets the world pose as the watching service itself decided it (a body
+    // the physics moved): nothing is recorded for it.
+    void SetPositionAndRotationUnrecorded(const Vec3& p, const Quat& r);
 
 private:
     friend class GameObject;
     friend class Engine;
-    void MarkWorldDirty();
+    // The world pose here and below is stale; `record` also puts this
+    // transform on the moved list when something watched hangs below.
+    void Changed(bool record = true);
+    void InvalidateWorld();
+    void Record();
     void UpdateWorld() const;
     void DetachFromParent();
+    void AddWatched(int delta);
 
     Vec3 localPosition_{};
     Quat localRotation_{};
@@ -86,11 +111,23 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
+    // A dirty transform has only dirty transforms below it, so marking stops
+    // at the first that already is.
     mutable bool worldDirty_ = true;
+    bool recorded_ = false;    // on the engine's moved list
+    bool reparented_ = false;  // since it was taken off the list
+    uint32_t watchCount_ = 0;
+    uint32_t watchedBelow_ = 0;
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_{1, 1, 1};
-    uint64_t worldVersion_ = 0;
+    mutable uint64_t worldVersion_ = 0;  // bumped when the world pose is worked out anew
+};
+
+// An entry of the engine's list of moved transforms.
+struct MovedTransform {
+    Ref<Transform> transform;
+    bool reparented = false;  // it was given a new parent (and maybe posed too)
 };
 
 }  // namespace engine

@@ -68,7 +68,10 @@ struct alignas(64) ColliderEntry {
     std::unique_ptr<btCollisionShape> shape;  // null: nothing to collide (empty mesh)
     Collider* owner = nullptr;
     Transform* transform = nullptr;
-    size_t slot = 0;  // index in Impl::slots
+    size_t slot = 0;                          // index in Impl::slots
+    size_t meshIndex = SIZE_MAX;              // in Impl::meshEntries
+    ColliderEntry* nextOnTransform = nullptr;  // the other colliders of the same transform
+    uint64_t placedInSync = 0;                // the Sync that last placed it
     BodyEntry* body = nullptr;
     Role role = Role::Static;
     ColliderShape desc;
@@ -121,21 +124,24 @@ struct BodyEntry {
     Rigidbody* owner = nullptr;
     GameObject* object = nullptr;
     Transform* transform = nullptr;
-    uint64_t version = 0;
     std::vector<ColliderEntry*> colliders;
     std::unique_ptr<btCompoundShape> compound;        // two or more solid parts
     btTransform offset = btTransform::getIdentity();  // one part: the part's pose in the body
     std::unique_ptr<btSphereShape> placeholder;
     std::unique_ptr<btRigidBody> body;  // dynamic bodies only
     bool dirty = true;                  // compound to rebuild
+    bool queued = false;                // in Impl::dirtyBodies
     bool kinematic = false;
+    // Where the last write-back left the transform, read back from it: a
+    // transform found there has not been moved by anyone else.
+    bool written = false;
+    Vec3 writtenPosition{};
+    Quat writtenRotation{};
     Vec3 savedVelocity{};  // kept while the Bullet body is rebuilt
     Vec3 savedAngular{};   // radians per second
 };
 
 struct Slot {
-    Transform* transform;
-    uint64_t version;
     ColliderEntry* entry;
 };
 
@@ -221,6 +227,10 @@ struct PhysicsWorld::Impl {
     void EnsureBuilt(detail::BodyEntry& b);
     void Teleport(detail::BodyEntry& b);
     void Sync();
+    void Follow(Transform& moved, bool reparented);
+    void RebuildEditedMeshes();
+    void Watch(detail::ColliderEntry& e);
+    void Unwatch(detail::ColliderEntry& e);
     void WriteBack();
     void Detect();
     void Diff();
@@ -248,7 +258,15 @@ struct PhysicsWorld::Impl {
     detail::EntryPool entryPool;
     std::vector<detail::Slot> slots;
     std::vector<detail::ColliderEntry*> meshEntries;  // watched for mesh edits
+    uint64_t meshEditsSeen = 0;                       // Mesh::watchedEdits() when they were last looked at
+    // The colliders on each transform (the first; the rest follow through
+    // nextOnTransform), for following moved transforms.
+    std::unordered_map<const Transform*, detail::ColliderEntry*> onTransform;
+    std::vector<MovedTransform> moved;  // scratch
+    std::vector<std::pair<Transform*, bool>> followStack;
+    uint64_t syncCount = 0;
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies;
+    std::vector<detail::BodyEntry*> dirtyBodies;  // compounds to rebuild
     std::unordered_map<const GameObject*, detail::BodyEntry*> bodyByObject;
     int dynamicBodies = 0;
 

@@ -95,9 +95,11 @@ PhysicsWorld::Impl::Impl() {
 PhysicsWorld::Impl::~Impl() { Clear(); }
 
 void PhysicsWorld::Impl::Clear() {
+    // The scene's objects are gone by now: their transforms are not touched.
     for (auto& s : slots) {
         ColliderEntry* e = s.entry;
         RemoveObjects(*e);
+        if (e->desc.mesh) e->desc.mesh->Unwatch();
         if (e->owner) {
             e->owner->entry_ = nullptr;
             e->owner->world_ = nullptr;
@@ -106,6 +108,8 @@ void PhysicsWorld::Impl::Clear() {
     }
     slots.clear();
     meshEntries.clear();
+    onTransform.clear();
+    moved.clear();
     for (auto& b : bodies) {
         DropBody(*b);
         if (b->owner) {
@@ -114,6 +118,7 @@ void PhysicsWorld::Impl::Clear() {
         }
     }
     bodies.clear();
+    dirtyBodies.clear();
     bodyByObject.clear();
     pairs.clear();
 }
@@ -135,7 +140,12 @@ void PhysicsWorld::Impl::ComputePose(ColliderEntry& e) const {
 void PhysicsWorld::Impl::Build(ColliderEntry& e) {
     e.role = !e.body ? Role::Static : (e.body->kinematic ? Role::Kinematic : Role::Dynamic);
     e.trigger = e.owner->isTrigger();
+    std::shared_ptr<Mesh> was = std::move(e.desc.mesh);
     e.desc = e.owner->shape();
+    if (e.desc.mesh != was) {
+        if (was) was->Unwatch();
+        if (e.desc.mesh) e.desc.mesh->Watch();
+    }
     e.kind = e.desc.kind;
     ComputePose(e);
     BuildShape(e, e.transform->lossyScale());
@@ -261,6 +271,10 @@ void PhysicsWorld::Impl::UpdateLeaf(ColliderEntry& e, const btTransform& pose) {
 
 void PhysicsWorld::Impl::InvalidateBody(BodyEntry& b) {
     b.dirty = true;
+    if (!b.queued) {
+        b.queued = true;
+        dirtyBodies.push_back(&b);
+    }
     if (!b.body) return;
     b.savedVelocity = FromBt(b.body->getLinearVelocity());
     b.savedAngular = FromBt(b.body->getAngularVelocity());
@@ -337,7 +351,7 @@ void PhysicsWorld::Impl::EnsureBuilt(BodyEntry& b) {
     }
     if (empty) dynamics->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, 0);
     else dynamics->addRigidBody(b.body.get());
-    b.version = b.transform->worldVersion();
+    b.written = false;
     ++dynamicBodies;
 }
 
@@ -347,7 +361,7 @@ void PhysicsWorld::Impl::Teleport(BodyEntry& b) {
     b.body->setInterpolationWorldTransform(pose);
     b.body->activate(true);
     dynamics->updateSingleAabb(b.body.get());
-    b.version = b.transform->worldVersion();
+    b.written = false;
 }
 
 void PhysicsWorld::Impl::OptimizeIfGrown() {
@@ -358,29 +372,68 @@ void PhysicsWorld::Impl::OptimizeIfGrown() {
 }
 
 void PhysicsWorld::Impl::Sync() {
+    ++syncCount;
     OptimizeIfGrown();
-    for (auto& bp : bodies) {
-        BodyEntry& b = *bp;
-        if (b.kinematic) continue;
-        EnsureBuilt(b);
-        if (b.body && b.transform->worldVersion() != b.version) Teleport(b);
+    // Only what moved is looked at: the transforms set since the last sync,
+    // and what hangs below them.
+    engine->TakeMovedTransforms(moved);
+    for (const MovedTransform& m : moved)
+        if (Transform* t = m.transform.get()) Follow(*t, m.reparented);
+    moved.clear();
+    RebuildEditedMeshes();
+    // Building may not queue more (only invalidating does).
+    for (BodyEntry* b : dirtyBodies) {
+        b->queued = false;
+        EnsureBuilt(*b);
     }
+    dirtyBodies.clear();
+}
+
+void PhysicsWorld::Impl::Follow(Transform& root, bool reparented) {
+    followStack.clear();
+    followStack.push_back({&root, reparented});
+    while (!followStack.empty()) {
+        const auto [t, newParent] = followStack.back();
+        followStack.pop_back();
+        if (t->watchCount() > 0) {
+            if (!bodyByObject.empty()) {
+                auto it = bodyByObject.find(&t->gameObject());
+                if (it != bodyByObject.end()) {
+                    BodyEntry& b = *it->second;
+                    // A body is moved where its transform was put, unless
+                    // that is where the last step left it.
+                    const bool stayed =
+                        b.written && t->position() == b.writtenPosition && t->rotation() == b.writtenRotation;
+                    if (b.body && !stayed) Teleport(b);
+                }
+            }
+            if (auto it = onTransform.find(t); it != onTransform.end()) {
+                for (ColliderEntry* e = it->second; e; e = e->nextOnTransform) {
+                    if (e->placedInSync == syncCount) continue;
+                    e->placedInSync = syncCount;
+                    // Only a new parent can bring a collider to another body.
+                    if (newParent)
+                        if (BodyEntry* body = ResolveBody(e->transform); body != e->body) {
+                            Rebind(*e, body);
+                            continue;
+                        }
+                    Place(*e, false);
+                }
+            }
+        }
+        for (Transform* c : t->children())
+            if (c->watchedBelow() > 0) followStack.push_back({c, newParent});
+    }
+}
+
+void PhysicsWorld::Impl::RebuildEditedMeshes() {
+    const uint64_t edits = Mesh::watchedEdits();
+    if (edits == meshEditsSeen) return;
+    meshEditsSeen = edits;
     for (ColliderEntry* e : meshEntries) {
         const Mesh* m = e->desc.mesh.get();
         if (m && m->version() != e->meshVersion) Rebuild(*e);
     }
-    // Indexing: a rebind may rebuild an entry but never adds or removes slots.
-    for (size_t i = 0; i < slots.size(); ++i) {
-        Slot& s = slots[i];
-        const uint64_t v = s.transform->worldVersion();
-        if (v == s.version) continue;
-        s.version = v;
-        ColliderEntry& e = *s.entry;
-        BodyEntry* body = ResolveBody(e.transform);
-        if (body != e.body) Rebind(e, body);
-        else Place(e, false);
-    }
-    for (auto& bp : bodies) EnsureBuilt(*bp);
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -388,12 +441,22 @@ void PhysicsWorld::Impl::WriteBack() {
         BodyEntry& b = *bp;
         if (!b.body || !b.body->isActive()) continue;
         const btTransform tr = b.body->getWorldTransform() * b.offset.inverse();
-        b.transform->SetPositionAndRotation(FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
-        b.version = b.transform->worldVersion();
-        for (ColliderEntry* e : b.colliders) {
-            Place(*e, true);
-            slots[e->slot].version = e->transform->worldVersion();
+        Transform& t = *b.transform;
+        const Vec3 p = FromBt(tr.getOrigin());
+        const Quat q = FromBt(tr.getRotation());
+        // Nothing to follow below but the body's own colliders, placed here:
+        // the move is not recorded. Otherwise it is, for what else is
+        // watched below, and the body knows to stay where it was put.
+        if (t.watchedBelow() == 1 + b.colliders.size()) {
+            t.SetPositionAndRotationUnrecorded(p, q);
+            b.written = false;
+        } else {
+            t.SetPositionAndRotation(p, q);
+            b.written = true;
+            b.writtenPosition = t.position();
+            b.writtenRotation = t.rotation();
         }
+        for (ColliderEntry* e : b.colliders) Place(*e, true);
     }
 }
 
@@ -637,12 +700,47 @@ void PhysicsWorld::Register(Collider& c) {
     e->body = m.ResolveBody(e->transform);
     if (e->body) e->body->colliders.push_back(e);
     e->slot = m.slots.size();
-    m.slots.push_back({e->transform, e->transform->worldVersion(), e});
+    m.slots.push_back({e});
+    m.Watch(*e);
     c.entry_ = e;
     c.world_ = this;
     m.Build(*e);
-    if (e->kind == ColliderShape::Kind::Mesh) m.meshEntries.push_back(e);
+    if (e->kind == ColliderShape::Kind::Mesh) {
+        e->meshIndex = m.meshEntries.size();
+        m.meshEntries.push_back(e);
+    }
 }
+
+void PhysicsWorld::Impl::Watch(ColliderEntry& e) {
+    e.transform->Watch();
+    ColliderEntry*& first = onTransform[e.transform];
+    e.nextOnTransform = first;
+    first = &e;
+}
+
+void PhysicsWorld::Impl::Unwatch(ColliderEntry& e) {
+    auto it = onTransform.find(e.transform);
+    if (it != onTransform.end()) {
+        for (ColliderEntry** link = &it->second; *link; link = &(*link)->nextOnTransform)
+            if (*link == &e) {
+                *link = e.nextOnTransform;
+                break;
+            }
+        if (!it->second) onTransform.erase(it);
+    }
+    e.nextOnTransform = nullptr;
+    e.transform->Unwatch();
+}
+
+namespace {
+void RemoveMeshEntry(std::vector<ColliderEntry*>& list, ColliderEntry& e) {
+    if (e.meshIndex >= list.size()) return;
+    list[e.meshIndex] = list.back();
+    list[e.meshIndex]->meshIndex = e.meshIndex;
+    list.pop_back();
+    e.meshIndex = SIZE_MAX;
+}
+}  // namespace
 
 void PhysicsWorld::Unregister(Collider& c) {
     ColliderEntry* e = c.entry_;
@@ -656,7 +754,9 @@ void PhysicsWorld::Unregister(Collider& c) {
         m.slots[slot].entry->slot = slot;
     }
     m.slots.pop_back();
-    std::erase(m.meshEntries, e);
+    RemoveMeshEntry(m.meshEntries, *e);
+    m.Unwatch(*e);
+    if (e->desc.mesh) e->desc.mesh->Unwatch();
     c.entry_ = nullptr;
     m.ExitAll(*e);
     m.entryPool.Give(e);
@@ -667,8 +767,11 @@ void PhysicsWorld::ShapeChanged(Collider& c) {
         const bool wasMesh = e->kind == ColliderShape::Kind::Mesh;
         impl_->Rebuild(*e);
         const bool isMesh = e->kind == ColliderShape::Kind::Mesh;
-        if (wasMesh && !isMesh) std::erase(impl_->meshEntries, e);
-        if (!wasMesh && isMesh) impl_->meshEntries.push_back(e);
+        if (wasMesh && !isMesh) RemoveMeshEntry(impl_->meshEntries, *e);
+        if (!wasMesh && isMesh) {
+            e->meshIndex = impl_->meshEntries.size();
+            impl_->meshEntries.push_back(e);
+        }
     }
 }
 
@@ -690,6 +793,9 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     BodyEntry* raw = be.get();
     m.bodies.push_back(std::move(be));
     m.bodyByObject[&obj] = raw;
+    raw->queued = true;
+    m.dirtyBodies.push_back(raw);
+    obj.transform().Watch();
     rb.entry_ = raw;
     rb.world_ = this;
     // Colliders below that have no nearer body now move with this one.
@@ -706,8 +812,10 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     rb.velocity_ = be->savedVelocity;
     rb.angularVelocity_ = be->savedAngular * kRad2Deg;
     m.bodyByObject.erase(be->object);
+    be->transform->Unwatch();
     std::vector<ColliderEntry*> cols = be->colliders;
     for (ColliderEntry* e : cols) m.Rebind(*e, m.ResolveBody(e->transform));
+    std::erase(m.dirtyBodies, be);
     rb.entry_ = nullptr;
     std::erase_if(m.bodies, [be](const std::unique_ptr<BodyEntry>& b) { return b.get() == be; });
 }

@@ -31,7 +31,19 @@ public:
     // Bumped on every change made through the setters below or MarkChanged(),
     // so drawing and physics know when to rebuild what they derived.
     uint64_t version() const { return version_; }
-    void MarkChanged() { ++version_; }
+    void MarkChanged() {
+        ++version_;
+        if (watchers_.count) ++watchedEdits_;
+    }
+    // A mesh that something derived data from (a mesh collider) is watched;
+    // a change to a watched mesh also bumps one count shared by every mesh,
+    // so a watcher of many meshes learns that it must look without asking
+    // each of them every frame. Watches count; copies are not watched.
+    void Watch() const { ++watchers_.count; }
+    void Unwatch() const {
+        if (watchers_.count) --watchers_.count;
+    }
+    static uint64_t watchedEdits() { return watchedEdits_; }
 
     const std::vector<uint32_t>& triangles() const { return subMeshes[0]; }
     void SetTriangles(std::vector<uint32_t> tris, int subMesh = 0);
@@ -44,7 +56,15 @@ public:
     void Clear();
 
 private:
+    struct Watchers {
+        uint32_t count = 0;
+        Watchers() = default;
+        Watchers(const Watchers&) {}
+        Watchers& operator=(const Watchers&) { return *this; }
+    };
     uint64_t version_ = 0;
+    mutable Watchers watchers_;
+    static inline uint64_t watchedEdits_ = 0;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

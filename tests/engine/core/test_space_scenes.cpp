@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -76,6 +79,115 @@ TEST_F(SpaceTest, ParentingKeepsOrMovesTheWorldPose) {
     EXPECT_EQ(p->transform().GetChild(0), &d->transform());
     p->transform().SetParent(&d->transform());  // a cycle is refused
     EXPECT_EQ(p->transform().parent(), nullptr);
+}
+
+TEST_F(SpaceTest, WorldPosesStayRightWhenMovesPileUpUnread) {
+    // Marking stops at a transform that is already stale, so a chain moved
+    // several times before anything below is read must still come out right.
+    GameObject* a = e.CreateObject("a");
+    GameObject* b = e.CreateObject("b", &a->transform());
+    GameObject* c = e.CreateObject("c", &b->transform());
+    c->transform().SetLocalPosition({0, 0, 1});
+    const uint64_t v0 = c->transform().worldVersion();
+    a->transform().SetPosition({1, 0, 0});
+    b->transform().SetLocalRotation(Quat::Euler(0, 90, 0));
+    a->transform().SetPosition({2, 0, 0});
+    ExpectNear(c->transform().position(), {3, 0, 0});
+    const uint64_t v1 = c->transform().worldVersion();
+    EXPECT_GT(v1, v0);
+    EXPECT_EQ(c->transform().worldVersion(), v1);  // nothing moved since
+    ExpectNear(b->transform().position(), {2, 0, 0});
+    a->transform().SetPosition({0, 5, 0});  // b and c were read: both go stale again
+    ExpectNear(c->transform().position(), {1, 5, 0});
+    EXPECT_GT(c->transform().worldVersion(), v1);
+}
+
+TEST_F(SpaceTest, MovedTransformsAreRecordedOnceWhereTheyWereSet) {
+    // root > arm > hand (watched), root > side; other stands alone.
+    GameObject* root = e.CreateObject("root");
+    GameObject* arm = e.CreateObject("arm", &root->transform());
+    GameObject* hand = e.CreateObject("hand", &arm->transform());
+    GameObject* side = e.CreateObject("side", &root->transform());
+    GameObject* other = e.CreateObject("other");
+    hand->transform().Watch();
+    std::vector<MovedTransform> moved;
+    e.TakeMovedTransforms(moved);
+    auto take = [&] {
+        e.TakeMovedTransforms(moved);
+        std::string out;
+        for (const MovedTransform& m : moved) {
+            if (!m.transform) {
+                out += "(gone) ";
+                continue;
+            }
+            out += m.transform->gameObject().name() + (m.reparented ? "* " : " ");
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* recorded;
+    };
+    const Case cases[] = {
+        {"the watched one posed", [&] { hand->transform().SetLocalPosition({1, 0, 0}); }, "hand "},
+        {"an ancestor posed: it alone", [&] { arm->transform().SetLocalRotation(Quat::Euler(0, 30, 0)); }, "arm "},
+        {"posed twice: once",
+         [&] {
+             arm->transform().SetPosition({0, 1, 0});
+             arm->transform().Rotate({0, 10, 0});
+         },
+         "arm "},
+        {"nothing watched below",
+         [&] {
+             side->transform().SetLocalPosition({0, 0, 1});
+             other->transform().SetLocalScale({2, 2, 2});
+         },
+         ""},
+        {"an ancestor and the watched one",
+         [&] {
+             root->transform().SetLocalPosition({0, 0, 3});
+             hand->transform().SetLocalScale({2, 1, 1});
+         },
+         "root hand "},
+        {"set by the watcher itself",
+         [&] { hand->transform().SetPositionAndRotationUnrecorded({4, 4, 4}, Quat::identity()); }, ""},
+        {"reparented", [&] { hand->transform().SetParent(&side->transform()); }, "hand* "},
+        {"the watch moved with it",
+         [&] {
+             arm->transform().SetLocalPosition({0, 2, 0});
+             side->transform().SetLocalPosition({0, 2, 0});
+         },
+         "side "},
+        {"a watched tree moved under a new root",
+         [&] { side->transform().SetParent(&other->transform()); }, "side* "},
+        {"the old root no longer leads to it", [&] { root->transform().SetLocalPosition({9, 9, 9}); }, ""},
+        {"unwatched",
+         [&] {
+             hand->transform().Unwatch();
+             other->transform().SetLocalPosition({1, 1, 1});
+             hand->transform().Watch();
+         },
+         ""},
+        {"destroyed while on the list: dropped",
+         [&] {
+             GameObject* gone = e.CreateObject("gone", &hand->transform());
+             gone->transform().Watch();
+             gone->transform().SetLocalPosition({1, 0, 0});
+             gone->transform().Unwatch();
+             e.Destroy(gone);
+             e.Step(0.02f);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(take(), c.recorded) << c.what;
+    }
+    EXPECT_EQ(other->transform().watchedBelow(), 1u);
+    EXPECT_EQ(root->transform().watchedBelow(), 0u);
+    // The poses are the usual ones whatever was recorded.
+    ExpectNear(hand->transform().position(), side->transform().TransformPoint(hand->transform().localPosition()));
 }
 
 TEST_F(SpaceTest, MovingTowardsAndLookingAt) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -125,6 +126,82 @@ TEST_F(RaycastTest, HitsFollowMovesAfterAStepAndDroppedColliders) {
     EXPECT_FALSE(hit.transform);
     ASSERT_TRUE(world().Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, 100, hit));
     EXPECT_EQ(hit.collider->name(), "zone");
+}
+
+// The world looks only at transforms that were set since its last step and
+// at what hangs below them; each case moves a collider some other way and
+// casts from the origin along +x, where nothing else stands.
+TEST_F(RaycastTest, CollidersFollowEveryWayTheyAreMoved) {
+    GameObject* base = engine.CreateObject("base");
+    GameObject* arm = engine.CreateObject("arm", &base->transform());
+    GameObject* target = Box("target", {4, 0, 0}, {1, 1, 1}, false, &arm->transform());
+    GameObject* carrier = engine.CreateObject("carrier");
+    carrier->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto quad = std::make_shared<Mesh>();
+    quad->vertices = {{0, -1, -1}, {0, 1, -1}, {0, 1, 1}, {0, -1, 1}};
+    quad->SetTriangles({0, 2, 1, 0, 3, 2});  // facing -x, towards the ray
+    GameObject* sheet = engine.CreateObject("sheet");
+    sheet->transform().SetPosition({0, 0, -30});  // out of the way until a case needs it
+    sheet->AddComponent<MeshCollider>()->SetSharedMesh(quad);
+    Steps(1);
+
+    const Ray ray{{0, 0, 0}, {1, 0, 0}};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* hit;  // null: nothing
+        float distance;
+        bool onBody;
+    };
+    const Case cases[] = {
+        {"as placed", [] {}, "target", 3.5f, false},
+        {"its parent moved after its pose was read",
+         [&] {
+             (void)target->transform().position();
+             arm->transform().SetLocalPosition({2, 0, 0});
+         },
+         "target", 5.5f, false},
+        {"its grandparent moved twice, nothing read between",
+         [&] {
+             base->transform().SetPosition({0, 5, 0});
+             base->transform().SetPosition({-1, 0, 0});
+         },
+         "target", 4.5f, false},
+        {"reparented without keeping its world pose",
+         [&] { target->transform().SetParent(&base->transform(), false); }, "target", 2.5f, false},
+        {"moved while inactive, then woken",
+         [&] {
+             target->SetActive(false);
+             target->transform().SetPosition({8, 0, 0});
+             target->SetActive(true);
+         },
+         "target", 7.5f, false},
+        {"reparented under a kinematic body", [&] { target->transform().SetParent(&carrier->transform()); },
+         "target", 7.5f, true},
+        {"the body moved, taking it along", [&] { carrier->transform().SetPosition({-2, 0, 0}); }, "target", 5.5f,
+         true},
+        {"taken off the body again", [&] { target->transform().SetParent(nullptr); }, "target", 5.5f, false},
+        {"a mesh collider brought in front", [&] { sheet->transform().SetPosition({3, 0, 0}); }, "sheet", 3.0f,
+         false},
+        {"its mesh edited in place",
+         [&] {
+             for (Vec3& v : quad->vertices) v.x = 1.0f;
+             quad->MarkChanged();
+         },
+         "sheet", 4.0f, false},
+        {"moved out of the ray", [&] { target->transform().SetPosition({5, 3, 0}); }, "sheet", 4.0f, false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Steps(1);
+        RaycastHit hit;
+        const bool got = world().Raycast(ray, 50.0f, hit);
+        ASSERT_EQ(got, c.hit != nullptr) << c.what;
+        if (!got) continue;
+        EXPECT_EQ(hit.collider->name(), c.hit) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.what;
+        EXPECT_EQ(hit.rigidbody.get() != nullptr, c.onBody) << c.what;
+    }
 }
 
 TEST_F(RaycastTest, BadRaysHitNothing) {
