@@ -2,25 +2,12 @@
 // The flat cap a cut leaves on a half where its outline closes.
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
+#include "engine/render/slicer/PolygonTriangulator.h"
 #include "engine/render/slicer/SliceBuild.h"
 
 namespace engine::slicer {
-
-// A corner of a polygon being triangulated, in a ring of them.
-struct Node {
-    double x, y;
-    uint32_t id;  // weld id
-    uint32_t prev, next;
-    // Corners taken out for lying on the edge from this node to the next, in
-    // order along it (a list in CapScratch::hiddenId / hiddenNext).
-    uint32_t hiddenHead, hiddenTail;
-    bool alive;
-    bool reflex;
-    bool listed;  // in the reflex list
-};
 
 // Scratch for building caps; kept between calls.
 struct CapScratch {
@@ -39,24 +26,9 @@ struct CapScratch {
     std::vector<uint8_t> segUsed;
     std::vector<int32_t> pathPos;
     std::vector<uint32_t> path;
-    std::vector<uint32_t> loopVerts, loopStart;
-    std::vector<double> x, y;
-    std::vector<double> loopArea;
-    std::vector<uint32_t> outers, holes, holeOwner;
-    std::vector<Node> nodes;
-    std::vector<uint32_t> reflexList;
-    std::vector<std::pair<double, uint32_t>> candidates;
-    std::vector<std::pair<double, uint32_t>> ownHoles;  // (max x, hole ring node)
-    std::vector<uint32_t> unbridged;
-    std::vector<uint32_t> hiddenId, hiddenNext;
-    std::vector<uint32_t> stack;
-    std::vector<double> ringX, ringY;
-    std::vector<std::pair<uint64_t, uint32_t>> inserts;  // (edge, node holding its hidden corners)
-    std::vector<uint32_t> work, ring;
-    std::vector<uint32_t> rawTris;  // one polygon's ear-clipped triangles
-    std::vector<uint32_t> bucketStart, bucketItems, twin, flipQueue;
-    std::vector<uint8_t> needle, fronts;
-    std::vector<double> along;       // a zipped ring's corners' places along the zip
+    std::vector<uint32_t> loopVerts, loopStart;  // the loops, as the triangulator takes them
+    std::vector<double> x, y;                    // weld id -> place in the plane's frame
+    PolygonTriangulator triangulator;
     std::vector<uint32_t> capIndex;  // weld id -> cap vertex ordinal
 };
 
