@@ -55,6 +55,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "src/common/Layers.h"
 #include "src/common/Tags.h"
@@ -133,7 +134,9 @@ void WireMessages(Engine& e, const GameScreen& s, const GameAudio& audio) {
     s.toaster->AddComponent<SaveWarning>();
     auto* dlg = s.dialogueBar->AddComponent<Dialogue>();
     dlg->dlgTxt = R(s.dialogueText);
-    auto* objective = s.objectivePanel->AddComponent<ObjectiveTextPrint>();
+    // The objective types itself into the text it sits on, the first time
+    // the panel opens.
+    auto* objective = s.objectiveText->gameObject().AddComponent<ObjectiveTextPrint>();
     objective->text1 = R(s.objectiveText);
     // The objective card speaks of the salon, whatever level it opens on.
     for (std::string& line : objective->ObjectiveDialogues)
@@ -222,9 +225,17 @@ Manager* WireManager(Engine& e, const SalonRoom& room, const GameScreen& s, cons
     On(s.moreTimeNo, m, &Manager::RemoveGetMoreTimeOffer);
     On(s.nextCustomer, m, &Manager::LEResumeToComplete);
     On(s.tryAgain, m, &Manager::LEResumeToFail);
-    for (engine::Button* b : {s.revive, s.rateYes, s.rateLater, s.moreTimeWatch, s.vidNotOk, s.taskStyleButton,
-                              s.convert, s.switchHand, s.exitBarber, s.sideLeft, s.sideRight})
-        Click(b, m);
+    On(s.rateYes, m, &Manager::Rate_yes);
+    On(s.rateLater, m, &Manager::Later);
+    On(s.taskStyleButton, m, &Manager::StylesDialogue);
+    On(s.vidNotOk, m, &Manager::vidNotPanelOff);
+    // The rewarded videos: a revive on the failed card, more time on the offer.
+    s.revive->onClick.AddListener([m] { m->WatchVideoToGetReward(static_cast<int>(Manager::RewardType::Revive)); });
+    Click(s.revive, m);
+    s.moreTimeWatch->onClick.AddListener(
+        [m] { m->WatchVideoToGetReward(static_cast<int>(Manager::RewardType::GetMoreTime)); });
+    Click(s.moreTimeWatch, m);
+    for (engine::Button* b : {s.convert, s.switchHand, s.exitBarber, s.sideLeft, s.sideRight}) Click(b, m);
     return m;
 }
 
@@ -519,6 +530,37 @@ std::vector<ControllerConversionTrigger*> WireChairs(Engine& e, const SalonRoom&
     return seats;
 }
 
+// Where the chairs are: a glowing ring on the floor by each chair with
+// sparkles rising from it. The seat switch hides them while the player
+// stands at a chair and once barber mode begins.
+GameObject* BuildChairMarkers(Engine& e, const SalonRoom& room) {
+    static const engine::MaterialPtr glow =
+        Paint("ChairMarker", {0.35f, 0.9f, 0.85f, 0.8f}, engine::ShadingKind::Unlit);
+    static const engine::MeshPtr ring = MakeTorus(0.45f, 0.025f, 40, 6);
+    GameObject* markers = e.CreateObject("ChairMarkers");
+    for (const ChairStation& st : room.chairs) {
+        engine::Vec3 at = st.volume->transform().position();
+        at.y = 0.02f;
+        GameObject* spot = e.CreateObject("ChairMarker", &markers->transform());
+        spot->transform().SetPosition(at);
+        AddPart(e, &spot->transform(), "Ring", ring, glow, {}, {}, {1, 0.3f, 1});
+        GameObject* sparkleObj = e.CreateObject("Sparkles", &spot->transform());
+        // Emitting along the forward axis, turned to rise from the floor.
+        sparkleObj->transform().SetLocalEulerAngles({-90, 0, 0});
+        auto* sparkles = sparkleObj->AddComponent<engine::ParticleSystem>();
+        sparkles->emissionRate = 14.0f;
+        sparkles->startLifetime = 1.6f;
+        sparkles->startSpeed = 0.45f;
+        sparkles->startSize = 0.06f;
+        sparkles->shapeAngle = 8.0f;
+        sparkles->shapeRadius = 0.42f;
+        sparkles->maxParticles = 32;
+        sparkles->startColor = {0.6f, 1.0f, 0.95f, 1};
+        sparkles->material = glow;
+    }
+    return markers;
+}
+
 std::vector<GameObject*> BuildLevels(Engine& e, const LevelTable* table,
                                      const std::vector<ControllerConversionTrigger*>& seats, const SalonRoom& room,
                                      Pickable* scissor, IndicatorControl* guide) {
@@ -588,6 +630,12 @@ void BuildGamePlayScene(Engine& e, const LaunchSettings& /*launch*/) {
     converter->FPSControlPenal = R(screen.fpsControllerPanel);
     converter->BarberControlPenal = R(screen.barberPanel);
     converter->SwitchHandBtn = R(&screen.switchHand->gameObject());
+    converter->Particles = R(BuildChairMarkers(e, room));
+    // The first customer's guide ends with an arrow at the converter: on the
+    // first level every customer sits in the first chair, so it stands there,
+    // over the seat.
+    if (!room.chairs.empty())
+        convObj->transform().SetPosition(room.chairs[0].seat->position() + engine::Vec3{0, 0.6f, 0});
     screen.convert->onClick += engine::bind(converter, &ControllerConverter::Shift);
     screen.exitBarber->onClick += engine::bind(converter, &ControllerConverter::Shift);
     screen.switchHand->onClick += engine::bind(converter, &ControllerConverter::SwitchHands);

@@ -128,7 +128,6 @@ void BuildWalkingControls(Engine& e, Transform* root, GameScreen& s) {
     s.convert = MakeButton(e, ControlNames::ConvertButton, p, {250, 86}, {-60, 240}, kBottomRight, kCoral,
                            "Start Cutting", 26, IconSprite(Icon::Scissors));
     s.convert->gameObject().SetActive(false);
-    s.switchHand = RoundButton(e, ControlNames::SwitchHand, p, 90, {-250, 190}, kBottomRight, Icon::SwitchHand);
     // The aim points of the two hands, either side of the screen centre,
     // each with a line naming what it points at.
     s.crossHair =
@@ -157,6 +156,8 @@ void BuildBarberControls(Engine& e, Transform* root, GameScreen& s) {
                               IconSprite(Icon::Walk));
     s.sideLeft = RoundButton(e, "SideLeft", p, 96, {40, 0}, {0, 0.5f}, Icon::ArrowLeft);
     s.sideRight = RoundButton(e, ControlNames::SideRight, p, 96, {-40, 0}, {1, 0.5f}, Icon::ArrowRight);
+    // Moves the tool at work to the other hand; shown with barber mode.
+    s.switchHand = RoundButton(e, ControlNames::SwitchHand, p, 90, {-40, 40}, kBottomRight, Icon::SwitchHand);
     panel->SetActive(false);
 }
 
@@ -214,8 +215,20 @@ void BuildHud(Engine& e, Transform* root, GameScreen& s) {
 
     // Top left: pause, sound, and the requested style with the chair and clock icons.
     s.pause = RoundButton(e, ControlNames::PauseButton, root, 76, {24, -24}, kTopLeft, Icon::Pause);
-    s.volume = RoundButton(e, ControlNames::VolumeButton, root, 76, {112, -24}, kTopLeft, Icon::SoundOn);
+    Image* volumeIcon = nullptr;
+    s.volume = RoundButton(e, ControlNames::VolumeButton, root, 76, {112, -24}, kTopLeft, Icon::SoundOn, kGlass,
+                           &volumeIcon);
+    // The sound button shows its state on its icon; the disc behind it stays.
+    s.volume->targetGraphic = engine::Ref<engine::Graphic>(volumeIcon);
     s.objective = RoundButton(e, ControlNames::ObjectiveButton, root, 76, {200, -24}, kTopLeft, Icon::Star);
+    s.chairIcon = Picture(e, "ChairIcon", root, {70, 70}, {24, -300}, kTopLeft, IconSprite(Icon::ChairVacant), kInk);
+    s.chairIcon->raycastTarget = false;
+    s.chairIconTween = Pulse(&s.chairIcon->gameObject(), 1.25f, 0.5f, engine::Tween::Style::PingPong);
+    s.chairIconTween->SetEnabled(false);
+    s.clockIcon = Picture(e, "ClockIcon", root, {52, 52}, {104, -310}, kTopLeft, IconSprite(Icon::Clock), kCoral);
+    s.clockIcon->raycastTarget = false;
+    s.clockIcon->gameObject().SetActive(false);
+    // The wanted style opens up over the icons below it.
     Image* styleCard =
         Card(e, ControlNames::TaskStyleCard, root, {150, 170}, {24, -116}, kTopLeft, kCard, 22, kCardEdge, 4);
     s.taskStyleButton = styleCard->gameObject().AddComponent<Button>();
@@ -227,13 +240,6 @@ void BuildHud(Engine& e, Transform* root, GameScreen& s) {
     s.taskStyle->gameObject().transform().SetLocalPosition({0, -8, 0});
     Label(e, "TaskStyleLabel", &styleCard->gameObject().transform(), "Wanted", {140, 30}, {0, 6}, kBottom, 22, kInk,
           TextAnchor::MiddleCenter, true);
-    s.chairIcon = Picture(e, "ChairIcon", root, {70, 70}, {24, -300}, kTopLeft, IconSprite(Icon::ChairVacant), kInk);
-    s.chairIcon->raycastTarget = false;
-    s.chairIconTween = Pulse(&s.chairIcon->gameObject(), 1.25f, 0.5f, engine::Tween::Style::PingPong);
-    s.chairIconTween->SetEnabled(false);
-    s.clockIcon = Picture(e, "ClockIcon", root, {52, 52}, {104, -310}, kTopLeft, IconSprite(Icon::Clock), kCoral);
-    s.clockIcon->raycastTarget = false;
-    s.clockIcon->gameObject().SetActive(false);
     s.levelLabel = Label(e, "LevelLabel", root, "Level 1", {220, 40}, {-190, -40}, kTopRight, 28, Color::white(),
                          TextAnchor::MiddleRight, true);
 }
@@ -277,7 +283,7 @@ void BuildPanels(Engine& e, Transform* root, GameScreen& s) {
 
     s.objectivePanel = Modal(e, "ObjectivePanel", root, {700, 420}, &card, "Objective");
     s.objectiveText =
-        Label(e, "ObjectiveText", card, "", {620, 200}, {0, -100}, kTop, 30, kInk, TextAnchor::UpperCenter);
+        Label(e, "ObjectiveText", card, "O", {620, 200}, {0, -100}, kTop, 30, kInk, TextAnchor::UpperCenter);
     s.objectiveOk = MakeButton(e, "ObjectiveOk", card, {240, 84}, {0, 30}, kBottom, kTeal, "OK", 34);
 
     s.notePanel = Modal(e, "NotePanel", root, {700, 420}, &card, "Note");
@@ -305,14 +311,6 @@ void BuildPanels(Engine& e, Transform* root, GameScreen& s) {
                                IconSprite(Icon::Restart));
     s.failHome =
         MakeButton(e, "FailHome", card, {230, 86}, {130, 40}, kBottom, kCoral, "Menu", 32, IconSprite(Icon::Home));
-
-    s.rateUsPanel = Modal(e, "RateUsPanel", root, {600, 380}, &card, "Enjoying the Salon?");
-    for (int i = 0; i < 5; ++i)
-        Picture(e, "RateStar", card, {64, 64}, {-140.0f + 70.0f * static_cast<float>(i), -110}, kTop,
-                IconSprite(Icon::Star), kGold)
-            ->raycastTarget = false;
-    s.rateYes = MakeButton(e, "RateYes", card, {230, 86}, {-130, 40}, kBottom, kTeal, "Rate Us", 30);
-    s.rateLater = MakeButton(e, "RateLater", card, {230, 86}, {130, 40}, kBottom, kPlum, "Later", 30);
 
     s.vidNotPanel = Modal(e, "VideoNotAvailablePanel", root, {560, 300}, &card, "No Video");
     Label(e, "VidNotText", card, "No video is available right now.", {500, 80}, {0, -100}, kTop, 28);
@@ -414,6 +412,18 @@ void BuildResults(Engine& e, Transform* root, GameScreen& s) {
     s.videoNotAvailableDialog = SlideIn(&novid->gameObject(), {600, 0, 0}, {-30, 0, 0}, 0.35f);
 }
 
+// The rate-us card opens over the level-complete results, so it comes after them.
+void BuildRateUs(Engine& e, Transform* root, GameScreen& s) {
+    Transform* card = nullptr;
+    s.rateUsPanel = Modal(e, "RateUsPanel", root, {600, 380}, &card, "Enjoying the Salon?");
+    for (int i = 0; i < 5; ++i)
+        Picture(e, "RateStar", card, {64, 64}, {-140.0f + 70.0f * static_cast<float>(i), -110}, kTop,
+                IconSprite(Icon::Star), kGold)
+            ->raycastTarget = false;
+    s.rateYes = MakeButton(e, "RateYes", card, {230, 86}, {-130, 40}, kBottom, kTeal, "Rate Us", 30);
+    s.rateLater = MakeButton(e, "RateLater", card, {230, 86}, {130, 40}, kBottom, kPlum, "Later", 30);
+}
+
 void BuildTapToStart(Engine& e, Transform* root, GameScreen& s) {
     Image* overlay =
         Picture(e, ControlNames::TapToStart, root, {0, 0}, {0, 0}, kCentre, nullptr, {0.08f, 0.05f, 0.1f, 0.55f});
@@ -465,6 +475,7 @@ GameScreen BuildGameScreen(Engine& e) {
     BuildMessages(e, root, s);
     BuildPanels(e, root, s);
     BuildResults(e, root, s);
+    BuildRateUs(e, root, s);
     BuildTapToStart(e, root, s);
 
     s.indicatorCanvas = ScreenCanvas(e, "IndicatorCanvas", 2);

@@ -36,8 +36,7 @@ struct GameScreen {
     engine::Image* crossHairLeft = nullptr;      // the left hand's, just left of it
     engine::Text* aimLabelRight = nullptr;       // what each hand aims at
     engine::Text* aimLabelLeft = nullptr;
-    engine::Button* convert = nullptr;     // walking -> barber mode, shown at a chair
-    engine::Button* switchHand = nullptr;  // swaps what the two hands hold
+    engine::Button* convert = nullptr;  // walking -> barber mode, shown at a chair
 
     // ----- barber-mode controls
     engine::GameObject* barberPanel = nullptr;
@@ -45,6 +44,7 @@ struct GameScreen {
     engine::Button* exitBarber = nullptr;           // back to walking
     engine::Button* sideLeft = nullptr;             // orbit to the previous cutting side
     engine::Button* sideRight = nullptr;
+    engine::Button* switchHand = nullptr;  // moves the tool at work to the other hand
 
     // ----- the always-on head-up display
     engine::Image* progressFrame = nullptr;

@@ -1,5 +1,6 @@
 #include "src/frontend/Global.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -12,16 +13,6 @@ namespace salon {
 using engine::Prefs;
 
 namespace {
-
-// Active in the sense a scene means it: the object and all its parents are
-// switched on. While a scene is being built its objects wake one after
-// another, so a manager waking early still reaches the sources the scene
-// is about to switch on, not only those already awake.
-bool ActiveUpTheChain(const engine::GameObject& obj) {
-    for (const engine::Transform* t = &obj.transform(); t; t = t->parent())
-        if (!t->gameObject().activeSelf()) return false;
-    return true;
-}
 
 // A stored count below zero was not written by the game; it is treated as
 // absent rather than locking every level or showing a debt.
@@ -56,16 +47,19 @@ void Global::Start() {
     if (Level == 0) Level = 1;
 }
 
-void Global::SetMuteOnActiveSources(bool mute) {
-    if (!engine::Engine::exists()) return;
-    for (const auto& obj : engine::Engine::current().objects())
-        if (ActiveUpTheChain(*obj))
+void Global::SetMuteOnAllSources(bool mute) {
+    // A source switched off now (the tools of barber mode, a stored
+    // speaker) plays once it is switched on; muting only the live ones
+    // would let those sound in a muted game.
+    if (engine::Engine::exists())
+        for (const auto& obj : engine::Engine::current().objects())
             for (engine::AudioSource* s : obj->GetComponents<engine::AudioSource>()) s->mute = mute;
+    engine::AudioListener::SetVolume(mute ? 0.0f : 1.0f);
 }
 
-void Global::SoundOff() { SetMuteOnActiveSources(true); }
+void Global::SoundOff() { SetMuteOnAllSources(true); }
 
-void Global::SoundOn() { SetMuteOnActiveSources(false); }
+void Global::SoundOn() { SetMuteOnAllSources(false); }
 
 void Global::VolumeONOFF() {
     const bool muted = !Prefs::HasKey(PrefKeys::Volume) || Prefs::GetInt(PrefKeys::Volume) == 0;
@@ -82,6 +76,7 @@ void Global::ResetForTests() {
     prevHairStyle = -1;
     QIndex = 0;
     RIndex = 0;
+    engine::AudioListener::SetVolume(1.0f);
 }
 
 }  // namespace salon

@@ -20,8 +20,9 @@ public:
     static inline int QIndex = 0;
     static inline int RIndex = 0;
 
-    // Mute / unmute every audio source on an active object right now. Sources
-    // that appear later are not touched.
+    // Mute / unmute every audio source of the scene, switched on or not. While
+    // muted the game's master volume is down too, so a source that appears
+    // later (a customer who arrives) stays silent until the sound is back on.
     static void SoundOff();
     static void SoundOn();
     // Flips the stored sound setting; an absent key counts as muted, so the
@@ -35,7 +36,7 @@ public:
     void Start() override;
 
 private:
-    static void SetMuteOnActiveSources(bool mute);
+    static void SetMuteOnAllSources(bool mute);
 };
 
 }  // namespace salon

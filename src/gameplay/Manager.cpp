@@ -77,6 +77,9 @@ void Manager::Awake() {
     if (Prefs::GetInt(PrefKeys::Volume) == 0) {
         ShowVolumeSprite(volOff);
         Global::SoundOff();
+        // The tools ask this before they sound; a game that starts muted is
+        // muted for them too.
+        Global::soundOn = false;
     }
 }
 
@@ -387,6 +390,69 @@ void Manager::RemoveGetMoreTimeOffer() {
     tween->PlayReverse();
     engine::Trace::Emit("panel", engine::JsonObject().Str("name", tween->gameObject().name()).Bool("shown", false));
 }
+
+void Manager::WatchVideoToGetReward(int rewardInd) {
+    rewardType = static_cast<RewardType>(rewardInd);
+    AdService* ads = AdService::Current();
+    if (!ads) return;
+    if (ads->IsRewardedVideoAvailable()) {
+        engine::Ref<Manager> self(this);
+        ads->ShowRewardedVideo([self] {
+            if (Manager* m = self.get()) m->Reward();
+        });
+        return;
+    }
+    if (engine::TweenPosition* tween = VideoNotAvailableDlg.get()) {
+        SetPanel(engine::Ref<engine::GameObject>(&tween->gameObject()), true, "Manager", "VideoNotAvailableDlg");
+        ReplayForward(*tween);
+    } else {
+        engine::Log::WarningOnce("Manager: the no-video dialog VideoNotAvailableDlg is not set");
+    }
+}
+
+void Manager::Reward() {
+    switch (rewardType) {
+        case RewardType::GetTime:
+            RewardMoreTime();
+            break;
+        case RewardType::Revive:
+            ReviveReward();
+            break;
+        case RewardType::GetMoreTime:
+            RewardMoreTime();
+            if (GetMoreTimeDlgTween) GetMoreTimeDlgTween->PlayReverse();
+            break;
+        case RewardType::ChangeShopName:
+            SetTimeScale(1.0f);
+            engine::Log::Warning("Manager: this scene has no salon-name dialog to open");
+            break;
+        default:
+            // Any other value grants nothing.
+            break;
+    }
+}
+
+void Manager::RewardMoreTime() {
+    if (TimerClock* clock = TimerClock::Instance.get()) {
+        clock->timerRevivalPercentage = 50.0f;
+        clock->TimerRevived();
+    } else {
+        engine::Log::Warning("Manager: there is no level clock to give time back to");
+    }
+    SetPanel(LevelEndPanel, false, "Manager", "LevelEndPanel");
+    SetTimeScale(1.0f);
+}
+
+void Manager::ReviveReward() { RewardMoreTime(); }
+
+void Manager::showVidNotPanel() {
+    if (!vidNotPanel || vidNotPanel->activeSelf()) return;
+    SetPanel(vidNotPanel, true, "Manager", "vidNotPanel");
+    if (auto* tween = vidNotPanel->GetComponent<engine::TweenPosition>()) ReplayForward(*tween);
+    Invoke(&Manager::vidNotPanelOff, 3.0f, "vidNotPanelOff");
+}
+
+void Manager::vidNotPanelOff() { SetPanel(vidNotPanel, false, "Manager", "vidNotPanel"); }
 
 // =====================================================================
 // scene services

@@ -155,9 +155,18 @@ public:
     void buttonClickSoundPlay();
     void playEffect(const engine::AudioClipPtr& effect);
 
-    // ----- the more-time offer the clock opens
+    // ----- the more-time offer the clock opens, and rewarded videos
     void PlaceGetMoreTimeOffer();
     void RemoveGetMoreTimeOffer();
+    // A reward button: `rewardInd` is a RewardType value. Shows a video when
+    // one is ready (its reward runs only once it was watched to the end),
+    // else slides in the no-video dialog.
+    void WatchVideoToGetReward(int rewardInd);
+    void Reward();
+    void RewardMoreTime();
+    void ReviveReward();
+    void showVidNotPanel();
+    void vidNotPanelOff();
 
     // =================================================================
     // Scene services: cutting sides, the tool rack, aprons, off-screen

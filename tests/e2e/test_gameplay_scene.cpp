@@ -1,19 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "content/Content.h"
 #include "content/screen/ControlNames.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Trace.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TweenPosition.h"
+#include "src/common/AdService.h"
 #include "src/frontend/Dialogue.h"
+#include "src/interaction/AdjustingPoint.h"
+#include "src/interaction/DummyHands.h"
+#include "src/frontend/indicators/OffScreenIndicator.h"
 #include "src/frontend/Global.h"
 #include "src/frontend/PrefKeys.h"
 #include "src/frontend/WarningText.h"
@@ -22,59 +32,14 @@
 #include "src/interaction/ChefController.h"
 #include "src/interaction/Pickable.h"
 #include "src/interaction/platform/FirstPersonController.h"
-#include "tests/support/GameFixture.h"
+#include "tests/e2e/GamePlaySceneTest.h"
 
 namespace {
 
 using salon::Manager;
 using salon::content::ControlNames;
 
-class GamePlaySceneTest : public salon::testing::GameFixture {
-protected:
-    void Load(int width = 1280, int height = 720) {
-        engine::Screen::SetSize(width, height);
-        salon::Global::ResetForTests();
-        salon::LaunchSettings launch;
-        launch.level = 1;
-        salon::RegisterScenes(engine, launch);
-        ASSERT_TRUE(engine.scenes().LoadNow(salon::StartScene(engine)));
-        Step();
-    }
-
-    engine::GameObject* Named(const std::string& name) {
-        for (const auto& o : engine.objects())
-            if (o->name() == name) return o.get();
-        return nullptr;
-    }
-
-    // A tap on the screen where the object sits, as a finger would give it.
-    void TapOn(engine::GameObject& o) {
-        const engine::Rect r = o.GetComponent<engine::RectTransform>()->screenRect();
-        Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
-    }
-
-    // Past the first-time overlay: the level's clock and customers start.
-    void StartPlaying() {
-        Load();
-        engine::GameObject* words = Named(ControlNames::TutorialText);
-        ASSERT_NE(words, nullptr);
-        ASSERT_TRUE(StepUntil([&] { return words->activeInHierarchy(); }, 10.0f));
-
-        // The screen is still uncovering; a player taps until the game goes.
-        engine::GameObject* overlay = Named(ControlNames::TapToStart);
-        for (int i = 0; i < 60 && overlay->activeSelf(); ++i) TapOn(*overlay);
-        ASSERT_FALSE(overlay->activeSelf());
-        ASSERT_TRUE(StepUntil(
-            [] { return salon::TimerClock::Instance && salon::TimerClock::Instance->remainingTime() > 0; }, 5.0f));
-    }
-
-    size_t CountTraced(std::string_view kind, std::string_view fragment) const {
-        size_t n = 0;
-        for (const std::string& l : Traced(kind))
-            if (l.find(fragment) != std::string::npos) ++n;
-        return n;
-    }
-};
+using salon::testing::GamePlaySceneTest;
 
 // A press held on the right pick button while the pointer aims at the
 // apron fills the button's ring and then takes the apron; letting go picks
@@ -120,6 +85,77 @@ TEST_F(GamePlaySceneTest, HoldingThePickButtonFillsItsRingAndThenPicks) {
     StepSeconds(4.5f);
     EXPECT_NEAR(Named(ControlNames::PressAndHold)->transform().localScale().x, 0.0f, 0.01f)
         << "the hint goes after 4 s";
+}
+
+// A new player is led from the apron to its place on the customer, to the
+// scissors and then to the customer's chair, where the chair markers glow
+// until the player stands there.
+TEST_F(GamePlaySceneTest, TheGuideAndTheChairMarkersLeadToTheCustomersChair) {
+    StartPlaying();
+    salon::ControllerConverter& conv = Converter();
+    ASSERT_TRUE(conv.Particles);
+    EXPECT_TRUE(conv.Particles->activeInHierarchy());
+    salon::Pickable* apron = nullptr;
+    for (salon::Pickable* p : engine.FindObjectsOfType<salon::Pickable>())
+        if (p->gameObject().name() == "Apron") apron = p;
+    ASSERT_NE(apron, nullptr);
+    const engine::Vec3 hanger = M().apronHangingPoint->position();
+    ASSERT_TRUE(Take(*apron, {hanger.x - 0.6f, 0, hanger.z}));
+    salon::ControllerConversionTrigger& chair = *Level()->sittingPositions[0];
+    const engine::Vec3 point = chair.apronAdjustingPosition->position();
+    StandAndAim({point.x + 0.65f, 0, point.z}, point);
+    ASSERT_TRUE(StepUntil([&] { return Named("PickRight")->activeInHierarchy(); }, 2.0f));
+    TapOn(*Named("PickRight"));
+    auto* catcher = chair.apronAdjustingPosition->gameObject().GetComponent<salon::AdjustingPoint>();
+    ASSERT_TRUE(StepUntil([&] { return bool(catcher->curObj); }, 5.0f));
+    ASSERT_TRUE(TakeTool(0));
+
+    salon::OffScreenIndicator& arrows = *M().offScnInd;
+    ASSERT_TRUE(StepUntil([&] { return arrows.ViewOf(&conv.transform()).exists; }, 2.0f));
+    EXPECT_EQ(arrows.count(), 1);
+    EXPECT_LT(engine::Vec3::Distance(conv.transform().position(), chair.customerSittingPosition->position()), 1.0f)
+        << "the last arrow points at the customer's chair";
+
+    M().FPSPlayer->transform().SetPosition({chair.transform().position().x, 0, chair.transform().position().z - 0.7f});
+    ASSERT_TRUE(StepUntil([&] { return Named("ConvertButton")->activeInHierarchy(); }, 2.0f));
+    EXPECT_FALSE(conv.Particles->activeInHierarchy());
+    EXPECT_TRUE(StepUntil([&] { return arrows.count() == 0; }, 1.0f));
+    M().FPSPlayer->transform().SetPosition({0, 0, -2.5f});
+    ASSERT_TRUE(StepUntil([&] { return !Named("ConvertButton")->activeInHierarchy(); }, 2.0f));
+    EXPECT_TRUE(conv.Particles->activeInHierarchy());
+}
+
+// What a player hears: a source that plays, is not muted, and the game's
+// master volume is up.
+bool AnythingHeard(engine::Engine& e) {
+    if (engine::AudioListener::volume() <= 0.0f) return false;
+    for (engine::AudioSource* s : e.FindObjectsOfType<engine::AudioSource>())
+        if (s->isPlaying() && !s->mute) return true;
+    return false;
+}
+
+// A game started with the sound off stays silent when the scissors, whose
+// source was switched off at the start, come out in barber mode; the sound
+// button brings their snips back.
+TEST_F(GamePlaySceneTest, AGameStartedMutedStaysSilentUntilUnmuted) {
+    engine::Prefs::SetInt(salon::PrefKeys::Volume, 0);
+    StartPlaying();
+    ASSERT_TRUE(TakeTool(0));
+    ASSERT_TRUE(SitDownToCut());
+    float r = 0;
+    const engine::Vec2 head = HeadOnScreen(&r);
+    bool heard = false, cutting = false;
+    const auto listen = [&] {
+        heard = heard || AnythingHeard(engine);
+        cutting = cutting || salon::Global::cut;
+    };
+    Stroke({head.x, head.y + r * 1.3f}, {head.x, head.y - r * 1.3f}, 25, listen);
+    EXPECT_TRUE(cutting) << "the scissors were at work";
+    EXPECT_FALSE(heard);
+
+    TapOn(*Named("VolumeButton"));
+    Stroke({head.x + r * 0.3f, head.y + r * 1.3f}, {head.x + r * 0.3f, head.y - r * 1.3f}, 25, listen);
+    EXPECT_TRUE(heard);
 }
 
 // The capture at a hand-in hides the play screen's drawing only: the clock
@@ -214,13 +250,235 @@ TEST_F(GamePlaySceneTest, TheManagerAndTheSceneSingletonsAreInPlace) {
     EXPECT_TRUE(m->GamePlayMusic->loop);
 }
 
-TEST_F(GamePlaySceneTest, EveryButtonDoesSomethingWhenPressed) {
-    Load();
-    std::vector<engine::Button*> buttons;
+// An ad service whose every rewarded video is ready and watched to the end.
+class WatchedAds : public engine::Component, public salon::AdService {
+public:
+    void Awake() override { salon::AdService::Register(*this, *this); }
+    void OnDestroy() override { salon::AdService::Unregister(*this); }
+    void ShowBanner(BannerPosition, BannerSize) override {}
+    void ShowRectBanner(BannerPosition, BannerSize) override {}
+    void HideRectBanner() override {}
+    bool IsRewardedVideoAvailable() override { return true; }
+    void ShowRewardedVideo(Reward reward) override { reward(); }
+    void ShowRewardedInterStitialHandler(Reward) override {}
+    void giveReward() override {}
+};
+
+// Each button of the play screen, pressed where a player would meet it,
+// does what it is there for: a panel opens or closes, the game stops or
+// goes on, a scene loads, the clock gets time back, the view turns. The
+// click every button makes is not an effect. A button with no case here
+// fails the test, so a new one cannot go untried.
+TEST_F(GamePlaySceneTest, EveryButtonDoesWhatItIsThereFor) {
+    using T = GamePlaySceneTest;
+    const auto panelShown = [](T& t, const char* name) { return t.Named(name)->activeInHierarchy(); };
+    const auto scale = [] { return engine::Time::timeScale(); };
+    // The scene that loaded after the press.
+    const auto loaded = [](T& t, const std::string& scene) {
+        t.Step(2);
+        return t.CountTraced("scene", "\"name\":\"" + scene + "\"") > 0;
+    };
+    const auto resultsWith = [](T& t, bool passed) {
+        Manager& m = t.M();
+        m.LevelEndPanel->SetActive(true);
+        engine::TweenPosition* strip = passed ? m.LEPenalResumeToComplete.get() : m.LEPenalResumeToFail.get();
+        strip->gameObject().SetActive(true);
+        strip->Sample(1.0f, true);
+    };
+    const auto inBarberMode = [](T& t) {
+        ASSERT_TRUE(t.TakeTool(0));
+        ASSERT_TRUE(t.SitDownToCut());
+    };
+    const auto aimAtApron = [](T& t) {
+        const engine::Vec3 hanger = t.M().apronHangingPoint->position();
+        t.StandAndAim({hanger.x - 0.6f, 0, hanger.z}, hanger + engine::Vec3{0, -0.3f, 0});
+    };
+    const auto apron = [](T& t) {
+        for (salon::Pickable* p : t.engine.FindObjectsOfType<salon::Pickable>())
+            if (p->gameObject().name() == "Apron") return p;
+        return static_cast<salon::Pickable*>(nullptr);
+    };
+    struct Case {
+        const char* button;
+        std::function<void(T&)> prepare;
+        std::function<void(T&)> check;
+    };
+    const Case cases[] = {
+        {"TapToStart", nullptr, [&](T&) { EXPECT_EQ(scale(), 1.0f); }},
+        {"PauseButton", nullptr,
+         [&](T& t) {
+             EXPECT_TRUE(panelShown(t, "PausePanel"));
+             EXPECT_EQ(scale(), 0.0f);
+         }},
+        {"Resume", [](T& t) { t.M().Pause(); },
+         [&](T& t) {
+             EXPECT_FALSE(panelShown(t, "PausePanel"));
+             EXPECT_EQ(scale(), 1.0f);
+         }},
+        {"Restart", [](T& t) { t.M().Pause(); }, [&](T& t) { EXPECT_TRUE(loaded(t, "GamePlay")); }},
+        {"Home", [](T& t) { t.M().Pause(); }, [&](T& t) { EXPECT_TRUE(loaded(t, "MainMenu")); }},
+        {"VolumeButton", nullptr,
+         [&](T& t) {
+             EXPECT_EQ(engine::Prefs::GetInt(salon::PrefKeys::Volume), 0);
+             EXPECT_EQ(t.Named("VolumeButtonIcon")->GetComponent<engine::Image>()->sprite, t.M().volOff);
+             EXPECT_NE(t.Named("VolumeButton")->GetComponent<engine::Image>()->sprite, t.M().volOff)
+                 << "the disc behind the icon stays";
+             EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
+         }},
+        {"ObjectiveButton", nullptr,
+         [&](T& t) {
+             EXPECT_TRUE(panelShown(t, "ObjectivePanel"));
+             EXPECT_EQ(scale(), 0.0f);
+             t.Step(200);
+             EXPECT_EQ(t.Named("ObjectiveText")->GetComponent<engine::Text>()->text,
+                       "Give every customer the haircut they ask for before the clock runs out.");
+         }},
+        {"ObjectiveOk", [](T& t) { t.M().obj(); },
+         [&](T& t) {
+             EXPECT_FALSE(panelShown(t, "ObjectivePanel"));
+             EXPECT_EQ(scale(), 1.0f);
+         }},
+        {"NoteOk", [](T& t) { t.M().NotePanel->SetActive(true); },
+         [&](T& t) { EXPECT_FALSE(panelShown(t, "NotePanel")); }},
+        {"ResumeOk",
+         [](T& t) {
+             t.M().ResumePanel->SetActive(true);
+             t.M().GPED = true;
+         },
+         [&](T& t) {
+             EXPECT_FALSE(panelShown(t, "ResumePanel"));
+             EXPECT_FALSE(t.M().GPED);
+         }},
+        {"DoneButton", [](T& t) { t.M().DoneBtn->SetActive(true); },
+         [&](T& t) { EXPECT_TRUE(t.StepUntil([&] { return panelShown(t, "LevelEndPanel"); }, 8.0f)); }},
+        {"FailRestart", [](T& t) { t.M().LevelFailPenal->SetActive(true); },
+         [&](T& t) { EXPECT_TRUE(loaded(t, "GamePlay")); }},
+        {"FailHome", [](T& t) { t.M().LevelFailPenal->SetActive(true); },
+         [&](T& t) { EXPECT_TRUE(loaded(t, "MainMenu")); }},
+        {"NextCustomer", [&](T& t) { resultsWith(t, true); },
+         [&](T& t) {
+             EXPECT_FALSE(panelShown(t, "LevelEndPanel"));
+             EXPECT_EQ(t.CountTraced("toast", "Now Move To Next Customer."), 1u);
+             EXPECT_EQ(t.CountTraced("clock", "\"event\":\"revived\""), 1u);
+         }},
+        {"TryAgain", [&](T& t) { resultsWith(t, false); }, [&](T& t) { EXPECT_FALSE(panelShown(t, "LevelEndPanel")); }},
+        {"Revive",
+         [&](T& t) {
+             t.engine.CreateObject("Ads")->AddComponent<WatchedAds>();
+             resultsWith(t, false);
+         },
+         [&](T& t) {
+             EXPECT_FALSE(panelShown(t, "LevelEndPanel"));
+             EXPECT_EQ(t.CountTraced("clock", "\"event\":\"revived\""), 1u) << "a watched video gives time back";
+         }},
+        {"MoreTimeWatch",
+         [](T& t) {
+             t.engine.CreateObject("Ads")->AddComponent<WatchedAds>();
+             t.M().PlaceGetMoreTimeOffer();
+             t.StepSeconds(0.5f);
+         },
+         [&](T& t) {
+             EXPECT_EQ(t.CountTraced("clock", "\"event\":\"revived\""), 1u);
+             EXPECT_FALSE(t.M().GetMoreTimeDlgTween->forward()) << "the offer slides away";
+         }},
+        {"MoreTimeNo",
+         [](T& t) {
+             t.M().PlaceGetMoreTimeOffer();
+             t.StepSeconds(0.5f);
+         },
+         [&](T& t) {
+             EXPECT_FALSE(t.M().GetMoreTimeDlgTween->forward());
+             EXPECT_EQ(t.CountTraced("clock", "\"event\":\"revived\""), 0u);
+         }},
+        {"VidNotOk", [](T& t) { t.M().showVidNotPanel(); },
+         [&](T& t) { EXPECT_FALSE(panelShown(t, "VideoNotAvailablePanel")); }},
+        // The card opens over the finished level's results.
+        {"RateYes",
+         [&](T& t) {
+             resultsWith(t, true);
+             t.M().RateUs();
+         },
+         [&](T& t) {
+             EXPECT_FALSE(panelShown(t, "RateUsPanel"));
+             bool opened = false;
+             for (const std::string& l : t.logLines()) opened = opened || l.find("open URL") != std::string::npos;
+             EXPECT_TRUE(opened) << "the store page is opened";
+         }},
+        {"RateLater",
+         [&](T& t) {
+             resultsWith(t, true);
+             t.M().RateUs();
+         },
+         [&](T& t) { EXPECT_FALSE(panelShown(t, "RateUsPanel")); }},
+        {"EndHome", [&](T& t) { resultsWith(t, true); }, [&](T& t) { EXPECT_TRUE(loaded(t, "MainMenu")); }},
+        {"EndRestart", [&](T& t) { resultsWith(t, true); }, [&](T& t) { EXPECT_TRUE(loaded(t, "GamePlay")); }},
+        {"NextLevel",
+         [&](T& t) {
+             engine::Prefs::SetInt(salon::PrefKeys::CompletedLevels, 1);
+             resultsWith(t, true);
+             t.M().nextLevelBtn->SetActive(true);
+         },
+         [&](T& t) {
+             EXPECT_EQ(salon::Global::Level, 2);
+             EXPECT_TRUE(loaded(t, "LevelSelection"));
+         }},
+        {"TaskStyleCard", nullptr,
+         [&](T& t) {
+             engine::GameObject* card = t.Named("TaskStyleCard");
+             t.StepSeconds(0.4f);
+             EXPECT_GT(card->transform().localScale().x, 1.5f) << "the wanted style opens up";
+             t.TapOn(*card);
+             t.StepSeconds(0.4f);
+             EXPECT_NEAR(card->transform().localScale().x, 1.0f, 0.01f) << "and closes again";
+         }},
+        {"PickRight", aimAtApron, [&](T& t) { EXPECT_TRUE(apron(t)->RightGoingToPick); }},
+        {"PickLeft", aimAtApron, [&](T& t) { EXPECT_TRUE(apron(t)->LeftGoingToPick); }},
+        {"ConvertButton",
+         [&](T& t) {
+             ASSERT_TRUE(t.TakeTool(0));
+             const engine::Transform& chair = t.Level()->sittingPositions[0]->transform();
+             t.M().FPSPlayer->transform().SetPosition({chair.position().x, 0, chair.position().z - 0.7f});
+             ASSERT_TRUE(t.StepUntil([&] { return panelShown(t, "ConvertButton"); }, 2.0f));
+         },
+         [&](T& t) { EXPECT_EQ(t.Converter().curControllerMode, salon::ControllerModes::BarberMode); }},
+        {"SwitchHand", inBarberMode,
+         [&](T& t) {
+             EXPECT_FALSE(t.Converter().dummyHandController->RightTarget);
+             EXPECT_TRUE(t.Converter().dummyHandController->LeftTarget) << "the tool moves to the left hand";
+         }},
+        {"ExitBarber", inBarberMode,
+         [&](T& t) { EXPECT_EQ(t.Converter().curControllerMode, salon::ControllerModes::HandsControlMode); }},
+        {"SideRight", inBarberMode, [&](T& t) { EXPECT_EQ(t.M().side, 1); }},
+        {"SideLeft", inBarberMode, [&](T& t) { EXPECT_EQ(t.M().side, 3); }},
+    };
+
+    // The menus load in their place in the build order, before the salon.
+    engine.scenes().Register("MainMenu", [](engine::Engine&) {});
+    engine.scenes().Register("LevelSelection", [](engine::Engine&) {});
+    setenv("SALON_NO_OPEN_URL", "1", 1);
+    std::vector<std::string> covered;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        covered.push_back(c.button);
+        StartPlaying();  // taps TapToStart
+        if (c.prepare) c.prepare(*this);
+        if (::testing::Test::HasFatalFailure()) return;
+        // Only what the press does counts.
+        engine::Trace::ClearCaptured();
+        if (std::string(c.button) != "TapToStart") {
+            engine::GameObject* b = Named(c.button);
+            ASSERT_NE(b, nullptr);
+            ASSERT_TRUE(b->activeInHierarchy()) << "the button is on screen";
+            TapOn(*b);
+        }
+        c.check(*this);
+    }
+    // Every button of the scene has its case.
+    StartPlaying();
     for (const auto& o : engine.objects())
-        for (engine::Button* b : o->GetComponents<engine::Button>()) buttons.push_back(b);
-    ASSERT_GT(buttons.size(), 20u);
-    for (engine::Button* b : buttons) EXPECT_GT(b->onClick.count(), 0u) << b->gameObject().name();
+        if (o->GetComponent<engine::Button>())
+            EXPECT_NE(std::find(covered.begin(), covered.end(), o->name()), covered.end())
+                << o->name() << " has no case";
 }
 
 TEST_F(GamePlaySceneTest, TheDialogueBarShowsOnlyWhileALineIsOnIt) {
@@ -280,9 +538,8 @@ TEST_P(GamePlayLayoutTest, WalkingControlsAreOnScreenAndApart) {
     const auto [w, h] = GetParam();
     Load(w, h);
     const char* names[] = {ControlNames::Joystick,        ControlNames::PickRight,     ControlNames::PickLeft,
-                           ControlNames::SwitchHand,      ControlNames::PauseButton,   ControlNames::VolumeButton,
-                           ControlNames::ObjectiveButton, ControlNames::TaskStyleCard, ControlNames::TimerClock,
-                           ControlNames::ProgressFrame};
+                           ControlNames::PauseButton,     ControlNames::VolumeButton,  ControlNames::ObjectiveButton,
+                           ControlNames::TaskStyleCard,   ControlNames::TimerClock,    ControlNames::ProgressFrame};
     std::vector<engine::Rect> rects;
     for (const char* n : names) {
         // The pick buttons wait hidden until a pointer aims at something.

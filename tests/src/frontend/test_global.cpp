@@ -1,5 +1,6 @@
 // The run-wide record, its refresh from stored preferences, and the shared
 // sound switch.
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "src/frontend/Global.h"
 #include "src/frontend/PrefKeys.h"
@@ -64,7 +65,7 @@ TEST_F(GlobalTest, VolumeToggleFlipsAndAbsentCountsAsMuted) {
     }
 }
 
-TEST_F(GlobalTest, MutingTouchesOnlySourcesActiveAtThatMoment) {
+TEST_F(GlobalTest, MutingSilencesEverySourceAndThoseThatComeLater) {
     engine::AudioSource *active = nullptr, *hidden = nullptr;
     e.Build([&] {
         active = e.CreateObject("speaker")->AddComponent<engine::AudioSource>();
@@ -74,17 +75,19 @@ TEST_F(GlobalTest, MutingTouchesOnlySourcesActiveAtThatMoment) {
     });
     Global::SoundOff();
     EXPECT_TRUE(active->mute);
-    EXPECT_FALSE(hidden->mute);
+    EXPECT_TRUE(hidden->mute) << "a source switched on later must not sound in a muted game";
+    EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
 
-    // A source that appears afterwards (a customer spawned later) plays.
+    // A source that appears afterwards (a customer spawned later) is heard
+    // only once the sound is back on.
     engine::AudioSource* late = e.CreateObject("late")->AddComponent<engine::AudioSource>();
-    EXPECT_FALSE(late->mute);
-    Global::SoundOff();
-    EXPECT_TRUE(late->mute);
+    EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
 
     Global::SoundOn();
     EXPECT_FALSE(active->mute);
+    EXPECT_FALSE(hidden->mute);
     EXPECT_FALSE(late->mute);
+    EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
 }
 
 }  // namespace

@@ -1,0 +1,183 @@
+#pragma once
+// The real "GamePlay" scene, stepped in process and played through input
+// the way a player gives it: taps on the screen where the controls sit,
+// drags on the look pad, fingers on the tools in barber mode. Where a test
+// needs the player somewhere, it puts the walker there, as a player who
+// walked would stand.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "content/Content.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "src/frontend/Global.h"
+#include "src/gameplay/ControllerConversionTrigger.h"
+#include "src/gameplay/ControllerConverter.h"
+#include "src/gameplay/LevelManager.h"
+#include "src/gameplay/Manager.h"
+#include "src/gameplay/TimerClock.h"
+#include "src/hair/Instrument.h"
+#include "src/interaction/ChefController.h"
+#include "src/interaction/Pickable.h"
+#include "src/interaction/platform/FirstPersonController.h"
+#include "tests/support/GameFixture.h"
+
+namespace salon::testing {
+
+class GamePlaySceneTest : public GameFixture {
+public:
+    // Open to the tables of cases that drive the scene through a reference.
+    using GameFixture::engine;
+    using GameFixture::logLines;
+    using GameFixture::Step;
+    using GameFixture::StepSeconds;
+    using GameFixture::StepUntil;
+    using GameFixture::Tap;
+    using GameFixture::Traced;
+
+    static constexpr float kLookDegreesPerPixel = 0.15f;  // the look pad's drag to the walker's turn
+    static constexpr float kEyeHeight = 1.6f;
+
+    void Load(int width = 1280, int height = 720, int level = 1) {
+        engine::Screen::SetSize(width, height);
+        Global::ResetForTests();
+        LaunchSettings launch;
+        launch.level = level;
+        RegisterScenes(engine, launch);
+        ASSERT_TRUE(engine.scenes().LoadNow(StartScene(engine)));
+        Step();
+    }
+
+    engine::GameObject* Named(const std::string& name) {
+        for (const auto& o : engine.objects())
+            if (o->name() == name) return o.get();
+        return nullptr;
+    }
+
+    // A tap on the screen where the object sits, as a finger would give it.
+    void TapOn(engine::GameObject& o) { Tap(CentreOf(o)); }
+    engine::Vec2 CentreOf(engine::GameObject& o) {
+        const engine::Rect r = o.GetComponent<engine::RectTransform>()->screenRect();
+        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    }
+
+    // Past the first-time overlay: the level's clock and customers start.
+    void StartPlaying(int level = 1) {
+        Load(1280, 720, level);
+        engine::GameObject* words = Named("TutorialText");
+        ASSERT_NE(words, nullptr);
+        // The overlay comes once per installation; a later start goes straight on.
+        const auto running = [] { return TimerClock::Instance && TimerClock::Instance->remainingTime() > 0; };
+        ASSERT_TRUE(StepUntil([&] { return words->activeInHierarchy() || running(); }, 10.0f));
+        // The screen is still uncovering; a player taps until the game goes.
+        engine::GameObject* overlay = Named("TapToStart");
+        for (int i = 0; i < 60 && overlay->activeSelf(); ++i) TapOn(*overlay);
+        ASSERT_FALSE(overlay->activeSelf());
+        // The screen has uncovered: nothing lies over the controls.
+        ASSERT_TRUE(StepUntil([&] { return !Named("FadeImage"); }, 5.0f));
+        ASSERT_TRUE(StepUntil([] { return TimerClock::Instance && TimerClock::Instance->remainingTime() > 0; }, 5.0f));
+    }
+
+    size_t CountTraced(std::string_view kind, std::string_view fragment) const {
+        size_t n = 0;
+        for (const std::string& l : Traced(kind))
+            if (l.find(fragment) != std::string::npos) ++n;
+        return n;
+    }
+
+    Manager& M() { return *Manager::manager; }
+    LevelManager* Level() { return engine.FindObjectOfType<LevelManager>(); }
+    ControllerConverter& Converter() { return *engine.FindObjectOfType<ControllerConverter>(); }
+
+    // The walker stands at `feet`, turned toward `target`, and a drag on the
+    // look pad tilts the view onto it.
+    void StandAndAim(const engine::Vec3& feet, const engine::Vec3& target) {
+        engine::GameObject& body = *M().FPSPlayer;
+        auto* walker = body.GetComponent<FirstPersonController>();
+        const engine::Vec3 d = target - feet;
+        const float yaw = std::atan2(d.x, d.z) * 57.29578f;
+        body.transform().SetPosition(feet);
+        walker->SetRotation(engine::Quat::Euler(0, yaw, 0));
+        const float horiz = std::sqrt(d.x * d.x + d.z * d.z);
+        const float pitch = std::atan2(feet.y + kEyeHeight - target.y, horiz) * 57.29578f - walker->pitch();
+        const float dy = -pitch / kLookDegreesPerPixel;
+        Drag({900, 420}, {900, 420 + dy}, 20, 1);
+        Step(2);
+    }
+
+    // Takes a thing with the right hand: stands beside it, aims and taps
+    // the pick button; true once the hand holds it.
+    bool Take(Pickable& thing, const engine::Vec3& from) {
+        StandAndAim(from, thing.transform().position());
+        engine::GameObject* pick = Named("PickRight");
+        if (!StepUntil([&] { return pick->activeInHierarchy(); }, 2.0f)) return false;
+        TapOn(*pick);
+        return StepUntil([&] { return thing.Picked && M().chefController->rightHandOccupied; }, 5.0f);
+    }
+
+    // Takes tool `k` of the trolley (scissors, razor, trimmer, brush).
+    bool TakeTool(int k) {
+        auto* tool = M().tools[static_cast<size_t>(k)]->GetComponent<Pickable>();
+        const engine::Vec3 at = tool->transform().position();
+        return Take(*tool, {at.x + 0.7f, 0, at.z});
+    }
+
+    // Walks into the first chair's volume with what the hands hold and taps
+    // Start Cutting; true once in barber mode.
+    bool SitDownToCut() {
+        LevelManager* lm = Level();
+        if (!lm || lm->sittingPositions.empty()) return false;
+        const engine::Transform& chair = lm->sittingPositions[0]->transform();
+        M().FPSPlayer->transform().SetPosition({chair.position().x, 0, chair.position().z - 0.7f});
+        engine::GameObject* convert = Named("ConvertButton");
+        if (!StepUntil([&] { return convert->activeInHierarchy(); }, 2.0f)) return false;
+        TapOn(*convert);
+        return StepUntil([&] { return Converter().curControllerMode == ControllerModes::BarberMode; }, 2.0f) &&
+               (StepSeconds(0.5f), true);
+    }
+
+    // The head of the customer in the chair being worked at, on the screen,
+    // and how tall it looks there.
+    engine::Vec2 HeadOnScreen(float* radius = nullptr) {
+        const engine::Vec3 head = Converter().target->position();
+        const engine::Vec2 c = OnScreen(head);
+        if (radius) *radius = std::fabs(OnScreen(head + engine::Camera::main()->transform().up() * 0.11f).y - c.y);
+        return c;
+    }
+
+    // Where a world point is on the screen, through the camera in use.
+    engine::Vec2 OnScreen(const engine::Vec3& p) {
+        const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(p);
+        return {s.x, s.y};
+    }
+
+    // A finger put on the tool in hand and drawn from `from` to `to` over
+    // `frames`, then lifted.
+    // `each` runs after every frame of the stroke.
+    void Stroke(const engine::Vec2& from, const engine::Vec2& to, int frames, const std::function<void()>& each = {}) {
+        Instrument* tool = Converter().curInstrument.get();
+        const engine::Vec2 grip = OnScreen(tool->transform().position());
+        TouchDown(3, grip);
+        Step();
+        for (int i = 1; i <= 4; ++i) {
+            TouchMove(3, engine::Vec2::Lerp(grip, from, static_cast<float>(i) / 4));
+            Step();
+        }
+        for (int i = 1; i <= frames; ++i) {
+            TouchMove(3, engine::Vec2::Lerp(from, to, static_cast<float>(i) / frames));
+            Step();
+            if (each) each();
+        }
+        TouchUp(3);
+        Step();
+    }
+};
+
+}  // namespace salon::testing
