@@ -216,8 +216,8 @@ void BuildHud(Engine& e, Transform* root, GameScreen& s) {
     // Top left: pause, sound, and the requested style with the chair and clock icons.
     s.pause = RoundButton(e, ControlNames::PauseButton, root, 76, {24, -24}, kTopLeft, Icon::Pause);
     Image* volumeIcon = nullptr;
-    s.volume = RoundButton(e, ControlNames::VolumeButton, root, 76, {112, -24}, kTopLeft, Icon::SoundOn, kGlass,
-                           &volumeIcon);
+    s.volume =
+        RoundButton(e, ControlNames::VolumeButton, root, 76, {112, -24}, kTopLeft, Icon::SoundOn, kGlass, &volumeIcon);
     // The sound button shows its state on its icon; the disc behind it stays.
     s.volume->targetGraphic = engine::Ref<engine::Graphic>(volumeIcon);
     s.objective = RoundButton(e, ControlNames::ObjectiveButton, root, 76, {200, -24}, kTopLeft, Icon::Star);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "content/Content.h"
+#include "content/screen/ControlNames.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -71,13 +72,13 @@ public:
     // Past the first-time overlay: the level's clock and customers start.
     void StartPlaying(int level = 1) {
         Load(1280, 720, level);
-        engine::GameObject* words = Named("TutorialText");
+        engine::GameObject* words = Named(content::ControlNames::TutorialText);
         ASSERT_NE(words, nullptr);
         // The overlay comes once per installation; a later start goes straight on.
         const auto running = [] { return TimerClock::Instance && TimerClock::Instance->remainingTime() > 0; };
         ASSERT_TRUE(StepUntil([&] { return words->activeInHierarchy() || running(); }, 10.0f));
         // The screen is still uncovering; a player taps until the game goes.
-        engine::GameObject* overlay = Named("TapToStart");
+        engine::GameObject* overlay = Named(content::ControlNames::TapToStart);
         for (int i = 0; i < 60 && overlay->activeSelf(); ++i) TapOn(*overlay);
         ASSERT_FALSE(overlay->activeSelf());
         // The screen has uncovered: nothing lies over the controls.
@@ -116,7 +117,7 @@ public:
     // the pick button; true once the hand holds it.
     bool Take(Pickable& thing, const engine::Vec3& from) {
         StandAndAim(from, thing.transform().position());
-        engine::GameObject* pick = Named("PickRight");
+        engine::GameObject* pick = Named(content::ControlNames::PickRight);
         if (!StepUntil([&] { return pick->activeInHierarchy(); }, 2.0f)) return false;
         TapOn(*pick);
         return StepUntil([&] { return thing.Picked && M().chefController->rightHandOccupied; }, 5.0f);
@@ -136,7 +137,7 @@ public:
         if (!lm || lm->sittingPositions.empty()) return false;
         const engine::Transform& chair = lm->sittingPositions[0]->transform();
         M().FPSPlayer->transform().SetPosition({chair.position().x, 0, chair.position().z - 0.7f});
-        engine::GameObject* convert = Named("ConvertButton");
+        engine::GameObject* convert = Named(content::ControlNames::ConvertButton);
         if (!StepUntil([&] { return convert->activeInHierarchy(); }, 2.0f)) return false;
         TapOn(*convert);
         return StepUntil([&] { return Converter().curControllerMode == ControllerModes::BarberMode; }, 2.0f) &&

@@ -537,9 +537,9 @@ class GamePlayLayoutTest : public GamePlaySceneTest, public ::testing::WithParam
 TEST_P(GamePlayLayoutTest, WalkingControlsAreOnScreenAndApart) {
     const auto [w, h] = GetParam();
     Load(w, h);
-    const char* names[] = {ControlNames::Joystick,        ControlNames::PickRight,     ControlNames::PickLeft,
-                           ControlNames::PauseButton,     ControlNames::VolumeButton,  ControlNames::ObjectiveButton,
-                           ControlNames::TaskStyleCard,   ControlNames::TimerClock,    ControlNames::ProgressFrame};
+    const char* names[] = {ControlNames::Joystick,      ControlNames::PickRight,    ControlNames::PickLeft,
+                           ControlNames::PauseButton,   ControlNames::VolumeButton, ControlNames::ObjectiveButton,
+                           ControlNames::TaskStyleCard, ControlNames::TimerClock,   ControlNames::ProgressFrame};
     std::vector<engine::Rect> rects;
     for (const char* n : names) {
         // The pick buttons wait hidden until a pointer aims at something.
