@@ -1,6 +1,7 @@
 // Drawing a head of 20,000 small hair pieces offscreen at 1280x720 on the
 // software renderer: frame rate and draw calls per material and camera, for a
-// still scene, a turning head, and a haircut that hides pieces every frame.
+// still scene, a turning head, and a haircut that hides pieces every frame;
+// and the front end alone, building the frame's records for that head.
 // SALON_BENCH_FRAME=path saves the last frame as PNG for a look.
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -114,6 +116,30 @@ void BM_HairHeadFourMaterials(benchmark::State& state) {
     state.counters["perMaterialCamera"] = st.maxPerMaterialAndCamera();
 }
 BENCHMARK(BM_HairHeadFourMaterials)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The records of one frame, without drawing them: the front end's share of
+// a frame, for a still head and one that turns (every world matrix moves).
+void BM_BuildFrameRecords(benchmark::State& state) {
+    const auto motion = static_cast<Motion>(state.range(0));
+    HeadScene scene(20000, 1);
+    FrameBuilder builder;
+    RenderFrame frame;
+    FrameSettings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    builder.Build(scene.engine, settings, nullptr, frame);
+    for (auto _ : state) {
+        if (motion == Motion::TurningHead) scene.head->transform().Rotate({0, 1.0f, 0});
+        builder.Build(scene.engine, settings, nullptr, frame);
+        benchmark::DoNotOptimize(frame.meshes.data());
+    }
+    state.counters["records"] = static_cast<double>(frame.meshes.size());
+}
+BENCHMARK(BM_BuildFrameRecords)
+    ->Arg(static_cast<int>(Motion::Still))
+    ->Arg(static_cast<int>(Motion::TurningHead))
+    ->ArgName("motion")
+    ->Unit(benchmark::kMicrosecond);
 
 // The first frame of a fresh head: every batch merged from scratch.
 void BM_MergeAllBatches(benchmark::State& state) {
