@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -170,7 +171,7 @@ void AnimationClip::FireEvents(GameObject& root, Component& player, float from, 
         if (events_[i].life && !events_[i].life->alive) continue;
         auto fn = events_[i].callback;
         Ref<GameObject> alive(&root);
-        root.engine().Guard(&player, "animation event", [&] { fn(root); });
+        EngineInternal::Guard(root.engine(), &player, "animation event", [&] { fn(root); });
         if (!alive) return;
     }
 }

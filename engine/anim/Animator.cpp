@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -416,7 +417,7 @@ void Animator::RunIKPass() {
             for (const Ref<Component>& r : targets) {
                 Component* c = r.get();
                 if (!c || !c->isActiveAndEnabled() || c->engineState().destroyPending) continue;
-                engine.Guard(c, "OnAnimatorIK", [c, layer] { c->OnAnimatorIK(layer); });
+                EngineInternal::Guard(engine, c, "OnAnimatorIK", [c, layer] { c->OnAnimatorIK(layer); });
             }
             if (!isActiveAndEnabled()) break;
         }

@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/PlayableDirector.h"
+#include "engine/core/EngineInternal.h"
 
 namespace engine {
 
@@ -39,12 +40,13 @@ void AnimatorSystem::AnimationPass() {
     const float dt = e.deltaTime();
     const float realDt = e.unscaledDeltaTime();
     ForEachLive(directors_, [&](PlayableDirector& d) {
-        e.Guard(&d, "PlayableDirector", [&] { d.Advance(d.unscaledTime ? realDt : dt); });
+        EngineInternal::Guard(e, &d, "PlayableDirector", [&] { d.Advance(d.unscaledTime ? realDt : dt); });
     });
-    ForEachLive(animations_, [&](Animation& a) { e.Guard(&a, "Animation", [&] { a.Advance(dt); }); });
-    ForEachLive(animators_,
-                [&](Animator& a) { e.Guard(&a, "Animator", [&] { a.UpdateStates(a.unscaledTime ? realDt : dt); }); });
-    ForEachLive(animators_, [&](Animator& a) { e.Guard(&a, "Animator IK", [&] { a.RunIKPass(); }); });
+    ForEachLive(animations_, [&](Animation& a) { EngineInternal::Guard(e, &a, "Animation", [&] { a.Advance(dt); }); });
+    ForEachLive(animators_, [&](Animator& a) {
+        EngineInternal::Guard(e, &a, "Animator", [&] { a.UpdateStates(a.unscaledTime ? realDt : dt); });
+    });
+    ForEachLive(animators_, [&](Animator& a) { EngineInternal::Guard(e, &a, "Animator IK", [&] { a.RunIKPass(); }); });
 }
 
 void AnimatorSystem::Shutdown() {

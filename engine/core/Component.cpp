@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/SequenceRunner.h"
@@ -16,7 +16,7 @@ const char* Component::typeName() const { return DemangledName(typeid(*this).nam
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     if (gameObject_ && gameObject_->engine_) {
-        gameObject_->engine_->SetComponentEnabled(*this, enabled);
+        EngineInternal::SetComponentEnabled(*gameObject_->engine_, *this, enabled);
     } else {
         enabled_ = enabled;
     }
@@ -25,20 +25,22 @@ void Component::SetEnabled(bool enabled) {
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
-    return gameObject_->engine().sequences().Start(*this, std::move(sequence));
+    return EngineInternal::sequences(gameObject_->engine()).Start(*this, std::move(sequence));
 }
 void Component::StopSequence(SequenceHandle& handle) {
-    if (handle) gameObject_->engine().sequences().Stop(handle);
+    if (handle) EngineInternal::sequences(gameObject_->engine()).Stop(handle);
     handle = {};
 }
-void Component::StopAllSequences() { gameObject_->engine().sequences().StopAll(*this); }
+void Component::StopAllSequences() { EngineInternal::sequences(gameObject_->engine()).StopAll(*this); }
 
 void Component::Schedule(const MemberKey& key, std::function<void()> fn, float delay, float repeat, const char* name) {
-    gameObject_->engine().scheduler().Schedule(*this, key, std::move(fn), delay, repeat, name);
+    EngineInternal::scheduler(gameObject_->engine()).Schedule(*this, key, std::move(fn), delay, repeat, name);
 }
-void Component::CancelScheduled(const unsigned char* key) { gameObject_->engine().scheduler().Cancel(*this, key); }
+void Component::CancelScheduled(const unsigned char* key) {
+    EngineInternal::scheduler(gameObject_->engine()).Cancel(*this, key);
+}
 bool Component::IsScheduled(const unsigned char* key) const {
-    return gameObject_->engine().scheduler().IsScheduled(*this, key);
+    return EngineInternal::scheduler(gameObject_->engine()).IsScheduled(*this, key);
 }
 
 }  // namespace engine

@@ -202,8 +202,6 @@ void Engine::OnActiveChanged(GameObject& obj) {
     else Deactivate(obj);
 }
 
-void Engine::OnParentChanged(GameObject& obj) { OnActiveChanged(obj); }
-
 void Engine::TakeMovedTransforms(std::vector<MovedTransform>& out) {
     out.clear();
     for (Ref<Transform>& r : movedTransforms_)

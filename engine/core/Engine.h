@@ -1,6 +1,9 @@
 #pragma once
-// The engine: owns the objects of the running scene, steps frames by the
-// frame contract, and hosts the services (physics, drawing, audio, ...).
+// The engine: owns the objects of the running scene and steps frames by the
+// frame contract. It holds the units that do the rest of a frame's work (the
+// scheduled calls, the timed sequences, the scene list and loading) and
+// hosts the services (input, physics, drawing, audio, ...), whose hooks run
+// in the order the services were installed.
 
 #include <functional>
 #include <memory>
@@ -11,7 +14,6 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Sequence.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -132,13 +134,19 @@ public:
         subsystemIndex_[typeid(T)] = s;
     }
 
-    // ----- sequences and scheduled calls (used through Component)
-    Scheduler& scheduler() { return *scheduler_; }
-    SequenceRunner& sequences() { return *sequences_; }
+    // Sequences still running, on every object.
     size_t liveSequenceCount() const;
 
-    // Runs fn as a callback of component c: a missing reference is logged
-    // with the component and callback names and the rest is skipped.
+private:
+    friend class EngineInternal;
+    friend class SceneLoader;
+    friend class Transform;
+    struct DelayedDestroy;
+    enum ListKind { kUpdateList = 0, kFixedList = 1, kLateList = 2, kListCount = 3 };
+
+    void OnComponentAttached(Component& c);
+    void SetComponentEnabled(Component& c, bool enabled);
+    void OnActiveChanged(GameObject& obj);
     template <class F>
     void Guard(Component* c, const char* callback, F&& fn) {
         try {
@@ -148,17 +156,6 @@ public:
         }
     }
     void ReportMissing(const Component* c, const char* callback, const char* what);
-
-    // ----- called by GameObject/Component
-    void OnComponentAttached(Component& c);
-    void SetComponentEnabled(Component& c, bool enabled);
-    void OnActiveChanged(GameObject& obj);
-    void OnParentChanged(GameObject& obj);
-
-private:
-    friend class Transform;
-    struct DelayedDestroy;
-    enum ListKind { kUpdateList = 0, kFixedList = 1, kLateList = 2, kListCount = 3 };
 
     void Activate(GameObject& obj);      // becomes active in hierarchy
     void Deactivate(GameObject& obj);    // stops being active in hierarchy
@@ -175,7 +172,6 @@ private:
     void ProcessDestroys();
     void DestroyNow(GameObject& obj);
     void DestroyComponentNow(Component& c);
-    friend class SceneLoader;
     void UnloadScene();
     void WakeBuilt();
 

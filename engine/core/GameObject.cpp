@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -144,7 +144,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshActiveInHierarchy() {
     if (!engine_) return;
-    engine_->OnActiveChanged(*this);
+    EngineInternal::ActiveChanged(*engine_, *this);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, uint32_t callbacks) {
@@ -152,7 +152,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint32_t callbacks) {
     c->state_.callbacks = callbacks;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    if (engine_) engine_->OnComponentAttached(*raw);
+    if (engine_) EngineInternal::ComponentAttached(*engine_, *raw);
 }
 
 }  // namespace engine

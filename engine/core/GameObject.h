@@ -105,12 +105,10 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Engine& engine() const { return *engine_; }
 
-    // Engine bookkeeping.
-    int sequenceCount = 0;
-    int scheduledCount = 0;
-
 private:
     friend class Engine;
+    friend class Scheduler;
+    friend class SequenceRunner;
     friend class Transform;
     friend class Component;
     void Attach(std::unique_ptr<Component> c, uint32_t callbacks);
@@ -136,6 +134,10 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     size_t engineIndex_ = 0;
+    // Sequences and scheduled calls on this object's components, so that
+    // deactivating or destroying an object without any skips the search.
+    int sequenceCount = 0;
+    int scheduledCount = 0;
 };
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -76,7 +76,7 @@ void Scheduler::RunDue() {
         } else {
             Kill(calls_[i], c->gameObject());
         }
-        engine_.Guard(c, *name ? name : "scheduled call", fn);
+        EngineInternal::Guard(engine_, c, *name ? name : "scheduled call", fn);
     }
     if (dirty_) {
         std::erase_if(calls_, [](const Call& s) { return s.dead; });

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
 #include "engine/core/SequenceState.h"
 
@@ -51,7 +51,7 @@ void SequenceRunner::Resume(SequenceState& s) {
     s.wait = {};
     s.current.resume();
     s.running = false;
-    if (s.failed) engine_.ReportMissing(s.owner.get(), "sequence", s.error.c_str());
+    if (s.failed) EngineInternal::ReportMissing(engine_, s.owner.get(), "sequence", s.error.c_str());
     if (s.failed || s.stopRequested || s.root.done()) {
         Finish(s);
     } else if (s.wait.kind == WaitKind::EndOfFrame) {
@@ -122,7 +122,7 @@ void SequenceRunner::RunDue(bool endOfFrame) {
                             bool v = w.condition ? w.condition() : true;
                             ready = w.kind == WaitKind::Until ? v : !v;
                         } catch (const MissingReference& e) {
-                            engine_.ReportMissing(s->owner.get(), "sequence condition", e.what());
+                            EngineInternal::ReportMissing(engine_, s->owner.get(), "sequence condition", e.what());
                             Stop({s->id});
                             continue;
                         }

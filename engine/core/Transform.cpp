@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -230,7 +230,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     if (watchedBelow_) reparented_ = true;
     Changed();
-    e.OnParentChanged(gameObject());
+    EngineInternal::ActiveChanged(e, gameObject());
 }
 
 int Transform::GetSiblingIndex() const {

@@ -4,23 +4,23 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldInternal.h"
 
 namespace engine {
 
 Collider::~Collider() {
     // Normally OnDisable has taken it out already; a collider that never got
     // there leaves quietly.
-    if (entry_ && world_) world_->Unregister(*this);
+    if (entry_ && world_) PhysicsWorldInternal::Unregister(*world_, *this);
 }
 
 void Collider::OnEnable() {
     world_ = &PhysicsWorld::Of(gameObject().engine());
-    world_->Register(*this);
+    PhysicsWorldInternal::Register(*world_, *this);
 }
 
 void Collider::OnDisable() {
-    if (world_) world_->Unregister(*this);
+    if (world_) PhysicsWorldInternal::Unregister(*world_, *this);
 }
 
 void Collider::SetIsTrigger(bool trigger) {
@@ -39,18 +39,20 @@ void Collider::SetCenter(const Vec3& c) {
 }
 
 void Collider::ShapeChanged() {
-    if (entry_ && world_) world_->ShapeChanged(*this);
+    if (entry_ && world_) PhysicsWorldInternal::ShapeChanged(*world_, *this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return world_ ? world_->BodyOf(*this) : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return world_ ? PhysicsWorldInternal::BodyOf(*world_, *this) : nullptr;
+}
 
 Bounds Collider::bounds() const {
-    if (world_) return world_->ColliderBounds(*this);
+    if (world_) return PhysicsWorldInternal::ColliderBounds(*world_, *this);
     return Bounds{transform().position(), Vec3{}};
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
-    return world_ && world_->RaycastOne(*this, ray, maxDistance, hit);
+    return world_ && PhysicsWorldInternal::RaycastOne(*world_, *this, ray, maxDistance, hit);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineInternal.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/render/Mesh.h"
 
@@ -569,7 +570,7 @@ void PhysicsWorld::Impl::Notify(TriggerKind kind, GameObject* obj, Collider& oth
         if (i >= comps.size()) return;
         Component* c = comps[i].get();
         if (c->engineState().destroyPending || !c->alive()) continue;
-        engine->Guard(c, name, [&] {
+        EngineInternal::Guard(*engine, c, name, [&] {
             switch (kind) {
                 case TriggerKind::Enter:
                     c->OnTriggerEnter(other);

@@ -72,7 +72,12 @@ public:
     void OnSceneUnloading() override;
     void Shutdown() override;
 
-    // Used by the components.
+    struct Impl;
+
+private:
+    // What colliders and bodies tell their world and ask of it, through
+    // PhysicsWorldInternal.
+    friend class PhysicsWorldInternal;
     void Register(Collider& c);
     void Unregister(Collider& c);
     void ShapeChanged(Collider& c);
@@ -89,9 +94,6 @@ public:
     Bounds ColliderBounds(const Collider& c) const;
     bool RaycastOne(const Collider& c, const Ray& ray, float maxDistance, RaycastHit& hit) const;
 
-    struct Impl;
-
-private:
     Engine& engine_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::unique_ptr<Impl> impl_;

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldInternal.h"
 
 namespace engine {
 
@@ -13,20 +13,20 @@ bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 }  // namespace
 
 Rigidbody::~Rigidbody() {
-    if (entry_ && world_) world_->Unregister(*this);
+    if (entry_ && world_) PhysicsWorldInternal::Unregister(*world_, *this);
 }
 
 void Rigidbody::OnEnable() {
     world_ = &PhysicsWorld::Of(gameObject().engine());
-    world_->Register(*this);
+    PhysicsWorldInternal::Register(*world_, *this);
 }
 
 void Rigidbody::OnDisable() {
-    if (world_) world_->Unregister(*this);
+    if (world_) PhysicsWorldInternal::Unregister(*world_, *this);
 }
 
 void Rigidbody::Changed() {
-    if (entry_ && world_) world_->BodyChanged(*this);
+    if (entry_ && world_) PhysicsWorldInternal::BodyChanged(*world_, *this);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -74,9 +74,11 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
     Changed();
 }
 
-Vec3 Rigidbody::velocity() const { return entry_ && world_ ? world_->BodyVelocity(*this) : velocity_; }
+Vec3 Rigidbody::velocity() const {
+    return entry_ && world_ ? PhysicsWorldInternal::BodyVelocity(*world_, *this) : velocity_;
+}
 Vec3 Rigidbody::angularVelocity() const {
-    return entry_ && world_ ? world_->BodyAngularVelocity(*this) : angularVelocity_;
+    return entry_ && world_ ? PhysicsWorldInternal::BodyAngularVelocity(*world_, *this) : angularVelocity_;
 }
 
 void Rigidbody::SetVelocity(const Vec3& v) {
@@ -85,7 +87,7 @@ void Rigidbody::SetVelocity(const Vec3& v) {
         return;
     }
     velocity_ = v;
-    if (entry_ && world_) world_->SetBodyVelocity(*this, v, angularVelocity());
+    if (entry_ && world_) PhysicsWorldInternal::SetBodyVelocity(*world_, *this, v, angularVelocity());
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
@@ -94,7 +96,7 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
         return;
     }
     angularVelocity_ = w;
-    if (entry_ && world_) world_->SetBodyVelocity(*this, velocity(), w);
+    if (entry_ && world_) PhysicsWorldInternal::SetBodyVelocity(*world_, *this, velocity(), w);
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
@@ -102,7 +104,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
         Log::Error("force on '" + name() + "' must be finite");
         return;
     }
-    if (entry_ && world_) world_->AddBodyForce(*this, force, mode, false);
+    if (entry_ && world_) PhysicsWorldInternal::AddBodyForce(*world_, *this, force, mode, false);
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
@@ -110,13 +112,13 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
         Log::Error("torque on '" + name() + "' must be finite");
         return;
     }
-    if (entry_ && world_) world_->AddBodyForce(*this, torque, mode, true);
+    if (entry_ && world_) PhysicsWorldInternal::AddBodyForce(*world_, *this, torque, mode, true);
 }
 
-bool Rigidbody::IsSleeping() const { return entry_ && world_ && world_->BodySleeping(*this); }
+bool Rigidbody::IsSleeping() const { return entry_ && world_ && PhysicsWorldInternal::BodySleeping(*world_, *this); }
 
 void Rigidbody::WakeUp() {
-    if (entry_ && world_) world_->WakeBody(*this);
+    if (entry_ && world_) PhysicsWorldInternal::WakeBody(*world_, *this);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList2D.h"
@@ -155,7 +156,7 @@ void UISystem::BuildDrawList(DrawList2D& out) {
         Graphic* g = it.graphic;
         Color c = g->color * g->tint();
         c.a *= it.alpha;
-        engine_.Guard(g, "Populate", [&] { g->Populate(out, it.frame, c); });
+        EngineInternal::Guard(engine_, g, "Populate", [&] { g->Populate(out, it.frame, c); });
     }
 }
 
@@ -203,7 +204,7 @@ bool UISystem::Click(Button& button) {
         rt->GetWorldCorners(corners);
         e.position = e.pressPosition = (corners[0] + corners[2]) * 0.5f;
     }
-    engine_.Guard(&button, "OnPointerClick", [&] { button.OnPointerClick(e); });
+    EngineInternal::Guard(engine_, &button, "OnPointerClick", [&] { button.OnPointerClick(e); });
     return true;
 }
 
@@ -218,8 +219,8 @@ void UISystem::SetFocus(Selectable* s) {
     Selectable* old = focus_.get();
     if (old == s) return;
     focus_ = s;
-    if (old) engine_.Guard(old, "OnDeselect", [&] { old->OnDeselect(); });
-    if (s && focus_.get() == s) engine_.Guard(s, "OnSelect", [&] { s->OnSelect(); });
+    if (old) EngineInternal::Guard(engine_, old, "OnDeselect", [&] { old->OnDeselect(); });
+    if (s && focus_.get() == s) EngineInternal::Guard(engine_, s, "OnSelect", [&] { s->OnSelect(); });
 }
 
 void UISystem::BeginFrame() {
@@ -247,7 +248,7 @@ void UISystem::BeginFrame() {
             if (target) {
                 e.pressPosition = t.position;
                 target->AddPress(1);
-                engine_.Guard(target, "OnPointerDown", [&] { target->OnPointerDown(e); });
+                EngineInternal::Guard(engine_, target, "OnPointerDown", [&] { target->OnPointerDown(e); });
             }
             continue;
         }
@@ -257,16 +258,16 @@ void UISystem::BeginFrame() {
         e.pressPosition = pit->second.pressPosition;
         if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
             if (pressed && t.phase == TouchPhase::Moved && pressed->IsInteractable())
-                engine_.Guard(pressed, "OnDrag", [&] { pressed->OnDrag(e); });
+                EngineInternal::Guard(engine_, pressed, "OnDrag", [&] { pressed->OnDrag(e); });
             continue;
         }
         // Ended or cancelled: a release on the element pressed clicks it.
         pointers_.erase(pit);
         if (!pressed) continue;
         pressed->AddPress(-1);
-        engine_.Guard(pressed, "OnPointerUp", [&] { pressed->OnPointerUp(e); });
+        EngineInternal::Guard(engine_, pressed, "OnPointerUp", [&] { pressed->OnPointerUp(e); });
         if (t.phase == TouchPhase::Ended && under == pressed && pressed->IsInteractable())
-            engine_.Guard(pressed, "OnPointerClick", [&] { pressed->OnPointerClick(e); });
+            EngineInternal::Guard(engine_, pressed, "OnPointerClick", [&] { pressed->OnPointerClick(e); });
     }
     // Fingers that are gone without an end (an input reset) let go.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
@@ -289,7 +290,8 @@ void UISystem::BeginFrame() {
             bool backspace = Input::GetKeyDown(kKeyBackspace);
             bool submit = Input::GetKeyDown(kKeyReturn);
             if (!typed.empty() || backspace || submit)
-                engine_.Guard(field, "ProcessTyping", [&] { field->ProcessTyping(typed, backspace, submit); });
+                EngineInternal::Guard(engine_, field, "ProcessTyping",
+                                      [&] { field->ProcessTyping(typed, backspace, submit); });
         }
     }
 }
