@@ -8,10 +8,6 @@
 
 #include "app/autoplay/Autoplay.h"
 #include "content/Content.h"
-#include "engine/anim/AnimatorSystem.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/backend/Backend.h"
-#include "engine/backend/SdlMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,10 +16,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
+#include "engine/services/Services.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
-#include "engine/storage/PrefsService.h"
-#include "engine/ui/UISystem.h"
 
 namespace salon {
 
@@ -68,9 +63,8 @@ int RunApp(const Options& opt) {
     int exitCode = 0;
     {
         Engine engine;
-        engine.Add<PrefsService>(engine);
-
-        BackendSettings display;
+        ServiceSettings services;
+        RendererSettings& display = services.display;
         display.headless = opt.headless;
         if (!opt.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
             Log::Warning("salon: no display to open a window on (DISPLAY is not set); running headless");
@@ -78,14 +72,8 @@ int RunApp(const Options& opt) {
         }
         display.noRender = opt.noRender;
         display.acceptInput = opt.replay.empty() && opt.autoplay.empty();
-        Backend& backend = Backend::Create(engine, display);
-        InputSystem::Of(engine);
-        UISystem& ui = UISystem::Of(engine);
-        backend.SetUiBuilder([&ui](DrawList2D& list) { ui.BuildDrawList(list); });
-        AudioSystem& audio = AudioSystem::Of(engine);
-        if (opt.headless || opt.noRender) audio.UseNullMixer();
-        else audio.UseDevice(&SdlMixer::Open);
-        AnimatorSystem::Of(engine);
+        services.silent = opt.headless || opt.noRender;
+        Renderer& renderer = *InstallServices(engine, services).renderer;
 
         LaunchSettings launch;
         launch.level = opt.level;
@@ -152,7 +140,7 @@ int RunApp(const Options& opt) {
         }
         if (autoplay) autoplay->EmitSummary();
 
-        if (!opt.screenshot.empty() && !backend.SaveLastFrame(opt.screenshot)) {
+        if (!opt.screenshot.empty() && !renderer.SaveLastFrame(opt.screenshot)) {
             std::fprintf(stderr, "salon: cannot write the screenshot '%s'\n", opt.screenshot.c_str());
             exitCode = exitCode ? exitCode : 1;
         }

@@ -9,13 +9,11 @@
 
 #include "content/hair/BarberStage.h"
 #include "content/hair/HairStyleGenerator.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/services/Services.h"
 #include "src/hair/HairStyle.h"
 #include "src/hair/Scissor.h"
 
@@ -30,10 +28,10 @@ class Stage {
 public:
     explicit Stage(bool allSidesCuttable) : allSides_(allSidesCuttable) {
         engine::Log::SetEcho(false);
-        engine::Screen::SetSize(800, 600);
-        engine::InputSystem::Of(e_);
-        engine::AudioSystem::Of(e_).UseNullMixer();
-        engine::PhysicsWorld::Of(e_);
+        engine::ServiceSettings services = engine::TestServiceSettings();
+        services.display.width = 800;
+        services.display.height = 600;
+        engine::InstallServices(e_, services);
         stage_ = salon::content::BuildBarberStage(e_);
         salon::content::ShowOnly(stage_, stage_.scissor);
         salon::content::LookAtSide(stage_, 0);

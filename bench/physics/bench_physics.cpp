@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -48,7 +49,7 @@ struct HairScene {
 
     HairScene() {
         Log::SetEcho(false);
-        world = &PhysicsWorld::Of(engine);
+        world = InstallServices(engine, TestServiceSettings()).physics;
         engine.Build([&] {
             head = engine.CreateObject("head");
             head->AddComponent<SphereCollider>()->SetRadius(kHeadRadius);

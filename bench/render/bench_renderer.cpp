@@ -20,6 +20,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -38,11 +39,11 @@ struct HeadScene {
     HeadScene(int count, int materialCount) {
         Log::SetEcho(false);
         Random::Seed(3);
-        RendererSettings rs;
-        rs.width = 1280;
-        rs.height = 720;
-        rs.headless = true;
-        renderer = &Renderer::Create(engine, rs);
+        ServiceSettings services = TestServiceSettings();
+        services.display.width = 1280;
+        services.display.height = 720;
+        services.display.noRender = false;
+        renderer = InstallServices(engine, services).renderer;
         GameObject* cam = engine.CreateObject("Main Camera");
         cam->SetTag("MainCamera");
         cam->transform().SetPosition({0, 0, -2.2f});

@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -32,10 +32,17 @@ void BuildScreen(Engine& e, int n) {
     }
 }
 
+// The engine as a test has it, on an 800 x 600 screen.
+ServiceSettings OnSmallScreen() {
+    ServiceSettings s = TestServiceSettings();
+    s.display.width = 800;
+    s.display.height = 600;
+    return s;
+}
+
 void BM_BuildDrawList(benchmark::State& state) {
-    Screen::SetSize(800, 600);
     Engine e;
-    UISystem& ui = UISystem::Of(e);
+    UISystem& ui = *InstallServices(e, OnSmallScreen()).ui;
     BuildScreen(e, static_cast<int>(state.range(0)));
     DrawList2D dl;
     for (auto _ : state) {
@@ -49,9 +56,8 @@ void BM_BuildDrawList(benchmark::State& state) {
 BENCHMARK(BM_BuildDrawList)->Arg(100)->Arg(400);
 
 void BM_FrameWithTouch(benchmark::State& state) {
-    Screen::SetSize(800, 600);
     Engine e;
-    UISystem::Of(e);
+    InstallServices(e, OnSmallScreen());
     BuildScreen(e, static_cast<int>(state.range(0)));
     InputFrame held;
     held.fingers.push_back({0, {401, 301}});

@@ -559,7 +559,7 @@ SalonRoom BuildSalonRoom(Engine& e, int chairCount) {
     light->type = engine::LightType::Directional;
     light->color = {1.0f, 0.96f, 0.88f, 1};
     light->intensity = 1.0f;
-    engine::RenderWorld::Of(e).ambientLight = {0.52f, 0.50f, 0.50f, 1};
+    if (auto* world = engine::RenderWorld::Of(e)) world->ambientLight = {0.52f, 0.50f, 0.50f, 1};
 
     GameObject* start = e.CreateObject("PlayerStart", root);
     start->transform().SetLocalPosition({0, 0, -2.5f});

@@ -122,7 +122,7 @@ void Animation::Advance(float dt) {
 
 void Animation::Awake() {
     if (clip && !Find(clip->name)) AddClip(clip);
-    AnimatorSystem::Of(gameObject().engine()).Register(*this);
+    if (auto* s = AnimatorSystem::Of(gameObject().engine())) s->Register(*this);
 }
 
 void Animation::OnEnable() {

@@ -428,7 +428,9 @@ void Animator::RunIKPass() {
 
 // ---------------------------------------------------------------- lifecycle
 
-void Animator::Awake() { AnimatorSystem::Of(gameObject().engine()).Register(*this); }
+void Animator::Awake() {
+    if (auto* s = AnimatorSystem::Of(gameObject().engine())) s->Register(*this);
+}
 
 void Animator::OnEnable() {
     if (wasDisabled_ && !states_.empty()) Enter(0, 0.0f);

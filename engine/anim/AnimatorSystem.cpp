@@ -7,11 +7,6 @@
 
 namespace engine {
 
-AnimatorSystem& AnimatorSystem::Of(Engine& engine) {
-    if (AnimatorSystem* s = engine.Get<AnimatorSystem>()) return *s;
-    return *engine.Add<AnimatorSystem>(engine);
-}
-
 Engine& AnimatorSystem::engine() const { return engine_ ? *engine_ : Engine::current(); }
 
 void AnimatorSystem::Register(Animator& a) { animators_.emplace_back(&a); }

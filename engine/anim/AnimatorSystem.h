@@ -19,8 +19,8 @@ public:
     AnimatorSystem() = default;
     explicit AnimatorSystem(Engine& engine) : engine_(&engine) {}
 
-    // The engine's animator system, added on first use.
-    static AnimatorSystem& Of(Engine& engine);
+    // The engine's animator system, or null (logged once) when none is installed.
+    static AnimatorSystem* Of(Engine& engine) { return engine.Service<AnimatorSystem>(); }
 
     void Register(Animator& a);
     void Register(Animation& a);

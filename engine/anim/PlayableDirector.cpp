@@ -182,7 +182,9 @@ void PlayableDirector::Advance(float dt) {
     }
 }
 
-void PlayableDirector::Awake() { AnimatorSystem::Of(gameObject().engine()).Register(*this); }
+void PlayableDirector::Awake() {
+    if (auto* s = AnimatorSystem::Of(gameObject().engine())) s->Register(*this);
+}
 
 void PlayableDirector::OnEnable() {
     if (playOnAwake) Play();

@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-AudioSystem& SystemOf(const AudioSource& s) { return AudioSystem::Of(s.gameObject().engine()); }
+AudioSystem* SystemOf(const AudioSource& s) { return AudioSystem::Of(s.gameObject().engine()); }
 
 AudioSystem* ExistingSystemOf(const AudioSource& s) { return s.gameObject().engine().Get<AudioSystem>(); }
 
@@ -30,9 +30,10 @@ void AudioSource::Play() {
         Log::WarningOnce("AudioSource on '" + name() + "': Play() without a clip");
         return;
     }
-    AudioSystem& sys = SystemOf(*this);
-    if (mainVoice_) sys.StopVoice(mainVoice_);
-    mainVoice_ = sys.Start(*this, clip, 1.0f, false);
+    AudioSystem* sys = SystemOf(*this);
+    if (!sys) return;
+    if (mainVoice_) sys->StopVoice(mainVoice_);
+    mainVoice_ = sys->Start(*this, clip, 1.0f, false);
     TraceSound(*clip, *this, loop);
 }
 
@@ -50,7 +51,9 @@ void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
                          " treated as 0");
         volumeScale = 0.0f;
     }
-    SystemOf(*this).Start(*this, c, volumeScale, true);
+    AudioSystem* sys = SystemOf(*this);
+    if (!sys) return;
+    sys->Start(*this, c, volumeScale, true);
     TraceSound(*c, *this, false);
 }
 

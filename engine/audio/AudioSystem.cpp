@@ -29,11 +29,6 @@ AudioSystem::AudioSystem() = default;
 AudioSystem::AudioSystem(Engine& engine) : engine_(&engine) {}
 AudioSystem::~AudioSystem() = default;
 
-AudioSystem& AudioSystem::Of(Engine& engine) {
-    if (AudioSystem* s = engine.Get<AudioSystem>()) return *s;
-    return *engine.Add<AudioSystem>(engine);
-}
-
 void AudioSystem::HandVoicesTo(Mixer& m) {
     // The voices keep their clocks; the new mixer hears them from here on.
     for (Voice& v : voices_) m.StartVoice(v.id, v.clip, v.time, v.sent);

@@ -24,8 +24,8 @@ public:
     explicit AudioSystem(Engine& engine);
     ~AudioSystem() override;
 
-    // The engine's audio system, added on first use.
-    static AudioSystem& Of(Engine& engine);
+    // The engine's audio system, or null (logged once) when none is installed.
+    static AudioSystem* Of(Engine& engine) { return engine.Service<AudioSystem>(); }
 
     // Opens a sound device; null with the reason in `error` when none opens.
     using DeviceOpener = std::function<std::unique_ptr<Mixer>(std::string& error)>;

@@ -117,19 +117,6 @@ Renderer::Renderer(Engine& engine, const RendererSettings& settings) : impl_(std
 
 Renderer::~Renderer() { impl_->Release(); }
 
-Renderer& Renderer::Create(Engine& engine, const RendererSettings& settings) {
-    if (Renderer* r = engine.Get<Renderer>()) {
-        Log::Warning("renderer: the engine already has one; keeping it");
-        return *r;
-    }
-    return *engine.Add<Renderer>(engine, settings);
-}
-
-Renderer& Renderer::Of(Engine& engine) {
-    if (Renderer* r = engine.Get<Renderer>()) return *r;
-    return Create(engine, {});
-}
-
 bool Renderer::isNull() const { return !impl_->gl; }
 const std::string& Renderer::fallbackReason() const { return impl_->fallback; }
 const RenderStats& Renderer::stats() const { return impl_->stats; }

@@ -5,8 +5,9 @@
 // input service. When no GL context can be made, or drawing is turned off,
 // a null renderer stands in: the game runs the same and nothing is drawn.
 //
-// Add it before the InputSystem: it feeds the input of a frame in its own
-// BeginFrame, which the input service then applies in its BeginFrame.
+// It is installed before the InputSystem (engine/services): it feeds the
+// input of a frame in its own BeginFrame, which the input service then
+// applies in its BeginFrame.
 
 #include <cstdint>
 #include <functional>
@@ -50,10 +51,8 @@ public:
     Renderer(Engine& engine, const RendererSettings& settings);
     ~Renderer() override;
 
-    // Makes the engine's renderer (GL when it can, else null with one log line).
-    static Renderer& Create(Engine& engine, const RendererSettings& settings = {});
-    // The engine's renderer, made with default settings when it has none.
-    static Renderer& Of(Engine& engine);
+    // The engine's renderer, or null (logged once) when none is installed.
+    static Renderer* Of(Engine& engine) { return engine.Service<Renderer>(); }
 
     // True for the stand-in that draws nothing.
     bool isNull() const;

@@ -347,6 +347,18 @@ void Engine::ReportMissing(const Component* c, const char* callback, const char*
     if (n++ == 0) Log::Error(line);
 }
 
+void Engine::ReportMissingService(const std::type_info& type) const {
+    if (std::find(missingServices_.begin(), missingServices_.end(), std::type_index(type)) != missingServices_.end())
+        return;
+    missingServices_.emplace_back(type);
+    Log::Error(std::string("missing service ") + DemangledName(type.name()) +
+               ": it was not installed in this engine; what needs it is skipped");
+}
+
+void Engine::ReportDuplicateService(const std::type_info& type) const {
+    Log::Error(std::string("service ") + DemangledName(type.name()) + " installed twice; the first one is kept");
+}
+
 // ---------------------------------------------------------------- frame
 
 void Engine::SetFixedDeltaTime(float dt) {

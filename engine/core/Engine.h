@@ -116,22 +116,38 @@ public:
     float maximumDeltaTime = 0.3333f;
 
     // ----- services
+    // Services are installed once, in frame order, before the first scene
+    // is built (engine/services installs them for the game and the tests);
+    // nothing makes one on demand.
+    // The installed service of type T, or null when there is none.
     template <class T>
     T* Get() const {
         auto it = subsystemIndex_.find(typeid(T));
         return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // The installed service of type T for a caller that needs it: a missing
+    // one is a fault of the set-up, logged once per type with the service's
+    // name, and gives null.
+    template <class T>
+    T* Service() const {
+        T* s = Get<T>();
+        if (!s) ReportMissingService(typeid(T));
+        return s;
+    }
+    // Installs a service; its hooks run after those of the services
+    // installed before it. A second one of a type is refused with a log
+    // line, and the first is kept.
     template <class T, class... Args>
     T* Add(Args&&... args) {
+        if (T* s = Get<T>()) {
+            ReportDuplicateService(typeid(T));
+            return s;
+        }
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = s.get();
         subsystemIndex_[typeid(T)] = raw;
         subsystems_.push_back(std::move(s));
         return raw;
-    }
-    template <class T>
-    void Set(T* s) {
-        subsystemIndex_[typeid(T)] = s;
     }
 
     // Sequences still running, on every object.
@@ -156,6 +172,8 @@ private:
         }
     }
     void ReportMissing(const Component* c, const char* callback, const char* what);
+    void ReportMissingService(const std::type_info& type) const;
+    void ReportDuplicateService(const std::type_info& type) const;
 
     void Activate(GameObject& obj);      // becomes active in hierarchy
     void Deactivate(GameObject& obj);    // stops being active in hierarchy
@@ -196,6 +214,7 @@ private:
 
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unordered_map<std::type_index, Subsystem*> subsystemIndex_;
+    mutable std::vector<std::type_index> missingServices_;  // reported already
 
     double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0;

@@ -203,11 +203,6 @@ InputSystem::InputSystem(Engine& engine) : engine_(engine) { Input::Reset(); }
 
 InputSystem::~InputSystem() { Input::Reset(); }
 
-InputSystem& InputSystem::Of(Engine& engine) {
-    if (auto* s = engine.Get<InputSystem>()) return *s;
-    return *engine.Add<InputSystem>(engine);
-}
-
 void InputSystem::BeginFrame() {
     Input::ApplyPending(engine_.unscaledDeltaTime());
     if (Input::quitRequested()) engine_.Quit();

@@ -107,13 +107,14 @@ public:
     static void ApplyPending(float unscaledDeltaTime);
 };
 
-// The service that applies fed input at the start of every frame. Add it
-// before the services that read input (the user interface).
+// The service that applies fed input at the start of every frame. It is
+// installed before the services that read input (the user interface).
 class InputSystem : public Subsystem {
 public:
     explicit InputSystem(Engine& engine);
     ~InputSystem() override;
-    static InputSystem& Of(Engine& engine);
+    // The engine's input service, or null (logged once) when none is installed.
+    static InputSystem* Of(Engine& engine) { return engine.Service<InputSystem>(); }
     void BeginFrame() override;
 
 private:

@@ -15,8 +15,8 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    world_ = &PhysicsWorld::Of(gameObject().engine());
-    PhysicsWorldInternal::Register(*world_, *this);
+    world_ = PhysicsWorld::Of(gameObject().engine());
+    if (world_) PhysicsWorldInternal::Register(*world_, *this);
 }
 
 void Collider::OnDisable() {

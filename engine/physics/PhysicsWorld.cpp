@@ -650,11 +650,6 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
-    if (PhysicsWorld* w = engine.Get<PhysicsWorld>()) return *w;
-    return *engine.Add<PhysicsWorld>(engine);
-}
-
 void PhysicsWorld::SetGravity(const Vec3& g) {
     if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z)) {
         Log::Error("gravity must be finite; it stays as it was");

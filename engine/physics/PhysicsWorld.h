@@ -44,8 +44,8 @@ public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
 
-    // The engine's physics world, added on first use.
-    static PhysicsWorld& Of(Engine& engine);
+    // The engine's physics world, or null (logged once) when none is installed.
+    static PhysicsWorld* Of(Engine& engine) { return engine.Service<PhysicsWorld>(); }
 
     Vec3 gravity() const { return gravity_; }
     void SetGravity(const Vec3& g);
@@ -99,11 +99,13 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Ray casts and settings through the running engine's physics world.
+// Ray casts and settings through the running engine's physics world. With
+// no world installed a ray hits nothing and gravity reads as zero.
 struct Physics {
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfiniteDistance,
                         uint32_t layerMask = LayerMask::kEverything, bool hitTriggers = true) {
-        return PhysicsWorld::Of(Engine::current()).Raycast(ray, maxDistance, hit, layerMask, hitTriggers);
+        PhysicsWorld* w = World();
+        return w && w->Raycast(ray, maxDistance, hit, layerMask, hitTriggers);
     }
     static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                         float maxDistance = kInfiniteDistance, uint32_t layerMask = LayerMask::kEverything,
@@ -117,11 +119,22 @@ struct Physics {
     }
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfiniteDistance,
                                               uint32_t layerMask = LayerMask::kEverything, bool hitTriggers = true) {
-        return PhysicsWorld::Of(Engine::current()).RaycastAll(ray, maxDistance, layerMask, hitTriggers);
+        PhysicsWorld* w = World();
+        return w ? w->RaycastAll(ray, maxDistance, layerMask, hitTriggers) : std::vector<RaycastHit>{};
     }
-    static Vec3 gravity() { return PhysicsWorld::Of(Engine::current()).gravity(); }
-    static void SetGravity(const Vec3& g) { PhysicsWorld::Of(Engine::current()).SetGravity(g); }
-    static void SyncTransforms() { PhysicsWorld::Of(Engine::current()).SyncTransforms(); }
+    static Vec3 gravity() {
+        PhysicsWorld* w = World();
+        return w ? w->gravity() : Vec3{};
+    }
+    static void SetGravity(const Vec3& g) {
+        if (PhysicsWorld* w = World()) w->SetGravity(g);
+    }
+    static void SyncTransforms() {
+        if (PhysicsWorld* w = World()) w->SyncTransforms();
+    }
+
+private:
+    static PhysicsWorld* World() { return PhysicsWorld::Of(Engine::current()); }
 };
 
 }  // namespace engine

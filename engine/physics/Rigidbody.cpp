@@ -17,8 +17,8 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    world_ = &PhysicsWorld::Of(gameObject().engine());
-    PhysicsWorldInternal::Register(*world_, *this);
+    world_ = PhysicsWorld::Of(gameObject().engine());
+    if (world_) PhysicsWorldInternal::Register(*world_, *this);
 }
 
 void Rigidbody::OnDisable() {

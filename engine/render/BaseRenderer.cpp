@@ -12,9 +12,10 @@ BaseRenderer::~BaseRenderer() {
 }
 
 void BaseRenderer::OnEnable() {
-    RenderWorld& w = RenderWorld::Of(gameObject().engine());
-    if (drawId_ == 0) drawId_ = w.NextDrawId();
-    w.Add(*this);
+    RenderWorld* w = RenderWorld::Of(gameObject().engine());
+    if (!w) return;
+    if (drawId_ == 0) drawId_ = w->NextDrawId();
+    w->Add(*this);
 }
 
 void BaseRenderer::OnDisable() {

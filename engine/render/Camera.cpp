@@ -14,7 +14,9 @@ Camera::~Camera() {
         if (auto* w = RenderWorld::Find(Engine::current())) w->Remove(*this);
 }
 
-void Camera::OnEnable() { RenderWorld::Of(gameObject().engine()).Add(*this); }
+void Camera::OnEnable() {
+    if (auto* w = RenderWorld::Of(gameObject().engine())) w->Add(*this);
+}
 
 void Camera::OnDisable() {
     if (auto* w = RenderWorld::Find(gameObject().engine())) w->Remove(*this);

@@ -11,7 +11,9 @@ Light::~Light() {
         if (auto* w = RenderWorld::Find(Engine::current())) w->Remove(*this);
 }
 
-void Light::OnEnable() { RenderWorld::Of(gameObject().engine()).Add(*this); }
+void Light::OnEnable() {
+    if (auto* w = RenderWorld::Of(gameObject().engine())) w->Add(*this);
+}
 
 void Light::OnDisable() {
     if (auto* w = RenderWorld::Find(gameObject().engine())) w->Remove(*this);

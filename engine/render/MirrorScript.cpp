@@ -11,7 +11,9 @@ MirrorScript::~MirrorScript() {
         if (auto* w = RenderWorld::Find(Engine::current())) w->Remove(*this);
 }
 
-void MirrorScript::OnEnable() { RenderWorld::Of(gameObject().engine()).Add(*this); }
+void MirrorScript::OnEnable() {
+    if (auto* w = RenderWorld::Of(gameObject().engine())) w->Add(*this);
+}
 
 void MirrorScript::OnDisable() {
     if (auto* w = RenderWorld::Find(gameObject().engine())) w->Remove(*this);

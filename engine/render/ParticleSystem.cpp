@@ -16,7 +16,7 @@ ParticleSystem::~ParticleSystem() {
 }
 
 void ParticleSystem::OnEnable() {
-    RenderWorld::Of(gameObject().engine()).Add(*this);
+    if (auto* w = RenderWorld::Of(gameObject().engine())) w->Add(*this);
     if (playOnAwake) Play();
 }
 

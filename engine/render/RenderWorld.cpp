@@ -42,11 +42,6 @@ void RemoveOrdered(std::vector<T*>& list, T& item) {
 
 }  // namespace
 
-RenderWorld& RenderWorld::Of(Engine& engine) {
-    if (auto* w = engine.Get<RenderWorld>()) return *w;
-    return *engine.Add<RenderWorld>();
-}
-
 void RenderWorld::Add(BaseRenderer& r) { AddTo(renderers_, r); }
 void RenderWorld::Remove(BaseRenderer& r) { RemoveFrom(renderers_, r); }
 void RenderWorld::Add(Camera& c) { AddTo(cameras_, c); }

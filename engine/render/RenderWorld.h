@@ -20,8 +20,8 @@ class MirrorScript;
 
 class RenderWorld : public Subsystem {
 public:
-    // The engine's render world, added on first use.
-    static RenderWorld& Of(Engine& engine);
+    // The engine's render world, or null (logged once) when none is installed.
+    static RenderWorld* Of(Engine& engine) { return engine.Service<RenderWorld>(); }
     // The engine's render world when it has one (never adds).
     static RenderWorld* Find(Engine& engine) { return engine.Get<RenderWorld>(); }
 

@@ -18,7 +18,9 @@ float Canvas::scaleFactor() const {
     return 1.0f;
 }
 
-void Canvas::OnEnable() { UISystem::Of(gameObject().engine()).Register(this); }
+void Canvas::OnEnable() {
+    if (auto* ui = UISystem::Of(gameObject().engine())) ui->Register(this);
+}
 
 void Canvas::OnDisable() {
     if (auto* ui = gameObject().engine().Get<UISystem>()) ui->Unregister(this);

@@ -26,12 +26,6 @@ UISystem::~UISystem() {
     if (g_ui == this) g_ui = nullptr;
 }
 
-UISystem& UISystem::Of(Engine& engine) {
-    if (auto* s = engine.Get<UISystem>()) return *s;
-    InputSystem::Of(engine);  // touches must be applied before they are dispatched
-    return *engine.Add<UISystem>(engine);
-}
-
 UISystem* UISystem::Find() {
     if (!Engine::exists()) return nullptr;
     return Engine::current().Get<UISystem>();

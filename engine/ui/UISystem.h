@@ -25,7 +25,8 @@ class UISystem : public Subsystem {
 public:
     explicit UISystem(Engine& engine);
     ~UISystem() override;
-    static UISystem& Of(Engine& engine);
+    // The engine's interface service, or null (logged once) when none is installed.
+    static UISystem* Of(Engine& engine) { return engine.Service<UISystem>(); }
     // The running engine's UI system, or null.
     static UISystem* Find();
 

@@ -75,9 +75,10 @@ engine::Sequence Instrument::Drag(engine::Touch touch, uint32_t mask) {
             {touch.position.x + off.x, touch.position.y + off.y, transform().localPosition().z + off.z});
         const engine::Vec2 rayAt = touch.position + rayScreenOffset();
         engine::RaycastHit hit;
-        auto& physics = engine::PhysicsWorld::Of(gameObject().engine());
+        auto* physics = engine::PhysicsWorld::Of(gameObject().engine());
         // Hair triggers lie over the head; the tool hugs the head itself.
-        if (physics.Raycast(cam->ScreenPointToRay({rayAt.x, rayAt.y, 0.0f}), rayLength(), hit, mask, false) &&
+        if (physics &&
+            physics->Raycast(cam->ScreenPointToRay({rayAt.x, rayAt.y, 0.0f}), rayLength(), hit, mask, false) &&
             hit.collider && hit.collider->gameObject().CompareTag(InstrumentWorkingTag)) {
             target = hit.point;
             OnSurface(hit);

@@ -28,7 +28,8 @@ void InstrumentController::Update() {
     if (!cam) engine::ThrowMissingReference("Camera (main)");
     const engine::Ray ray = cam->ScreenPointToRay({mainTouch.position.x, mainTouch.position.y, 0.0f});
     info = {};
-    if (!engine::PhysicsWorld::Of(gameObject().engine()).Raycast(ray, 50.0f, info, mask, false)) {
+    auto* physics = engine::PhysicsWorld::Of(gameObject().engine());
+    if (!physics || !physics->Raycast(ray, 50.0f, info, mask, false)) {
         SetCameraEnabled(true);
         SetObjectName("none");
         return;

@@ -54,7 +54,8 @@ bool CrossHair::Cast(const engine::Vec3& screenPoint, float length) {
     engine::Camera* cam = mainCam.get();
     if (!cam) return false;
     ray = cam->ScreenPointToRay(screenPoint);
-    return engine::PhysicsWorld::Of(gameObject().engine()).Raycast(ray, length, hit, HittingMask);
+    auto* physics = engine::PhysicsWorld::Of(gameObject().engine());
+    return physics && physics->Raycast(ray, length, hit, HittingMask);
 }
 
 void CrossHair::FixedUpdate() {

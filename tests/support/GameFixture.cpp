@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/anim/AnimatorSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
+#include "engine/services/Services.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
@@ -17,18 +16,16 @@ using namespace engine;
 
 GameFixture::GameFixture() {
     Log::SetEcho(false);
-    sink_ = Log::AddSink([this](LogLevel, std::string_view m) { log_.emplace_back(m); });
-    Random::Seed(1);
     // Every test starts from an empty store that never touches the disk.
     Prefs::UseMemoryOnly();
     Prefs::DeleteAll();
+    Input::Reset();
+    // What the set-up logs (the renderer saying it draws nothing) is not the test's.
+    services = InstallServices(engine, TestServiceSettings());
+    sink_ = Log::AddSink([this](LogLevel, std::string_view m) { log_.emplace_back(m); });
+    Random::Seed(1);
     Trace::ClearCaptured();
     Trace::SetCapture(true);
-    Input::Reset();
-    InputSystem::Of(engine);
-    UISystem::Of(engine);
-    AudioSystem::Of(engine).UseNullMixer();
-    AnimatorSystem::Of(engine);
 }
 
 GameFixture::~GameFixture() {
@@ -121,7 +118,7 @@ void GameFixture::HoldKey(int key, bool held) {
 
 void GameFixture::Type(std::string_view text) { text_ += text; }
 
-bool GameFixture::Press(Button& button) { return UISystem::Of(engine).Click(button); }
+bool GameFixture::Press(Button& button) { return services.ui->Click(button); }
 
 std::vector<std::string> GameFixture::Traced(std::string_view kind) const {
     std::string needle = "\"kind\":\"" + std::string(kind) + "\"";

@@ -1,7 +1,8 @@
 #pragma once
-// A small world for tests: an engine with the input, interface, audio (null
-// mixer) and animation services, stepped at a fixed frame time, with input
-// injected as a player would give it and the trace captured.
+// A small world for tests: an engine with every service installed as the
+// game installs them (nothing drawn, the null mixer), stepped at a fixed
+// frame time, with input injected as a player would give it and the trace
+// captured.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
+#include "engine/services/Services.h"
 
 namespace engine {
 class Button;
@@ -26,6 +28,7 @@ protected:
     ~GameFixture() override;
 
     engine::Engine engine;
+    engine::Services services;
     float frameTime = 1.0f / 60.0f;
 
     // Steps frames at the fixed frame time, feeding the held input.

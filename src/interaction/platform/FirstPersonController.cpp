@@ -52,12 +52,13 @@ void FirstPersonController::Update() {
 }
 
 Vec3 FirstPersonController::Slide(const Vec3& from, const Vec3& move) const {
-    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(gameObject().engine());
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(gameObject().engine());
+    if (!physics) return from + move;
     const Vec3 probe = from + Vec3::up() * kProbeHeight;
     auto blocked = [&](const Vec3& m, engine::RaycastHit& hit) {
         const float len = m.magnitude();
         if (len < 1e-6f) return false;
-        return physics.Raycast({probe, m / len}, len + radius, hit, collisionMask, false);
+        return physics->Raycast({probe, m / len}, len + radius, hit, collisionMask, false);
     };
     engine::RaycastHit hit;
     if (!blocked(move, hit)) return from + move;
@@ -78,12 +79,13 @@ Vec3 FirstPersonController::Slide(const Vec3& from, const Vec3& move) const {
 Vec3 FirstPersonController::KeepClear(Vec3 at) const {
     // A ray along the move misses a wall met at a glancing angle; feeling
     // around the body in eight directions pushes it back out to its radius.
-    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(gameObject().engine());
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(gameObject().engine());
+    if (!physics) return at;
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * 45.0f * engine::kDeg2Rad;
         const Vec3 dir{std::sin(a), 0.0f, std::cos(a)};
         engine::RaycastHit hit;
-        if (!physics.Raycast({at + Vec3::up() * kProbeHeight, dir}, radius, hit, collisionMask, false)) continue;
+        if (!physics->Raycast({at + Vec3::up() * kProbeHeight, dir}, radius, hit, collisionMask, false)) continue;
         Vec3 n{hit.normal.x, 0.0f, hit.normal.z};
         n = n.normalized();
         const float facing = -Vec3::Dot(dir, n);
@@ -94,12 +96,12 @@ Vec3 FirstPersonController::KeepClear(Vec3 at) const {
 }
 
 void FirstPersonController::KeepOnFloor(float dt) {
-    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(gameObject().engine());
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(gameObject().engine());
     const Vec3 feet = transform().position();
     engine::RaycastHit hit;
     // From a step's height above the feet, straight down.
-    if (!physics.Raycast({feet + Vec3::up() * stepOffset, Vec3::down()}, engine::kInfiniteDistance, hit, collisionMask,
-                         false)) {
+    if (!physics || !physics->Raycast({feet + Vec3::up() * stepOffset, Vec3::down()}, engine::kInfiniteDistance, hit,
+                                      collisionMask, false)) {
         // Nothing below at all: stay at this height rather than fall for ever.
         fallSpeed_ = 0.0f;
         return;

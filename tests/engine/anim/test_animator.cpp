@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 using PT = AnimatorControllerParameterType;
@@ -34,6 +35,7 @@ protected:
         anim->AddParameter("R_BreakEgg", PT::Trigger);
     }
     Engine engine;
+    Services services = InstallServices(engine, TestServiceSettings());
     GameObject* obj = nullptr;
     Animator* anim = nullptr;
 };
@@ -147,6 +149,7 @@ TEST(AnimatorRebind, ReenablingStartsFromDefaultsButSavedValuesComeBack) {
     for (bool keeperFirst : {true, false}) {
         SCOPED_TRACE(keeperFirst);
         Engine e;
+        InstallServices(e, TestServiceSettings());
         GameObject* o = e.CreateObject("Rig");
         KeepParams* keep = keeperFirst ? o->AddComponent<KeepParams>() : nullptr;
         Animator* a = o->AddComponent<Animator>();

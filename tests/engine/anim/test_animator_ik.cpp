@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -53,6 +54,7 @@ protected:
         reach->goalRotation = Quat::Euler(0, 90, 0);
     }
     Engine engine;
+    Services services = InstallServices(engine, TestServiceSettings());
     GameObject* arms = nullptr;
     Animator* anim = nullptr;
     Reach* reach = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Rotator.h"
 #include "engine/core/Engine.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -30,6 +31,7 @@ protected:
         anim->AddClip(clip);
     }
     Engine engine;
+    Services services = InstallServices(engine, TestServiceSettings());
     GameObject *obj = nullptr, *blade = nullptr;
     AnimationClipPtr clip;
     Animation* anim = nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/anim/PlayableDirector.h"
 #include "engine/core/Engine.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -33,6 +34,7 @@ protected:
     float z() const { return actor->transform().position().z; }
 
     Engine engine;
+    Services services = InstallServices(engine, TestServiceSettings());
     GameObject *actor = nullptr, *prop = nullptr;
     AnimationClipPtr walk;
     PlayableDirector* director = nullptr;

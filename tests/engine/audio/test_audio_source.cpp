@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -17,7 +18,6 @@ protected:
     void SetUp() override {
         AudioListener::SetVolume(1.0f);
         AudioListener::SetPause(false);
-        AudioSystem::Of(engine).UseNullMixer();
         obj = engine.CreateObject("Speaker");
         source = obj->AddComponent<AudioSource>();
         source->playOnAwake = false;
@@ -27,9 +27,10 @@ protected:
     void Steps(int n, float dt = 0.25f) {
         for (int i = 0; i < n; ++i) engine.Step(dt);
     }
-    NullMixer& null() { return *AudioSystem::Of(engine).nullMixer(); }
+    NullMixer& null() { return *services.audio->nullMixer(); }
 
     Engine engine;
+    Services services = InstallServices(engine, TestServiceSettings());
     GameObject* obj = nullptr;
     AudioSource* source = nullptr;
 };
@@ -102,9 +103,9 @@ TEST_F(AudioSourceTest, OneShotsLayerOverTheClipAndStopWithIt) {
     source->Play();
     source->PlayOneShot(click);
     source->PlayOneShot(click, 0.5f);
-    EXPECT_EQ(AudioSystem::Of(engine).voiceCount(), 3u);
+    EXPECT_EQ(services.audio->voiceCount(), 3u);
     Steps(2);  // the one-shots end, the clip goes on
-    EXPECT_EQ(AudioSystem::Of(engine).voiceCount(), 1u);
+    EXPECT_EQ(services.audio->voiceCount(), 1u);
     EXPECT_TRUE(source->isPlaying());
 
     source->PlayOneShot(click);
@@ -143,7 +144,7 @@ TEST_F(AudioSourceTest, PlayRestartsAndSourcesFallSilentWhenGone) {
 
     engine.Destroy(obj);
     Steps(2);
-    EXPECT_EQ(AudioSystem::Of(engine).voiceCount(), 0u);
+    EXPECT_EQ(services.audio->voiceCount(), 0u);
     EXPECT_EQ(null().liveVoices(), 0u);
 }
 

@@ -9,9 +9,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/backend/SdlMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -49,13 +49,20 @@ struct LogCapture {
     }
 };
 
+// Everything as a test has it, but with the sound device.
+ServiceSettings WithDevice() {
+    ServiceSettings s = TestServiceSettings();
+    s.silent = false;
+    return s;
+}
+
 }  // namespace
 
 TEST(AudioDevice, NoDeviceFallsBackToSilenceWithOneLogLine) {
     ScopedEnv env("SDL_AUDIODRIVER", "no_such_audio_driver");
     LogCapture log;
     Engine engine;
-    AudioSystem::Of(engine).UseDevice(&SdlMixer::Open);
+    const Services services = InstallServices(engine, WithDevice());
     auto* src = engine.CreateObject("Radio")->AddComponent<AudioSource>();
     src->playOnAwake = false;
     src->clip = AudioClip::Silence("music", 0.5f);
@@ -63,7 +70,7 @@ TEST(AudioDevice, NoDeviceFallsBackToSilenceWithOneLogLine) {
     src->Play();
     src->PlayOneShot(AudioClip::Silence("click", 0.1f));
     for (int i = 0; i < 3; ++i) engine.Step(0.1f);
-    EXPECT_STREQ(AudioSystem::Of(engine).mixerName(), "null");
+    EXPECT_STREQ(services.audio->mixerName(), "null");
     EXPECT_EQ(log.Count("no sound device"), 1);
     // Game logic sees the same clock as with a device.
     EXPECT_TRUE(src->isPlaying());
@@ -74,8 +81,8 @@ TEST(AudioDevice, RealMixerPlaysOnTheAudioThread) {
     ScopedEnv env("SDL_AUDIODRIVER", "dummy");
     AudioListener::SetVolume(1.0f);
     Engine engine;
-    AudioSystem::Of(engine).UseDevice(&SdlMixer::Open);
-    ASSERT_STREQ(AudioSystem::Of(engine).mixerName(), "sdl");
+    const Services services = InstallServices(engine, WithDevice());
+    ASSERT_STREQ(services.audio->mixerName(), "sdl");
     auto* obj = engine.CreateObject("Band");
     auto* src = obj->AddComponent<AudioSource>();
     src->playOnAwake = false;
@@ -92,5 +99,5 @@ TEST(AudioDevice, RealMixerPlaysOnTheAudioThread) {
     // Destroying the source mid-play, and then the engine, leaves nothing behind.
     engine.Destroy(obj);
     engine.Step(0.016f);
-    EXPECT_EQ(AudioSystem::Of(engine).voiceCount(), 0u);
+    EXPECT_EQ(services.audio->voiceCount(), 0u);
 }

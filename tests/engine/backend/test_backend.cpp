@@ -26,6 +26,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/services/Services.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Png.h"
 
@@ -64,11 +65,11 @@ protected:
         dir_ = tmpl;
         ASSERT_TRUE(DataFolder::Init(dir_));
         QualitySettings::SetQualityLevel(QualitySettings::kHigh);
-        RendererSettings rs;
-        rs.width = kW;
-        rs.height = kH;
-        rs.headless = true;
-        renderer = &Renderer::Create(engine, rs);
+        ServiceSettings services = TestServiceSettings();
+        services.display.width = kW;
+        services.display.height = kH;
+        services.display.noRender = false;
+        renderer = InstallServices(engine, services).renderer;
         ASSERT_FALSE(renderer->isNull()) << "no offscreen GL: " << renderer->fallbackReason();
         renderer->buildUi = [this](DrawList2D& list) {
             if (!uiVisible) return;
@@ -370,9 +371,7 @@ TEST(NullRenderer, RunsTheGameAndWritesNothing) {
     int sink = Log::AddSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
     {
         Engine engine;
-        RendererSettings rs;
-        rs.noRender = true;
-        Renderer& r = Renderer::Create(engine, rs);
+        Renderer& r = *InstallServices(engine, TestServiceSettings()).renderer;
         EXPECT_TRUE(r.isNull());
         r.buildUi = [](DrawList2D&) { FAIL() << "nothing is built when nothing draws"; };
         engine.CreateObject("cam")->AddComponent<Camera>();
@@ -382,7 +381,7 @@ TEST(NullRenderer, RunsTheGameAndWritesNothing) {
         }
         EXPECT_FALSE(DataFolder::Exists("Level.png"));
         EXPECT_FALSE(r.SaveLastFrame(std::string(tmpl) + "/x.png"));
-        EXPECT_EQ(&Renderer::Of(engine), &r);
+        EXPECT_EQ(Renderer::Of(engine), &r);
     }
     Log::RemoveSink(sink);
     int fallbackLines = 0, skipLines = 0;

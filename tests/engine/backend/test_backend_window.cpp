@@ -12,6 +12,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/services/Services.h"
 #include "engine/storage/Png.h"
 
 using namespace engine;
@@ -20,10 +21,11 @@ TEST(BackendWindow, OpensDrawsAndCloses) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     for (int run = 0; run < 2; ++run) {  // a second window after the first closed
         Engine engine;
-        RendererSettings rs;
-        rs.width = 256;
-        rs.height = 192;
-        Renderer& r = Renderer::Create(engine, rs);
+        ServiceSettings services;
+        services.display.width = 256;
+        services.display.height = 192;
+        services.silent = true;
+        Renderer& r = *InstallServices(engine, services).renderer;
         ASSERT_FALSE(r.isNull()) << r.fallbackReason();
         GameObject* cam = engine.CreateObject("cam");
         cam->transform().SetPosition({0, 0, -4});

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -258,4 +259,38 @@ TEST_F(CoreTest, ObjectsCreatedDuringUpdateStartNextFrame) {
     EXPECT_EQ(late->updates, 0);
     e.Step(0.01f);
     EXPECT_EQ(late->updates, 1);
+}
+
+// Services are found by type and run their hooks in the order they were
+// installed, which is how the frame order is set; a look-up of one that is
+// not there reports it instead of making one.
+TEST_F(CoreTest, ServicesHookInInstallOrderAndAMissingOneIsReportedOnce) {
+    struct Hooks : Subsystem {
+        std::string id;
+        void BeginFrame() override { Note("BeginFrame"); }
+        void FixedStep(float) override { Note("FixedStep"); }
+        void Tick() override { Note("Tick"); }
+        void Note(const char* what) { g_calls->push_back(id + "." + what); }
+    };
+    struct Input : Hooks {};
+    struct Physics : Hooks {};
+    struct Absent : Subsystem {};
+    salon::testing::LogCapture log;
+    e.Add<Physics>()->id = "physics";
+    e.Add<Input>()->id = "input";
+    EXPECT_EQ(e.Add<Physics>(), e.Get<Physics>()) << "a second one is refused, the first kept";
+    EXPECT_EQ(log.Count("Physics installed twice"), 1) << log.Dump();
+    e.SetFixedDeltaTime(0.02f);
+    e.Step(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"physics.BeginFrame", "input.BeginFrame", "physics.FixedStep",
+                                               "input.FixedStep", "physics.Tick", "input.Tick"}));
+
+    log.Clear();
+    EXPECT_EQ(e.Get<Absent>(), nullptr);
+    EXPECT_EQ(log.count(), 0u) << "a plain look-up asks, it does not report";
+    EXPECT_EQ(e.Service<Absent>(), nullptr);
+    EXPECT_EQ(e.Service<Absent>(), nullptr);
+    ASSERT_EQ(log.count(), 1u) << log.Dump();
+    EXPECT_NE(log.lines()[0].text.find("missing service Absent"), std::string::npos) << log.Dump();
+    EXPECT_EQ(e.Get<Absent>(), nullptr) << "nothing was made behind the caller's back";
 }

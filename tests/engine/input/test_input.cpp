@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/services/Services.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,7 @@ InputFrame Fingers(std::vector<Finger> fingers) {
 
 struct InputFixture : ::testing::Test {
     Engine engine;
-    InputFixture() { InputSystem::Of(engine); }
+    Services services = InstallServices(engine, TestServiceSettings());
     void Frame(const InputFrame& f, float dt = 0.02f) {
         Input::Feed(f);
         engine.Step(dt);

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
+#include "engine/services/Services.h"
 
 namespace engine {
 namespace {
@@ -53,7 +54,7 @@ TEST(InputRecord, ReplayReproducesTheAppliedFrames) {
     std::vector<std::string> seen, applied;
     {
         Engine e;
-        InputSystem::Of(e);
+        InstallServices(e, TestServiceSettings());
         InputRecorder rec;
         ASSERT_TRUE(rec.Open(path));
         auto script = Script();
@@ -68,7 +69,7 @@ TEST(InputRecord, ReplayReproducesTheAppliedFrames) {
     }
     {
         Engine e;
-        InputSystem::Of(e);
+        InstallServices(e, TestServiceSettings());
         InputReplayer rep;
         ASSERT_TRUE(rep.Open(path));
         for (size_t i = 0; i < seen.size(); ++i) {
@@ -122,7 +123,7 @@ TEST(InputRecord, MalformedFilesReportTheLineAndStop) {
         std::vector<std::string> logged;
         int sink = Log::AddSink([&](LogLevel, std::string_view m) { logged.emplace_back(m); });
         Engine e;
-        InputSystem::Of(e);
+        InstallServices(e, TestServiceSettings());
         InputReplayer rep;
         EXPECT_EQ(rep.Open(path), c.opens);
         int frames = 0;

@@ -19,6 +19,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
+#include "engine/services/Services.h"
 
 namespace physics_test {
 
@@ -40,7 +41,7 @@ protected:
     }
     ~PhysicsTest() override { Log::SetEcho(true); }
 
-    PhysicsWorld& world() { return PhysicsWorld::Of(engine); }
+    PhysicsWorld& world() { return *services.physics; }
 
     void Steps(int n) {
         for (int i = 0; i < n; ++i) engine.Step(0.02f);
@@ -66,6 +67,7 @@ protected:
     std::vector<std::string> Take() { return std::exchange(log, {}); }
 
     Engine engine;
+    Services services = InstallServices(engine, TestServiceSettings());
     std::vector<std::string> log;
 };
 

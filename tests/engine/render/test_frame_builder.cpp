@@ -20,6 +20,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/services/Services.h"
 
 namespace {
 // Counts the allocations made while `g_counting` is set (this thread only
@@ -92,6 +93,7 @@ protected:
     }
 
     Engine engine;
+    Services services = InstallServices(engine, TestServiceSettings());
     FrameBuilder builder;
     RenderFrame frame;
     MirrorScript* mirror = nullptr;
@@ -232,7 +234,7 @@ TEST_F(FrameBuilderTest, ParticlesInWorldSpaceAndTheBrightestDirectionalLight) {
     light(LightType::Directional, Color::white(), 0.5f, {90, 0, 0});
     Light* sun = light(LightType::Directional, Color{1, 0.5f, 0, 1}, 2, {30, 0, 0});
     light(LightType::Point, Color::white(), 10, {0, 0, 0});
-    RenderWorld::Of(engine).ambientLight = {0.1f, 0.2f, 0.3f, 1};
+    services.renderWorld->ambientLight = {0.1f, 0.2f, 0.3f, 1};
 
     Build();
     ASSERT_EQ(frame.effects.size(), 1u) << "an effect with no particles is left out";

@@ -17,6 +17,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -45,6 +46,7 @@ protected:
     }
 
     Engine engine;
+    Services services = InstallServices(engine, TestServiceSettings());
 };
 
 // ------------------------------------------------------------------ camera
@@ -328,7 +330,7 @@ TEST_F(RenderModel, RenderWorldListsOnlyActiveEnabledParts) {
     GameObject* go = engine.CreateObject("mirror");
     auto* mr = go->AddComponent<MeshRenderer>();
     auto* mirror = go->AddComponent<MirrorScript>();
-    RenderWorld& w = RenderWorld::Of(engine);
+    RenderWorld& w = *services.renderWorld;
     EXPECT_EQ(w.renderers().size(), 1u);
     EXPECT_EQ(w.mirrors().size(), 1u);
     EXPECT_EQ(mirror->TextureSize, 768);

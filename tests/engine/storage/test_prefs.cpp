@@ -16,7 +16,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
-#include "engine/storage/PrefsService.h"
+#include "engine/services/Services.h"
 #include "tests/engine/storage/storage_test_util.h"
 
 namespace fs = std::filesystem;
@@ -520,7 +520,7 @@ TEST_F(PrefsTest, EngineServiceCommitsOnUnscaledTimeAndClosesAtShutdown) {
     ASSERT_TRUE(Prefs::Open(Db()));
     {
         engine::Engine e;
-        e.Add<engine::PrefsService>(e);
+        engine::InstallServices(e, engine::TestServiceSettings());
         e.SetTimeScale(0.0f);
         Prefs::SetInt("Coin", 10);
         for (int i = 0; i < 30; ++i) e.Step(1.0f / 60.0f);

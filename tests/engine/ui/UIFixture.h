@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -14,11 +15,12 @@
 
 namespace engine {
 
-// An engine with input and UI on an 800 x 600 screen, driven by fed touches.
+// An engine with its services on an 800 x 600 screen, driven by fed touches.
 struct UIFixture : ::testing::Test {
     Engine e;
-    UISystem& ui;
-    UIFixture() : ui((InputSystem::Of(e), UISystem::Of(e))) { Screen::SetSize(800, 600); }
+    Services services = InstallServices(e, TestServiceSettings());
+    UISystem& ui = *services.ui;
+    UIFixture() { Screen::SetSize(800, 600); }
     ~UIFixture() override { Screen::SetSize(1280, 720); }
 
     void Step() { e.Step(1.0f / 60); }

@@ -19,7 +19,6 @@ protected:
     HairStageTest() {
         engine::Screen::SetSize(800, 600);
         Global::ResetForTests();
-        engine::PhysicsWorld::Of(engine);
         stage = content::BuildBarberStage(engine);
     }
     ~HairStageTest() override { Global::ResetForTests(); }

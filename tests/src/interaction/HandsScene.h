@@ -32,7 +32,6 @@ class HandsScene : public GameFixture {
 protected:
     HandsScene() {
         engine::Screen::SetSize(800, 600);
-        engine::PhysicsWorld::Of(engine);
         Tags::Register();
     }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Shared set-up for game tests: a fresh engine with silent audio, stored
-// preferences in memory, the static game record at its start values, and
-// the trace and log captured so tests can read what the player saw.
+// Shared set-up for game tests: a fresh engine with every service installed
+// as the game installs them (by default nothing drawn on an 800 x 600
+// screen, silent audio), stored preferences in memory, the static game
+// record at its start values, and the trace and log captured so tests can
+// read what the player saw.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
+#include "engine/services/Services.h"
 #include "engine/storage/Prefs.h"
 #include "src/frontend/Fade.h"
 #include "src/frontend/Global.h"
@@ -27,8 +29,7 @@ protected:
         engine::Log::SetEcho(false);
         logSink_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { logs.emplace_back(line); });
         engine::Prefs::UseMemoryOnly();
-        engine::Screen::SetSize(800, 600);
-        engine::AudioSystem::Of(e).UseNullMixer();
+        services = engine::InstallServices(e, ServiceSettings());
         Global::ResetForTests();
         Fade::OnFadedIn.RemoveAllListeners();
         Fade::OnFadedOut.RemoveAllListeners();
@@ -65,7 +66,16 @@ protected:
         return std::any_of(logs.begin(), logs.end(), [&](const std::string& l) { return Contains(l, part); });
     }
 
+    // What the test's engine is set up with; a test that draws overrides it.
+    virtual engine::ServiceSettings ServiceSettings() const {
+        engine::ServiceSettings s = engine::TestServiceSettings();
+        s.display.width = 800;
+        s.display.height = 600;
+        return s;
+    }
+
     engine::Engine e;
+    engine::Services services;
     std::vector<std::string> logs;
 
 private:

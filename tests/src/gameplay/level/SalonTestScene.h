@@ -65,8 +65,6 @@ protected:
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
         engine::DataFolder::Init(dataDir.string());
-        AddServices();
-        engine::UISystem::Of(e);
         engine::Random::Seed(7);
     }
     void TearDown() override {
@@ -74,9 +72,6 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
-
-    // Services a test needs ahead of the interface (a renderer).
-    virtual void AddServices() {}
 
     engine::GameObject* Panel(engine::Transform* parent, const std::string& name, bool shown = false) {
         engine::GameObject* p = engine::CreateUIObject(e, name, parent, {200, 60});
@@ -252,7 +247,7 @@ protected:
     void HandIn() {
         const size_t before = TraceOf("results").size();
         m->DoneBtn->SetActive(true);
-        ASSERT_TRUE(engine::UISystem::Of(e).Click(*done));
+        ASSERT_TRUE(services.ui->Click(*done));
         ASSERT_TRUE(RunUntil([&] { return TraceOf("results").size() > before; }, 10.0f));
     }
 

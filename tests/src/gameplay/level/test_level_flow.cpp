@@ -160,7 +160,7 @@ TEST_F(LevelFlow, AHandInWithNobodyWaitingIsIgnored) {
     HandIn();
     ASSERT_TRUE(level->waitingCustomers.empty());
     const size_t results = TraceOf("results").size();
-    ASSERT_TRUE(engine::UISystem::Of(e).Click(*done));
+    ASSERT_TRUE(services.ui->Click(*done));
     Run(5.0f);
     EXPECT_EQ(TraceOf("results").size(), results);
     EXPECT_FALSE(m->Submited);

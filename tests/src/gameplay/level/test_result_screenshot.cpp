@@ -15,20 +15,22 @@ constexpr int kW = 320, kH = 240;
 
 class ResultScreenshotDrawn : public SalonTest {
 protected:
-    void AddServices() override {
-        engine::RendererSettings rs;
-        rs.width = kW;
-        rs.height = kH;
-        rs.headless = true;
-        rs.acceptInput = false;
-        renderer = &engine::Renderer::Create(e, rs);
+    engine::ServiceSettings ServiceSettings() const override {
+        engine::ServiceSettings s = SalonTest::ServiceSettings();
+        s.display.width = kW;
+        s.display.height = kH;
+        s.display.noRender = false;
+        return s;
+    }
+    void SetUp() override {
+        SalonTest::SetUp();
+        renderer = services.renderer;
     }
     engine::Renderer* renderer = nullptr;
 };
 
 TEST_F(ResultScreenshotDrawn, TheHandInCapturesTheSceneWithoutTheInterfaceAndShowsIt) {
     if (renderer->isNull()) GTEST_SKIP() << "no offscreen GL: " << renderer->fallbackReason();
-    renderer->SetUiBuilder([this](engine::DrawList2D& list) { engine::UISystem::Of(e).BuildDrawList(list); });
     Build({.levelNum = 1});
     e.Build([&] {
         engine::GameObject* cam = e.CreateObject("MainCamera");
@@ -86,7 +88,7 @@ TEST_F(ResultScreenshotMissing, ADamagedFileIsNotShownEither) {
     // The capture (none here) would replace the file; a broken one appears
     // after the old one is deleted, as a failed write might leave it.
     m->DoneBtn->SetActive(true);
-    ASSERT_TRUE(engine::UISystem::Of(e).Click(*done));
+    ASSERT_TRUE(services.ui->Click(*done));
     Run(0.2f);
     engine::DataFolder::WriteAllBytes(ResultScreenshot::kFileName, {0x89, 'P', 'N', 'G', 1, 2, 3});
     ASSERT_TRUE(RunUntil([&] { return !TraceOf("results").empty(); }, 10.0f));

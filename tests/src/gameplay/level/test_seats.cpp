@@ -34,8 +34,6 @@ protected:
     void SetUp() override {
         SalonTest::SetUp();
         Tags::Register();
-        engine::InputSystem::Of(e);
-        engine::PhysicsWorld::Of(e);
         Build({.levelNum = 2, .chairs = 2});
         e.Build([&] {
             engine::Transform* h = &hud->transform();
