@@ -28,8 +28,7 @@ Services InstallServices(Engine& engine, const ServiceSettings& settings) {
 
     UISystem* ui = s.ui;
     s.renderer->SetUiBuilder([ui](DrawList2D& list) { ui->BuildDrawList(list); });
-    if (settings.silent) s.audio->UseNullMixer();
-    else s.audio->UseDevice(&SdlMixer::Open);
+    if (!settings.silent) s.audio->UseDevice(&SdlMixer::Open);
     return s;
 }
 

@@ -33,7 +33,9 @@ struct ServiceSettings {
     // The window or offscreen surface; noRender installs the renderer that
     // draws nothing.
     RendererSettings display;
-    // The null mixer instead of the sound device (headless runs, tests).
+    // No sound device: the audio service plays through the null mixer
+    // (headless runs, tests). Otherwise the backend's device is given to it,
+    // to be opened when a sound first needs it.
     bool silent = false;
 };
 

@@ -174,7 +174,7 @@ TEST(AudioDeviceChoice, TheGivenDeviceOpensWhenNeededAndTakesOverPlayingVoices) 
     for (bool givenFirst : {true, false}) {
         SCOPED_TRACE(givenFirst ? "given before any sound" : "given while a sound plays");
         Engine engine;
-        AudioSystem& audio = AudioSystem::Of(engine);
+        AudioSystem& audio = *InstallServices(engine, TestServiceSettings()).audio;
         int opened = 0;
         NullMixer* device = nullptr;
         auto open = [&](std::string&) -> std::unique_ptr<Mixer> {
