@@ -1,6 +1,7 @@
 #pragma once
 // The game's authored content: the scenes in build order.
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -9,10 +10,15 @@ class Engine;
 
 namespace salon {
 
+struct LevelTable;
+
 // What the command line asks of the content.
 struct LaunchSettings {
     int level = 0;         // 0: the stored level
     std::string autoplay;  // empty: a person plays
+    // The level file, read once before the run began, so a bad file stops
+    // the start before anything is written. Empty: each scene reads it.
+    std::shared_ptr<const LevelTable> levels;
 };
 
 // Registers every scene of the game with the engine, in build order.

@@ -588,19 +588,23 @@ std::vector<GameObject*> BuildLevels(Engine& e, const LevelTable* table,
 }
 }  // namespace
 
-void BuildGamePlayScene(Engine& e, const LaunchSettings& /*launch*/) {
+void BuildGamePlayScene(Engine& e, const LaunchSettings& launch) {
     Tags::Register();
     Layers::Register();
     content::RegisterHairTags();
-    // The level numbers come from the designers' file; a bad file stops the
-    // start here with the file, the line and what is wrong.
-    LevelTable table;
-    std::string error;
-    if (!LoadLevelTable(DefaultLevelFile(), table, error)) {
-        engine::Log::Error("salon: cannot start: " + error);
-        e.Quit();
-        return;
+    // The level numbers come from the designers' file, read at the start of
+    // the run; read here when the run did not (tests). A bad file stops the
+    // start with the file, the line and what is wrong.
+    LevelTable loaded;
+    if (!launch.levels) {
+        std::string error;
+        if (!LoadLevelTable(DefaultLevelFile(), loaded, error)) {
+            engine::Log::Error("salon: cannot start: " + error);
+            e.Quit();
+            return;
+        }
     }
+    const LevelTable& table = launch.levels ? *launch.levels : loaded;
     const LevelData* current = table.Find(std::max(1, Global::Level));
     const int chairCount = current ? current->chairs : 1;
 
