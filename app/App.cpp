@@ -5,11 +5,16 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "app/FileClash.h"
 #include "app/autoplay/Autoplay.h"
 #include "content/Content.h"
+#include "content/levels/LevelData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Trace.h"
@@ -24,6 +29,9 @@ namespace salon {
 
 namespace {
 
+// Outside text in a message, quoted and safe to print.
+std::string Quoted(const std::string& text) { return "'" + engine::Printable(text, std::string::npos) + "'"; }
+
 uint64_t ClockSeed() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) & 0x7fffffffffffull;
 }
@@ -35,11 +43,43 @@ int RunApp(const Options& opt) {
 
     const std::string dataDir = opt.dataDir.empty() ? DataFolder::DefaultPath() : opt.dataDir;
     if (dataDir.empty() || !DataFolder::Init(dataDir)) {
-        std::fprintf(stderr, "salon: cannot use the data folder '%s'\n", dataDir.c_str());
+        std::fprintf(stderr, "salon: cannot use the data folder %s\n", Quoted(dataDir).c_str());
+        return 1;
+    }
+
+    // No output may be a file the run reads or keeps, and the inputs are
+    // opened before any output is created: a run that cannot start leaves
+    // every file as it found it.
+    const std::string levelFile = opt.levels.empty() ? DefaultLevelFile() : opt.levels;
+    std::vector<RunFile> inputs = {{opt.levels.empty() ? "the level file" : "--levels", levelFile}};
+    if (!opt.replay.empty()) inputs.push_back({"--replay", opt.replay});
+    std::vector<RunFile> outputs;
+    for (const auto& [option, path] : {std::pair{"--trace", &opt.trace}, std::pair{"--record", &opt.record},
+                                       std::pair{"--screenshot", &opt.screenshot}})
+        if (!path->empty()) outputs.push_back({option, *path});
+    if (const std::string clash = FindFileClash(inputs, outputs, DataFolder::path()); !clash.empty()) {
+        std::fprintf(stderr, "salon: %s\n", clash.c_str());
+        return 2;
+    }
+
+    InputReplayer replayer;
+    if (!opt.replay.empty() && !replayer.Open(opt.replay)) {
+        std::fprintf(stderr, "salon: cannot replay: %s\n", replayer.error().c_str());
+        return 1;
+    }
+    auto levels = std::make_shared<LevelTable>();
+    if (std::string error; !LoadLevelTable(levelFile, *levels, error)) {
+        std::fprintf(stderr, "salon: cannot start: %s\n", error.c_str());
         return 1;
     }
     if (!opt.trace.empty() && !Trace::Open(opt.trace)) {
-        std::fprintf(stderr, "salon: cannot write the trace file '%s'\n", opt.trace.c_str());
+        std::fprintf(stderr, "salon: cannot write the trace file %s\n", Trace::error().c_str());
+        return 1;
+    }
+    InputRecorder recorder;
+    if (!opt.record.empty() && !recorder.Open(opt.record)) {
+        std::fprintf(stderr, "salon: cannot record the input: %s\n", recorder.error().c_str());
+        Trace::Close();
         return 1;
     }
 
@@ -49,16 +89,12 @@ int RunApp(const Options& opt) {
 
     Prefs::Open(DataFolder::Resolve("prefs.db"));
 
-    InputRecorder recorder;
-    InputReplayer replayer;
-    if (!opt.record.empty() && !recorder.Open(opt.record)) {
-        std::fprintf(stderr, "salon: cannot write the input record '%s'\n", opt.record.c_str());
-        return 1;
-    }
-    if (!opt.replay.empty() && !replayer.Open(opt.replay)) {
-        std::fprintf(stderr, "salon: cannot replay '%s': %s\n", opt.replay.c_str(), replayer.error().c_str());
-        return 1;
-    }
+    // Why a run that began could not do all it was asked; the first reason
+    // is the one reported.
+    std::string failure;
+    auto fail = [&failure](std::string why) {
+        if (failure.empty()) failure = std::move(why);
+    };
 
     int exitCode = 0;
     {
@@ -78,13 +114,14 @@ int RunApp(const Options& opt) {
         LaunchSettings launch;
         launch.level = opt.level;
         launch.autoplay = opt.autoplay;
+        launch.levels = levels;
         RegisterScenes(engine, launch);
 
         std::string scene = opt.scene.empty() ? StartScene(engine) : opt.scene;
         const auto loadStart = std::chrono::steady_clock::now();
         bool firstFrame = true;
         if (!opt.scene.empty() && !engine.scenes().Has(opt.scene)) {
-            std::fprintf(stderr, "salon: unknown scene '%s'\n", opt.scene.c_str());
+            std::fprintf(stderr, "salon: unknown scene %s\n", Quoted(opt.scene).c_str());
             exitCode = 2;
         } else if (!scene.empty()) {
             engine.scenes().LoadNow(scene);
@@ -105,7 +142,7 @@ int RunApp(const Options& opt) {
             float dt = opt.fixedDt;
             if (!opt.replay.empty()) {
                 if (!replayer.Next()) {
-                    if (!replayer.error().empty()) Log::Error("salon: replay stopped: " + replayer.error());
+                    if (!replayer.error().empty()) fail("the replay stopped: " + replayer.error());
                     break;
                 }
                 if (dt <= 0) dt = replayer.dt();
@@ -135,20 +172,31 @@ int RunApp(const Options& opt) {
             }
             if (autoplay) autoplay->AfterFrame(dt);
             if (recorder.isOpen()) recorder.Write(Input::applied(), dt);
+            // A trace or a recording that stops half-way is no record of the
+            // run; the run stops with it.
+            if (recorder.failed()) fail("the input recording stopped: " + recorder.error());
+            if (Trace::failed()) fail("the trace stopped: " + Trace::error());
+            if (!failure.empty()) break;
             if (engine.quitRequested() || Input::quitRequested()) break;
             if (autoplay && autoplay->finished()) break;
         }
-        if (autoplay) autoplay->EmitSummary();
-
-        if (!opt.screenshot.empty() && !renderer.SaveLastFrame(opt.screenshot)) {
-            std::fprintf(stderr, "salon: cannot write the screenshot '%s'\n", opt.screenshot.c_str());
-            exitCode = exitCode ? exitCode : 1;
-        }
+        // The recording's last frames and its end line reach the disk here.
+        recorder.Close();
+        if (recorder.failed()) fail("the input recording could not be written: " + recorder.error());
+        if (!opt.screenshot.empty() && exitCode == 0 && !renderer.SaveLastFrame(opt.screenshot))
+            fail("cannot write the screenshot " + Quoted(opt.screenshot));
+        if (Trace::failed()) fail("the trace stopped: " + Trace::error());
+        // Only a run that did all it was asked may claim a result.
+        if (autoplay && exitCode == 0 && failure.empty()) autoplay->EmitSummary();
         engine.Shutdown();
     }
-    recorder.Close();
     Prefs::Close();
     Trace::Close();
+    if (Trace::failed()) fail("the trace could not be written: " + Trace::error());
+    if (!failure.empty()) {
+        std::fprintf(stderr, "salon: %s\n", failure.c_str());
+        return exitCode ? exitCode : 1;
+    }
     return exitCode;
 }
 

@@ -24,7 +24,7 @@ std::string UsageText() {
            "  --data-dir DIR       folder for saved progress and screenshots\n"
            "                       (default: $XDG_DATA_HOME/salon, else ~/.local/share/salon)\n"
            "  --seed N             seed for every random choice (default: from the clock)\n"
-           "  --fixed-dt SECONDS   every frame advances exactly this much time\n"
+           "  --fixed-dt SECONDS   every frame advances exactly this much time (0.0001-1)\n"
            "  --scene NAME         start in this scene\n"
            "  --level N            play level N (1-10)\n"
            "  --quit-after SECONDS quit after this much frame time, paused or not\n"
@@ -32,6 +32,7 @@ std::string UsageText() {
            "  --record FILE        record this run's input\n"
            "  --replay FILE        play recorded input back\n"
            "  --screenshot FILE    write the last drawn frame as PNG at exit\n"
+           "  --levels FILE        read the levels' numbers from FILE instead of the shipped file\n"
            "  --autoplay[=STYLE]   play by itself (good, poor or idle; default good)\n";
 }
 
@@ -111,6 +112,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!next(o.replay) || o.replay.empty()) return fail("--replay needs a file");
         } else if (arg == "--screenshot") {
             if (!next(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
+        } else if (arg == "--levels") {
+            if (!next(o.levels) || o.levels.empty()) return fail("--levels needs a file");
         } else if (arg == "--autoplay") {
             o.autoplay = hasInline ? value : "good";
             if (o.autoplay != "good" && o.autoplay != "poor" && o.autoplay != "idle")

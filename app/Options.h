@@ -22,6 +22,7 @@ struct Options {
     std::string record;
     std::string replay;
     std::string screenshot;
+    std::string levels;    // empty: the level file shipped with the game
     std::string autoplay;  // empty: off
 };
 

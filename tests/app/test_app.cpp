@@ -23,17 +23,26 @@ std::string TempDir() {
 }
 
 // Runs the binary through the shell with output captured; returns the exit code.
-int RunSalon(const std::string& args, std::string* err = nullptr) {
-    std::string errFile = TempDir() + "/stderr";
-    std::string cmd = std::string(SALON_BINARY) + " " + args + " >/dev/null 2>" + errFile;
+int RunSalon(const std::string& args, std::string* err = nullptr, std::string* out = nullptr) {
+    const std::string dir = TempDir(), errFile = dir + "/stderr", outFile = dir + "/stdout";
+    std::string cmd = std::string(SALON_BINARY) + " " + args + " >" + outFile + " 2>" + errFile;
     int status = std::system(cmd.c_str());
-    if (err) {
-        std::ifstream in(errFile);
+    for (auto [text, file] : {std::pair{err, errFile}, std::pair{out, outFile}}) {
+        if (!text) continue;
+        std::ifstream in(file);
         std::stringstream ss;
         ss << in.rdbuf();
-        *err = ss.str();
+        *text = ss.str();
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The last line a run wrote to standard error.
+std::string LastLine(const std::string& text) {
+    const size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    const size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -48,7 +57,7 @@ std::string ReadFile(const std::string& path) {
 TEST(Options, AcceptsEveryOptionInBothSpellings) {
     auto r = ParseOptions({"--headless", "--data-dir", "/tmp/x", "--seed=7", "--fixed-dt", "0.02", "--scene",
                            "GamePlay", "--level=3", "--quit-after", "12.5", "--trace", "t.jsonl", "--record=r.txt",
-                           "--screenshot", "s.png", "--autoplay=idle"});
+                           "--screenshot", "s.png", "--autoplay=idle", "--levels=l.txt"});
     ASSERT_TRUE(r.ok) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -62,6 +71,7 @@ TEST(Options, AcceptsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.record, "r.txt");
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_EQ(o.autoplay, "idle");
+    EXPECT_EQ(o.levels, "l.txt");
     EXPECT_EQ(ParseOptions({"--autoplay"}).options.autoplay, "good");
     EXPECT_TRUE(ParseOptions({"--no-render"}).options.headless);
 }
@@ -78,6 +88,7 @@ TEST(Options, RejectsBadInputWithOneLine) {
         {"--quit-after", "-2"},
         {"--data-dir"},
         {"--trace", ""},
+        {"--levels"},
         {"--headless=yes"},
         {"--autoplay=fast"},
         {"--record", "a", "--replay", "a"},
@@ -195,4 +206,59 @@ TEST(Binary, AStoreThatCannotBeUsedIsToldToThePlayer) {
     const std::string trace = ReadFile(dir + "/t.jsonl");
     EXPECT_NE(trace.find("\"kind\":\"toast\",\"text\":\"Progress cannot be saved right now.\""), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(data + "/prefs.db/inner"));
+}
+
+// A run that could not do what it was asked exits 1 with one line saying
+// why, and claims no result: autoplay writes no summary.
+TEST(Binary, ARunThatFailsSaysWhyAndClaimsNoResult) {
+    namespace fs = std::filesystem;
+    const std::string dir = TempDir(), data = dir + "/data";
+    const std::string shipped = ReadFile(SALON_LEVELS_FILE);
+    std::ofstream(dir + "/bad-levels.txt") << shipped.substr(0, shipped.find("[level 2]")) << "[level 2]\ncustomers = 0\n";
+    std::ofstream(dir + "/cut.txt") << "salon-input 2\n0.02\n0.02\n";
+    std::ofstream(dir + "/bad.txt") << "salon-input 2\n0.02\n0.02 t=0,x\nend 2\n";
+    const std::string common = " --no-render --seed 3 --fixed-dt 0.05 --data-dir " + data;
+    struct Case {
+        const char* name;
+        std::string args;
+        std::string why;  // the last line on standard error begins so
+    } cases[] = {
+        {"a bad level file", "--autoplay --quit-after 5 --levels " + dir + "/bad-levels.txt --trace " + dir + "/t1",
+         "salon: cannot start: " + dir + "/bad-levels.txt:"},
+        {"a replay cut short", "--autoplay --replay " + dir + "/cut.txt",
+         "salon: the replay stopped: " + dir + "/cut.txt:4: the recording is cut short after 2 frames"},
+        {"a replay damaged after its header", "--replay " + dir + "/bad.txt",
+         "salon: the replay stopped: " + dir + "/bad.txt:3: malformed field"},
+        {"a trace the disk refuses", "--autoplay --quit-after 3 --trace /dev/full",
+         "salon: the trace stopped: /dev/full: No space left on device"},
+        {"a recording the disk refuses", "--autoplay --quit-after 3 --record /dev/full",
+         "salon: the input recording "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string err, out;
+        EXPECT_EQ(RunSalon(common + " " + c.args, &err, &out), 1);
+        EXPECT_EQ(LastLine(err).rfind(c.why, 0), 0u) << err;
+        EXPECT_EQ(out.find("\"kind\":\"summary\""), std::string::npos) << out;
+    }
+    EXPECT_FALSE(fs::exists(dir + "/t1")) << "a run that cannot start creates no output";
+}
+
+// An output that is an input or a file of the data folder is refused before
+// anything is written, however the command line spells it.
+TEST(Binary, OutputsThatClashWithInputsAreRefusedUntouched) {
+    const std::string dir = TempDir(), data = dir + "/data";
+    std::string err;
+    const std::string common = " --no-render --seed 3 --fixed-dt 0.05 --quit-after 1 --data-dir " + data;
+    ASSERT_EQ(RunSalon(common + " --record " + dir + "/r.txt", &err), 0) << err;
+    const std::string recording = ReadFile(dir + "/r.txt"), store = ReadFile(data + "/prefs.db");
+    ASSERT_NE(recording.find("end 20"), std::string::npos) << recording;
+    ASSERT_FALSE(store.empty());
+
+    EXPECT_EQ(RunSalon(common + " --replay " + dir + "/r.txt --record " + dir + "/./r.txt", &err), 2);
+    EXPECT_NE(LastLine(err).find("is the file --replay reads"), std::string::npos) << err;
+    EXPECT_EQ(RunSalon(common + " --trace " + data + "/../data/prefs.db", &err), 2);
+    EXPECT_NE(LastLine(err).find("is in the data folder"), std::string::npos) << err;
+    EXPECT_EQ(ReadFile(dir + "/r.txt"), recording);
+    EXPECT_EQ(ReadFile(data + "/prefs.db"), store);
 }
