@@ -126,8 +126,7 @@ bool ParseLevelTable(std::string_view text, std::string_view fileName, LevelTabl
         if (line.front() == '[') {
             if (line.back() != ']') return fail(lineNo, "a section header must end with ']'");
             const std::string head = NormaliseKey(Trim(line.substr(1, line.size() - 2)));
-            if (head.rfind("level ", 0) != 0)
-                return fail(lineNo, "expected a section '[level N]', got " + Shown(line));
+            if (head.rfind("level ", 0) != 0) return fail(lineNo, "expected a section '[level N]', got " + Shown(line));
             int n = 0;
             if (!engine::ParseNumber(Trim(std::string_view(head).substr(6)), n) || n < 1 || n > kLevelCount)
                 return fail(lineNo, "the level number must be a whole number from 1 to " + std::to_string(kLevelCount) +
@@ -145,8 +144,7 @@ bool ParseLevelTable(std::string_view text, std::string_view fileName, LevelTabl
         }
 
         const size_t eq = line.find('=');
-        if (eq == std::string_view::npos)
-            return fail(lineNo, "expected 'key = value', got " + Shown(line));
+        if (eq == std::string_view::npos) return fail(lineNo, "expected 'key = value', got " + Shown(line));
         if (sections.empty()) return fail(lineNo, "a value comes before the first '[level N]' section");
         const std::string key = NormaliseKey(Trim(line.substr(0, eq)));
         const std::string_view value = Trim(line.substr(eq + 1));

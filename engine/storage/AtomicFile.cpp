@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberParse.h"
 
 namespace engine {
 namespace {
@@ -52,8 +53,10 @@ void RemoveStaleTemporaries(const std::string& fullPath) {
         const size_t dash = rest.find('-');
         if (dash == std::string_view::npos || !AllDigits(rest.substr(0, dash)) || !AllDigits(rest.substr(dash + 1)))
             continue;
-        const long long pid = std::stoll(std::string(rest.substr(0, dash)));
-        if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == ::getpid()) continue;
+        long long pid = 0;
+        if (!ParseNumber(rest.substr(0, dash), pid) || pid <= 0 || pid > std::numeric_limits<pid_t>::max() ||
+            pid == ::getpid())
+            continue;
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
         stale.emplace_back(name);
     }

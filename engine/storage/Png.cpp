@@ -35,8 +35,9 @@ constexpr size_t kMaxFileBytes = kMaxPixels * 4 + (size_t{16} << 20);
 // Chunks that describe the image (text, colour profiles, times, physical
 // size, suggested palettes, Exif). The pixels come out the same without
 // them, so they are skipped unread.
-constexpr png_byte kSkippedChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0"
-                                       "sCAL\0sPLT\0sRGB\0sTER\0tEXt\0tIME\0zTXt";
+constexpr png_byte kSkippedChunks[] =
+    "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0"
+    "sCAL\0sPLT\0sRGB\0sTER\0tEXt\0tIME\0zTXt";
 
 // libpng reports errors through a callback that must not return; it jumps
 // back to the setjmp in the function that drives libpng. That function and

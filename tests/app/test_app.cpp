@@ -42,7 +42,8 @@ std::string LastLine(const std::string& text) {
     const size_t end = text.find_last_not_of('\n');
     if (end == std::string::npos) return {};
     const size_t start = text.rfind('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -214,7 +215,8 @@ TEST(Binary, ARunThatFailsSaysWhyAndClaimsNoResult) {
     namespace fs = std::filesystem;
     const std::string dir = TempDir(), data = dir + "/data";
     const std::string shipped = ReadFile(SALON_LEVELS_FILE);
-    std::ofstream(dir + "/bad-levels.txt") << shipped.substr(0, shipped.find("[level 2]")) << "[level 2]\ncustomers = 0\n";
+    std::ofstream(dir + "/bad-levels.txt")
+        << shipped.substr(0, shipped.find("[level 2]")) << "[level 2]\ncustomers = 0\n";
     std::ofstream(dir + "/cut.txt") << "salon-input 2\n0.02\n0.02\n";
     std::ofstream(dir + "/bad.txt") << "salon-input 2\n0.02\n0.02 t=0,x\nend 2\n";
     const std::string common = " --no-render --seed 3 --fixed-dt 0.05 --data-dir " + data;
@@ -231,8 +233,7 @@ TEST(Binary, ARunThatFailsSaysWhyAndClaimsNoResult) {
          "salon: the replay stopped: " + dir + "/bad.txt:3: malformed field"},
         {"a trace the disk refuses", "--autoplay --quit-after 3 --trace /dev/full",
          "salon: the trace stopped: /dev/full: No space left on device"},
-        {"a recording the disk refuses", "--autoplay --quit-after 3 --record /dev/full",
-         "salon: the input recording "},
+        {"a recording the disk refuses", "--autoplay --quit-after 3 --record /dev/full", "salon: the input recording "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,15 +23,14 @@ using engine::Vec3;
 
 struct Box {
     Vec3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-    Vec3 hi{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-            -std::numeric_limits<float>::max()};
+    Vec3 hi{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
     void Add(const Vec3& v) {
         lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
         hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
     }
     bool Holds(const Vec3& v, float tol) const {
-        return v.x >= lo.x - tol && v.y >= lo.y - tol && v.z >= lo.z - tol && v.x <= hi.x + tol &&
-               v.y <= hi.y + tol && v.z <= hi.z + tol;
+        return v.x >= lo.x - tol && v.y >= lo.y - tol && v.z >= lo.z - tol && v.x <= hi.x + tol && v.y <= hi.y + tol &&
+               v.z <= hi.z + tol;
     }
 };
 

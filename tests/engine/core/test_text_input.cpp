@@ -34,7 +34,7 @@ TEST(NumberParse, OneRuleForEveryType) {
         {"nan", false, false, false, false},
         {"inf", false, false, false, false},
         {"-inf", false, false, false, false},
-        {"2147483648", false, true, true, true},            // past int
+        {"2147483648", false, true, true, true},             // past int
         {"18446744073709551616", false, false, true, true},  // past uint64
         {"1e39", false, false, false, true},                 // past float
         {"1e-300", false, false, false, true},               // rounds to 0 as a float
@@ -69,9 +69,9 @@ TEST(Printable, EscapesWhatATerminalWouldObey) {
         {"line\nbreak\ttab", "line\\x0Abreak\\x09tab"},
         {std::string("nul\0x", 5), "nul\\x00x"},
         {"del\x7f", "del\\x7F"},
-        {"c1 \xc2\x9b", "c1 \\xC2\\x9B"},           // the one-byte CSI
-        {"broken \xff\xfe", "broken \\xFF\\xFE"},   // not UTF-8
-        {"cut \xe2\x9c", "cut \\xE2\\x9C"},         // a character cut short
+        {"c1 \xc2\x9b", "c1 \\xC2\\x9B"},          // the one-byte CSI
+        {"broken \xff\xfe", "broken \\xFF\\xFE"},  // not UTF-8
+        {"cut \xe2\x9c", "cut \\xE2\\x9C"},        // a character cut short
         {"overlong \xc0\xaf", "overlong \\xC0\\xAF"},
         {"surrogate \xed\xa0\x80", "surrogate \\xED\\xA0\\x80"},
         {"a\\x41", "a\\x41"},  // already printable: passes unchanged

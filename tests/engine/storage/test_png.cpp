@@ -113,11 +113,9 @@ TEST(Png, FilesThatAreNoImageAreRefusedBeforeTheyAreRead) {
     struct Case {
         std::string path, logged;
     } cases[] = {
-        {huge, "bytes, more than"},
-        {text, "not a PNG file"},
+        {huge, "bytes, more than"},          {text, "not a PNG file"},
         {fifo, "not a regular file"},  // would block a plain open
-        {"/dev/zero", "not a regular file"},
-        {tmp.path(), "it is a folder"},
+        {"/dev/zero", "not a regular file"}, {tmp.path(), "it is a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -302,8 +302,8 @@ TEST_F(PrefsTest, AStoreThatCannotBeUsedNowIsLeftAsItIs) {
         {"no permission to read", [](const std::string& db, const std::string&) { ::chmod(db.c_str(), 0); }, false},
         {"read-only", [](const std::string& db, const std::string&) { ::chmod(db.c_str(), 0444); }, true},
         // A journaled store needs its folder writable even to be read.
-        {"read-only folder",
-         [](const std::string&, const std::string& dir) { ::chmod((dir + "/data").c_str(), 0555); }, false},
+        {"read-only folder", [](const std::string&, const std::string& dir) { ::chmod((dir + "/data").c_str(), 0555); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
