@@ -13,6 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 
+// A target's own mutator calls libFuzzer's; run over files, nothing mutates.
+extern "C" size_t LLVMFuzzerMutate(uint8_t*, size_t size, size_t) { return size; }
+
 namespace {
 
 int RunFile(const std::filesystem::path& path) {

@@ -3,13 +3,38 @@
 // decodes back to itself, and nothing it allocates depends on what a chunk
 // claims (the run's malloc limit catches that).
 
+#include <zlib.h>
+
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/storage/Png.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/MemFile.h"
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+// libpng is not built for coverage, so the fuzzer cannot see past its CRC
+// checks; after each mutation the chunk checksums are made right again, so
+// most mutants reach the chunk and pixel code.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int) {
+    size = LLVMFuzzerMutate(data, size, maxSize);
+    for (size_t at = 8; at + 12 <= size;) {
+        const uint32_t length = (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) |
+                                (uint32_t{data[at + 2]} << 8) | uint32_t{data[at + 3]};
+        if (length > size - at - 12) break;
+        const uint32_t crc = static_cast<uint32_t>(crc32(0, data + at + 4, 4 + length));
+        uint8_t* out = data + at + 8 + length;
+        out[0] = static_cast<uint8_t>(crc >> 24);
+        out[1] = static_cast<uint8_t>(crc >> 16);
+        out[2] = static_cast<uint8_t>(crc >> 8);
+        out[3] = static_cast<uint8_t>(crc);
+        at += 12 + length;
+    }
+    return size;
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetEcho(false);
