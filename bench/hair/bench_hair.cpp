@@ -1,10 +1,14 @@
 // A barber-mode frame with the scissors dragged down through the densest
 // hairstyle: input, the tool's drag, physics with its trigger callbacks, and
 // every slice the blade makes. Nothing is drawn; this is the game's logic
-// and physics on one core.
+// and physics on one core. The style is grown at several strand counts (its
+// own is 8,000) to show how the frame scales, with one side cuttable as in
+// the game or all four, and with the customer's head still or turning and
+// nodding every frame.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "content/hair/BarberStage.h"
@@ -26,7 +30,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class Stage {
 public:
-    explicit Stage(bool allSidesCuttable) : allSides_(allSidesCuttable) {
+    Stage(bool allSidesCuttable, int strands, bool headMoving)
+        : allSides_(allSidesCuttable), strands_(strands), headMoving_(headMoving) {
         engine::Log::SetEcho(false);
         engine::ServiceSettings services = engine::TestServiceSettings();
         services.display.width = 800;
@@ -42,7 +47,9 @@ public:
     void Regrow() {
         if (hair_.root) e_.Destroy(hair_.root);
         auto recipes = salon::content::StandardHairStyles();
-        hair_ = salon::content::BuildHairStyle(e_, stage_.head->transform(), recipes.back(),
+        salon::content::HairStyleRecipe recipe = recipes.back();
+        recipe.strands = strands_;
+        hair_ = salon::content::BuildHairStyle(e_, stage_.head->transform(), recipe,
                                                salon::content::HairMaterials::Default());
         hair_.root->SetActive(true);
         if (allSides_)
@@ -74,7 +81,7 @@ public:
     void CutFrame() {
         finger_.y -= 9.0f;
         Touch(finger_, false);
-        e_.Step(kFrame);
+        Frames(1);
     }
     void EndStroke() {
         Touch(finger_, true);
@@ -106,10 +113,21 @@ private:
         engine::Input::Feed(f);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) e_.Step(kFrame);
+        for (int i = 0; i < n; ++i) {
+            if (headMoving_) {
+                // A customer looking about: a slow turn and a small nod.
+                const float t = kFrame * static_cast<float>(++frame_);
+                stage_.head->transform().SetLocalRotation(
+                    engine::Quat::Euler(6.0f * std::sin(2.3f * t), 15.0f * std::sin(0.8f * t), 0));
+            }
+            e_.Step(kFrame);
+        }
     }
 
     bool allSides_;
+    int strands_;
+    bool headMoving_;
+    long long frame_ = 0;
     engine::Engine e_;
     salon::content::BarberStage stage_;
     salon::content::BuiltHairStyle hair_;
@@ -117,8 +135,8 @@ private:
     int stroke_ = 0;
 };
 
-void RunCutting(benchmark::State& state, bool allSides) {
-    Stage stage(allSides);
+void RunCutting(benchmark::State& state, bool allSides, bool headMoving) {
+    Stage stage(allSides, static_cast<int>(state.range(0)), headMoving);
     const int kCutFrames = 22;
     int frameInStroke = kCutFrames;
     long long frames = 0, cut = 0;
@@ -146,11 +164,32 @@ void RunCutting(benchmark::State& state, bool allSides) {
 }
 
 // The game's layout: one cutting side as separate pieces, the others merged.
-void BM_ScissorFrame_DensestStyle_OneSide(benchmark::State& state) { RunCutting(state, false); }
-// Every side's pieces live at once: all 8000 strands are trigger volumes.
-void BM_ScissorFrame_DensestStyle_AllSides(benchmark::State& state) { RunCutting(state, true); }
+void BM_ScissorFrame_DensestStyle_OneSide(benchmark::State& state) { RunCutting(state, false, false); }
+// Every side's pieces live at once: all the strands are trigger volumes.
+void BM_ScissorFrame_DensestStyle_AllSides(benchmark::State& state) { RunCutting(state, true, false); }
+// The game's layout with the head turning and nodding all the while.
+void BM_ScissorFrame_DensestStyle_OneSide_HeadMoving(benchmark::State& state) { RunCutting(state, false, true); }
 
-BENCHMARK(BM_ScissorFrame_DensestStyle_OneSide)->Unit(benchmark::kMicrosecond)->Iterations(396);
-BENCHMARK(BM_ScissorFrame_DensestStyle_AllSides)->Unit(benchmark::kMicrosecond)->Iterations(396);
+BENCHMARK(BM_ScissorFrame_DensestStyle_OneSide)
+    ->ArgName("strands")
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(396);
+BENCHMARK(BM_ScissorFrame_DensestStyle_AllSides)
+    ->ArgName("strands")
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(396);
+BENCHMARK(BM_ScissorFrame_DensestStyle_OneSide_HeadMoving)
+    ->ArgName("strands")
+    ->Arg(8000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(396);
 
 }  // namespace

@@ -19,6 +19,8 @@ void Transform::InvalidateWorld() {
     // as what was read below it since it last moved.
     if (worldDirty_) return;
     worldDirty_ = true;
+    if (!cleanChild_) return;
+    cleanChild_ = false;
     for (Transform* c : children_) c->InvalidateWorld();
 }
 
@@ -33,19 +35,24 @@ void Transform::Changed(bool record) {
     if (record) Record();
 }
 
-void Transform::Watch() {
+void Transform::Watch(bool carried) {
     ++watchCount_;
-    AddWatched(1);
+    if (carried) ++carriedCount_;
+    AddWatched(1, carried ? 1 : 0);
 }
 
-void Transform::Unwatch() {
-    if (watchCount_ == 0) return;
+void Transform::Unwatch(bool carried) {
+    if (watchCount_ == 0 || (carried && carriedCount_ == 0)) return;
     --watchCount_;
-    AddWatched(-1);
+    if (carried) --carriedCount_;
+    AddWatched(-1, carried ? -1 : 0);
 }
 
-void Transform::AddWatched(int delta) {
-    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += static_cast<uint32_t>(delta);
+void Transform::AddWatched(int delta, int carried) {
+    for (Transform* t = this; t; t = t->parent_) {
+        t->watchedBelow_ += static_cast<uint32_t>(delta);
+        t->carriedBelow_ += static_cast<uint32_t>(carried);
+    }
 }
 
 void Transform::UpdateWorld() const {
@@ -53,6 +60,7 @@ void Transform::UpdateWorld() const {
     ++worldVersion_;
     if (parent_) {
         parent_->UpdateWorld();
+        parent_->cleanChild_ = true;
         worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
         worldScale_ = Vec3::Scale(parent_->worldScale_, localScale_);
         worldPosition_ =
@@ -197,7 +205,8 @@ void Transform::DetachFromParent() {
     Engine& e = gameObject().engine();
     auto& list = parent_ ? parent_->children_ : e.roots_;
     std::erase(list, this);
-    if (parent_ && watchedBelow_) parent_->AddWatched(-static_cast<int>(watchedBelow_));
+    if (parent_ && watchedBelow_)
+        parent_->AddWatched(-static_cast<int>(watchedBelow_), -static_cast<int>(carriedBelow_));
     parent_ = nullptr;
 }
 
@@ -212,7 +221,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Engine& e = gameObject().engine();
     if (parent) {
         parent->children_.push_back(this);
-        if (watchedBelow_) parent->AddWatched(static_cast<int>(watchedBelow_));
+        if (watchedBelow_) parent->AddWatched(static_cast<int>(watchedBelow_), static_cast<int>(carriedBelow_));
     } else {
         e.roots_.push_back(this);
     }

@@ -84,11 +84,20 @@ public:
     // recorded, not the ones below that move with it, so a frame in which
     // nothing moved costs the service nothing and a moved head costs it one
     // entry, however many watched transforms hang below. Watches count.
-    void Watch();
-    void Unwatch();
-    int watchCount() const { return static_cast<int>(watchCount_); }
-    // Watches on this transform and every one below it.
-    uint32_t watchedBelow() const { return watchedBelow_; }
+    //
+    // A watch may be carried: held for something that moves with a transform
+    // above it (a collider in its head's group). Carried watches are recorded
+    // like the others; counting below without them lets the service walking
+    // down from that transform pass by everything that moved with it.
+    void Watch(bool carried = false);
+    void Unwatch(bool carried = false);
+    int watchCount(bool withCarried = true) const {
+        return static_cast<int>(withCarried ? watchCount_ : watchCount_ - carriedCount_);
+    }
+    // Watches on this transform and every one below it, carried ones too or not.
+    uint32_t watchedBelow(bool withCarried = true) const {
+        return withCarried ? watchedBelow_ : watchedBelow_ - carriedBelow_;
+    }
     // Sets the world pose as the watching service itself decided it (a body
     // the physics moved): nothing is recorded for it.
     void SetPositionAndRotationUnrecorded(const Vec3& p, const Quat& r);
@@ -103,7 +112,7 @@ private:
     void Record();
     void UpdateWorld() const;
     void DetachFromParent();
-    void AddWatched(int delta);
+    void AddWatched(int delta, int carried);
 
     Vec3 localPosition_{};
     Quat localRotation_{};
@@ -112,12 +121,17 @@ private:
     std::vector<Transform*> children_;
 
     // A dirty transform has only dirty transforms below it, so marking stops
-    // at the first that already is.
+    // at the first that already is, and goes into the children only when one
+    // of them was worked out since (a head whose hair nobody read is marked
+    // alone).
     mutable bool worldDirty_ = true;
+    mutable bool cleanChild_ = false;
     bool recorded_ = false;    // on the engine's moved list
     bool reparented_ = false;  // since it was taken off the list
     uint32_t watchCount_ = 0;
+    uint32_t carriedCount_ = 0;
     uint32_t watchedBelow_ = 0;
+    uint32_t carriedBelow_ = 0;
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_{1, 1, 1};

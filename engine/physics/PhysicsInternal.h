@@ -2,14 +2,21 @@
 // Private to the physics library: the Bullet side of colliders and bodies.
 //
 // Triggers and ray casts do not go through a Bullet world. Every collider has
-// a box in one of two bounding-volume trees: one for static colliders, one
-// for colliders with a body. Each step only the body colliders are looked up
-// against both trees, so thousands of static trigger volumes cost nothing
-// until a body comes near, and static pairs are never formed. Overlaps of
-// boxes, spheres and capsules are exact tests of our own; meshes use Bullet's
-// collision algorithms. Ray casts walk the trees nearest first: the body
-// tree in Bullet's form, the static colliders in a flat copy of their own
-// (PhysicsRayTree.h).
+// a box in a bounding-volume tree: colliders with a body in one of Bullet's
+// trees, static colliders in the flat tree of their group (PhysicsStaticTree.h).
+// Each step only the body colliders are looked up against the trees, so
+// thousands of static trigger volumes cost nothing until a body comes near,
+// and static pairs are never formed. Overlaps of boxes, spheres and capsules
+// are exact tests of our own; meshes use Bullet's collision algorithms. Ray
+// casts walk the trees nearest first.
+//
+// Static colliders that move together form a group: those below a transform
+// that was moved with many static colliders under it (a customer's head with
+// its hair). A group's tree holds its colliders in the frame of that
+// transform, so when the transform moves again only the group's pose
+// changes; a collider's world pose is worked out from it when a ray or a
+// body reaches the collider. Every other static collider is in the world's
+// group, whose frame is the world's.
 //
 // A Bullet dynamics world holds the dynamic bodies (one shape or compound per
 // body) and copies of the solid static and kinematic colliders they can land
@@ -24,12 +31,13 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsRayTree.h"
+#include "engine/physics/PhysicsStaticTree.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine::detail {
 
 struct BodyEntry;
+struct StaticGroup;
 
 // A triangle mesh collider's triangles: the scaled vertices and the indices
 // of the triangles, read by Bullet through an index array. The shape built
@@ -68,10 +76,11 @@ struct alignas(64) ColliderEntry {
     std::unique_ptr<btCollisionShape> shape;  // null: nothing to collide (empty mesh)
     Collider* owner = nullptr;
     Transform* transform = nullptr;
-    size_t slot = 0;                          // index in Impl::slots
-    size_t meshIndex = SIZE_MAX;              // in Impl::meshEntries
+    size_t slot = 0;                           // index in Impl::slots
+    size_t meshIndex = SIZE_MAX;               // in Impl::meshEntries
     ColliderEntry* nextOnTransform = nullptr;  // the other colliders of the same transform
-    uint64_t placedInSync = 0;                // the Sync that last placed it
+    uint64_t placedInSync = 0;                 // the Sync that last queued it to be placed
+    size_t settleIndex = 0;                    // in Impl::toSettle while queued
     BodyEntry* body = nullptr;
     Role role = Role::Static;
     ColliderShape desc;
@@ -86,10 +95,21 @@ struct alignas(64) ColliderEntry {
     // (PrepareForBullet).
     std::unique_ptr<btCollisionObject> query;
     std::unique_ptr<btCollisionObject> solid;  // static or kinematic copy in the dynamics world
-    btDbvtNode* leaf = nullptr;                // in the static or the body tree
+    btDbvtNode* leaf = nullptr;                // in the body tree
     size_t moverIndex = SIZE_MAX;              // in Impl::movers while in the body tree
     int childIndex = -1;                       // in the body's compound
-    uint32_t rayIndex = UINT32_MAX;            // in the static ray tree's shapes
+
+    // A static collider with a shape is in a group's tree. Its pose in the
+    // group's frame stays while the group moves; its world pose (above) is
+    // from the group's move `stamp`, brought up to date by MakeCurrent.
+    StaticGroup* group = nullptr;
+    uint32_t groupIndex = UINT32_MAX;  // in the group's members
+    uint32_t solidIndex = UINT32_MAX;  // in the group's solids
+    uint32_t treeIndex = UINT32_MAX;   // in the group's tree's shapes
+    uint32_t stamp = 0;
+    bool carried = false;  // its transform's watch is carried by the group's root
+    Vec3 localPosition;
+    Quat localRotation;
 };
 
 // Entries come from chunks so that colliders made together (a hairstyle's
@@ -143,6 +163,23 @@ struct BodyEntry {
 
 struct Slot {
     ColliderEntry* entry;
+};
+
+struct StaticGroup {
+    bool world = false;  // the world's group, which never moves
+    // The transform the group moves with, and the same as a key while it is
+    // one (it may be gone before the group learns of it).
+    Ref<Transform> root;
+    const Transform* key = nullptr;
+    // The root's world pose as of the last sync (identity for the world).
+    Vec3 position;
+    Quat rotation;
+    Quat inverse;
+    Vec3 scale{1, 1, 1};  // the root's lossy scale the members' poses were taken at
+    uint32_t stamp = 0;   // bumped at each move
+    StaticTree tree;
+    std::vector<ColliderEntry*> members;  // the static colliders with a shape
+    std::vector<ColliderEntry*> solids;   // members with a copy in the dynamics world
 };
 
 struct Pair {
@@ -228,6 +265,15 @@ struct PhysicsWorld::Impl {
     void Teleport(detail::BodyEntry& b);
     void Sync();
     void Follow(Transform& moved, bool reparented);
+    void Queue(detail::ColliderEntry& e, bool reparented);
+    void Settle(detail::ColliderEntry& e, bool reparented);
+    void MoveGroup(detail::StaticGroup& g);
+    detail::StaticGroup* GroupFor(const Transform* t) const;
+    detail::StaticGroup* MakeGroup(Transform& root);
+    void Join(detail::ColliderEntry& e);
+    void Leave(detail::ColliderEntry& e);
+    void TakeLocalPose(detail::ColliderEntry& e);
+    void RefreshTrees();
     void RebuildEditedMeshes();
     void Watch(detail::ColliderEntry& e);
     void Unwatch(detail::ColliderEntry& e);
@@ -242,12 +288,12 @@ struct PhysicsWorld::Impl {
 
     Engine* engine = nullptr;
 
-    btDbvt staticTree;
     btDbvt bodyTree;
     std::vector<detail::ColliderEntry*> movers;  // entries in the body tree
     std::vector<const btDbvtNode*> stack;        // scratch for tree walks
     std::vector<std::pair<const btDbvtNode*, float>> rayStack;
-    detail::RayTree rayTree;  // the static colliders, for ray casts
+    // The world's group first; the others are keyed by their root below.
+    std::vector<std::unique_ptr<detail::StaticGroup>> groups;
 
     std::unique_ptr<btDefaultCollisionConfiguration> dynConfig;
     std::unique_ptr<btCollisionDispatcher> dynDispatcher;
@@ -259,11 +305,21 @@ struct PhysicsWorld::Impl {
     std::vector<detail::Slot> slots;
     std::vector<detail::ColliderEntry*> meshEntries;  // watched for mesh edits
     uint64_t meshEditsSeen = 0;                       // Mesh::watchedEdits() when they were last looked at
-    // The colliders on each transform (the first; the rest follow through
-    // nextOnTransform), for following moved transforms.
-    std::unordered_map<const Transform*, detail::ColliderEntry*> onTransform;
+    // What is on each watched transform: its colliders (the first; the rest
+    // follow through nextOnTransform) and the group it is the root of.
+    struct Watched {
+        detail::ColliderEntry* colliders = nullptr;
+        detail::StaticGroup* group = nullptr;
+    };
+    std::unordered_map<const Transform*, Watched> watched;
     std::vector<MovedTransform> moved;  // scratch
-    std::vector<std::pair<Transform*, bool>> followStack;
+    struct FollowItem {
+        Transform* transform;
+        detail::StaticGroup* passed;  // the last group root passed on the way down
+    };
+    std::vector<FollowItem> followStack;
+    std::vector<std::pair<detail::ColliderEntry*, bool>> toSettle;  // colliders to place this sync
+    std::vector<detail::ColliderEntry*> loose;                      // scratch: static ones moved one by one
     uint64_t syncCount = 0;
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies;
     std::vector<detail::BodyEntry*> dirtyBodies;  // compounds to rebuild
@@ -275,12 +331,6 @@ struct PhysicsWorld::Impl {
     std::vector<detail::Pair> merged;  // scratch
     std::vector<detail::TriggerEvent> events;
     uint32_t nextId = 1;
-    // A tree grown one insert at a time is poor for box queries. Each step
-    // after inserts re-seats a few leaves, in proportion to the inserts: a
-    // whole rebuild would stall a frame each time a cut re-registers enough
-    // pieces.
-    size_t insertsSinceOptimize = 0;
-    void OptimizeIfGrown();
     bool muted = false;  // no callbacks while a scene is torn down
 };
 

@@ -246,11 +246,10 @@ bool RayCapsule(const Vec3& o, const Vec3& d, int axis, float hs, float r, float
 }
 
 // The stretch [enter, exit] of the ray within maxDistance that lies in the
-// entry's box; false when there is none.
-bool ClipToBox(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, float maxDistance, float& enter,
-               float& exit) {
+// shape's box; false when there is none.
+bool ClipToBox(const RayShape& s, const Vec3& origin, const Vec3& dir, float maxDistance, float& enter, float& exit) {
     Vec3 lo, hi;
-    RayBoxOf(e, lo, hi);
+    RayBoxOf(*s.entry, s.position, s.rotation, lo, hi);
     enter = 0.0f;
     exit = maxDistance;
     for (int i = 0; i < 3; ++i) {
@@ -276,12 +275,13 @@ bool RayTestShape(const RayShape& s, const Vec3& origin, const Vec3& dir, float 
         // segment kilometres long its convex cast loses the precision to
         // tell a hit from a near miss.
         float enter, exit;
-        if (!ClipToBox(e, origin, dir, maxDistance, enter, exit)) return false;
+        if (!ClipToBox(s, origin, dir, maxDistance, enter, exit)) return false;
         btVector3 from = ToBt(origin + dir * enter), to = ToBt(origin + dir * exit);
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
         btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
         PrepareForBullet(*s.entry);
+        e.query->setWorldTransform(btTransform(ToBt(s.rotation), ToBt(s.position)));  // in the shape's frame
         btCollisionWorld::rayTestSingle(fromT, toT, e.query.get(), e.shape.get(), e.query->getWorldTransform(), cb);
         // A hit at the very start means the ray began inside a hull (a
         // stretch that starts later starts outside the box, so outside it).

@@ -91,12 +91,19 @@ PhysicsWorld::Impl::Impl() {
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dynDispatcher.get(), dynBroadphase.get(), solver.get(),
                                                          dynConfig.get());
     dynamics->setForceUpdateAllAabbs(false);
+    groups.push_back(std::make_unique<StaticGroup>());
+    groups.back()->world = true;
 }
 
 PhysicsWorld::Impl::~Impl() { Clear(); }
 
 void PhysicsWorld::Impl::Clear() {
     // The scene's objects are gone by now: their transforms are not touched.
+    for (auto& g : groups) {
+        g->root = nullptr;
+        g->key = nullptr;
+    }
+    for (auto& s : slots) s.entry->carried = false;
     for (auto& s : slots) {
         ColliderEntry* e = s.entry;
         RemoveObjects(*e);
@@ -109,8 +116,12 @@ void PhysicsWorld::Impl::Clear() {
     }
     slots.clear();
     meshEntries.clear();
-    onTransform.clear();
+    watched.clear();
     moved.clear();
+    toSettle.clear();
+    groups.resize(1);
+    groups[0] = std::make_unique<StaticGroup>();
+    groups[0]->world = true;
     for (auto& b : bodies) {
         DropBody(*b);
         if (b->owner) {
@@ -160,20 +171,17 @@ void PhysicsWorld::Impl::Rebuild(ColliderEntry& e) {
 
 void PhysicsWorld::Impl::AddObjects(ColliderEntry& e) {
     if (!e.shape) return;
-    const btTransform pose = Pose(e.position, e.rotation);
     const bool isStatic = e.role == Role::Static;
-    btVector3 lo, hi;
-    e.shape->getAabb(pose, lo, hi);
-    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     if (isStatic) {
-        e.leaf = staticTree.insert(box, &e);
-        ++insertsSinceOptimize;
-        rayTree.Added(e);
+        Join(e);
     } else {
-        e.leaf = bodyTree.insert(box, &e);
+        btVector3 lo, hi;
+        e.shape->getAabb(PoseOf(e), lo, hi);
+        e.leaf = bodyTree.insert(btDbvtVolume::FromMM(lo, hi), &e);
         e.moverIndex = movers.size();
         movers.push_back(&e);
     }
+    const btTransform pose = PoseOf(e);
     if (e.trigger) return;
     if (e.role == Role::Dynamic) {
         InvalidateBody(*e.body);
@@ -189,6 +197,8 @@ void PhysicsWorld::Impl::AddObjects(ColliderEntry& e) {
         e.solid->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         dynamics->addCollisionObject(e.solid.get(), btBroadphaseProxy::StaticFilter,
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        e.solidIndex = static_cast<uint32_t>(e.group->solids.size());
+        e.group->solids.push_back(&e);
     } else {
         e.solid->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
         e.solid->forceActivationState(DISABLE_DEACTIVATION);
@@ -203,18 +213,14 @@ void PhysicsWorld::Impl::RemoveObjects(ColliderEntry& e) {
     if (e.role == Role::Dynamic && e.body && !e.trigger) InvalidateBody(*e.body);
     e.childIndex = -1;
     if (e.leaf) {
-        if (e.moverIndex != SIZE_MAX) {
-            bodyTree.remove(e.leaf);
-            movers[e.moverIndex] = movers.back();
-            movers[e.moverIndex]->moverIndex = e.moverIndex;
-            movers.pop_back();
-            e.moverIndex = SIZE_MAX;
-        } else {
-            staticTree.remove(e.leaf);
-            rayTree.Removed(e);
-        }
+        bodyTree.remove(e.leaf);
+        movers[e.moverIndex] = movers.back();
+        movers[e.moverIndex]->moverIndex = e.moverIndex;
+        movers.pop_back();
+        e.moverIndex = SIZE_MAX;
         e.leaf = nullptr;
     }
+    if (e.group) Leave(e);
     e.query.reset();
     if (e.solid) {
         dynamics->removeCollisionObject(e.solid.get());
@@ -238,7 +244,15 @@ void PhysicsWorld::Impl::Place(ColliderEntry& e, bool movedWithBody) {
         return;
     }
     ComputePose(e);
-    const btTransform pose = Pose(e.position, e.rotation);
+    if (e.role == Role::Static && e.shape) {
+        if (!e.group) {
+            Join(e);  // taken out of its group to join another
+        } else {
+            TakeLocalPose(e);
+            e.group->tree.Moved(e);
+        }
+    }
+    const btTransform pose = PoseOf(e);
     if (e.leaf) UpdateLeaf(e, pose);
     if (e.solid) {
         e.solid->setWorldTransform(pose);
@@ -262,12 +276,7 @@ void PhysicsWorld::Impl::UpdateLeaf(ColliderEntry& e, const btTransform& pose) {
     btVector3 lo, hi;
     e.shape->getAabb(pose, lo, hi);
     btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    if (e.moverIndex != SIZE_MAX) {
-        bodyTree.update(e.leaf, box);
-    } else {
-        staticTree.update(e.leaf, box);
-        rayTree.Moved(e);
-    }
+    bodyTree.update(e.leaf, box);
 }
 
 void PhysicsWorld::Impl::InvalidateBody(BodyEntry& b) {
@@ -365,22 +374,30 @@ void PhysicsWorld::Impl::Teleport(BodyEntry& b) {
     b.written = false;
 }
 
-void PhysicsWorld::Impl::OptimizeIfGrown() {
-    if (insertsSinceOptimize == 0) return;
-    const size_t passes = std::min<size_t>(insertsSinceOptimize, 256);
-    insertsSinceOptimize = 0;
-    staticTree.optimizeIncremental(static_cast<int>(passes));
-}
-
 void PhysicsWorld::Impl::Sync() {
     ++syncCount;
-    OptimizeIfGrown();
+    toSettle.clear();
+    for (auto& g : groups) {
+        if (g->world || !g->key || g->root) continue;
+        // The root is gone while colliders taken from below it were still
+        // in the group: they join what they are under now.
+        std::vector<ColliderEntry*> left = g->members;
+        for (ColliderEntry* e : left) {
+            Leave(*e);
+            Queue(*e, true);
+        }
+    }
+    // Groups emptied since the last sync go now that nothing points at them.
+    std::erase_if(groups, [](const std::unique_ptr<StaticGroup>& g) { return !g->world && !g->key; });
     // Only what moved is looked at: the transforms set since the last sync,
-    // and what hangs below them.
+    // and what hangs below them. Groups are moved first, so that colliders
+    // moved within them take their poses in the groups' new frames.
     engine->TakeMovedTransforms(moved);
     for (const MovedTransform& m : moved)
         if (Transform* t = m.transform.get()) Follow(*t, m.reparented);
     moved.clear();
+    for (size_t i = 0; i < toSettle.size(); ++i) Settle(*toSettle[i].first, toSettle[i].second);
+    toSettle.clear();
     RebuildEditedMeshes();
     // Building may not queue more (only invalidating does).
     for (BodyEntry* b : dirtyBodies) {
@@ -390,12 +407,20 @@ void PhysicsWorld::Impl::Sync() {
     dirtyBodies.clear();
 }
 
+namespace {
+// Static colliders moved together by one transform that make it worth
+// keeping them as a group of their own.
+constexpr size_t kGroupMinimum = 32;
+}  // namespace
+
 void PhysicsWorld::Impl::Follow(Transform& root, bool reparented) {
+    loose.clear();
     followStack.clear();
-    followStack.push_back({&root, reparented});
+    followStack.push_back({&root, nullptr});
     while (!followStack.empty()) {
-        const auto [t, newParent] = followStack.back();
+        FollowItem item = followStack.back();
         followStack.pop_back();
+        Transform* t = item.transform;
         if (t->watchCount() > 0) {
             if (!bodyByObject.empty()) {
                 auto it = bodyByObject.find(&t->gameObject());
@@ -408,23 +433,185 @@ void PhysicsWorld::Impl::Follow(Transform& root, bool reparented) {
                     if (b.body && !stayed) Teleport(b);
                 }
             }
-            if (auto it = onTransform.find(t); it != onTransform.end()) {
-                for (ColliderEntry* e = it->second; e; e = e->nextOnTransform) {
-                    if (e->placedInSync == syncCount) continue;
-                    e->placedInSync = syncCount;
-                    // Only a new parent can bring a collider to another body.
-                    if (newParent)
-                        if (BodyEntry* body = ResolveBody(e->transform); body != e->body) {
-                            Rebind(*e, body);
-                            continue;
-                        }
-                    Place(*e, false);
+            if (auto it = watched.find(t); it != watched.end()) {
+                if (StaticGroup* g = it->second.group; g && g->root.get() == t) {
+                    // Everything in the group moved with it.
+                    item.passed = g;
+                    MoveGroup(*g);
+                    // Under a body now: the group's colliders belong to it.
+                    if (reparented && ResolveBody(t))
+                        for (ColliderEntry* e : g->members) Queue(*e, true);
+                }
+                for (ColliderEntry* e = it->second.colliders; e; e = e->nextOnTransform) {
+                    if (item.passed && e->group == item.passed) continue;
+                    Queue(*e, reparented);
+                    if (!reparented && e->group && !e->body) loose.push_back(e);
                 }
             }
         }
-        for (Transform* c : t->children())
-            if (c->watchedBelow() > 0) followStack.push_back({c, newParent});
+        // Below a group's root, what moved with the group is passed by.
+        const bool withCarried = item.passed == nullptr;
+        if (t->watchedBelow(withCarried) > static_cast<uint32_t>(t->watchCount(withCarried)))
+            for (Transform* c : t->children())
+                if (c->watchedBelow(withCarried) > 0) followStack.push_back({c, item.passed});
     }
+    // Many static colliders moved by this transform: from now on they move as
+    // its group. They are taken into it as they are settled.
+    if (loose.size() >= kGroupMinimum && !ResolveBody(&root)) {
+        StaticGroup* g = MakeGroup(root);
+        for (ColliderEntry* e : loose)
+            if (e->group && e->group != g) Leave(*e);
+    }
+}
+
+void PhysicsWorld::Impl::Queue(ColliderEntry& e, bool reparented) {
+    if (e.placedInSync == syncCount) {
+        toSettle[e.settleIndex].second |= reparented;
+        return;
+    }
+    e.placedInSync = syncCount;
+    e.settleIndex = toSettle.size();
+    toSettle.push_back({&e, reparented});
+}
+
+void PhysicsWorld::Impl::Settle(ColliderEntry& e, bool reparented) {
+    if (reparented) {
+        // Only a new parent can bring a collider to another body or group.
+        if (BodyEntry* body = ResolveBody(e.transform); body != e.body) {
+            Rebind(e, body);
+            return;
+        }
+        if (e.group && GroupFor(e.transform) != e.group) Leave(e);
+    }
+    Place(e, false);
+}
+
+StaticGroup* PhysicsWorld::Impl::GroupFor(const Transform* t) const {
+    if (groups.size() > 1)
+        for (; t; t = t->parent())
+            if (t->watchCount() > 0)
+                if (auto it = watched.find(t); it != watched.end() && it->second.group) {
+                    StaticGroup* g = it->second.group;
+                    if (g->root.get() == t) return g;
+                }
+    return groups.front().get();
+}
+
+StaticGroup* PhysicsWorld::Impl::MakeGroup(Transform& root) {
+    Watched& w = watched[&root];
+    if (w.group && w.group->root.get() == &root) return w.group;
+    auto g = std::make_unique<StaticGroup>();
+    g->root = &root;
+    g->key = &root;
+    g->position = root.position();
+    g->rotation = root.rotation();
+    g->inverse = Quat::Inverse(g->rotation);
+    g->scale = root.lossyScale();
+    g->stamp = 1;
+    root.Watch();
+    w.group = g.get();
+    groups.push_back(std::move(g));
+    return w.group;
+}
+
+void PhysicsWorld::Impl::MoveGroup(StaticGroup& g) {
+    const Transform& root = *g.root;
+    const Vec3 p = root.position();
+    const Quat r = root.rotation();
+    const Vec3 s = root.lossyScale();
+    if (!SameScale(s, g.scale)) {
+        // Scaling stretches the group: every collider is placed anew.
+        g.scale = s;
+        for (ColliderEntry* e : g.members) Queue(*e, false);
+    }
+    if (p == g.position && r == g.rotation) return;
+    g.position = p;
+    g.rotation = r;
+    g.inverse = Quat::Inverse(r);
+    ++g.stamp;
+    // What dynamic bodies land on moves at once.
+    for (ColliderEntry* e : g.solids) {
+        MakeCurrent(*e);
+        e->solid->setWorldTransform(PoseOf(*e));
+        dynamics->updateSingleAabb(e->solid.get());
+    }
+}
+
+void PhysicsWorld::Impl::TakeLocalPose(ColliderEntry& e) {
+    StaticGroup& g = *e.group;
+    const Transform* root = g.root.get();
+    if (g.world || !root) {
+        e.localPosition = e.position;
+        e.localRotation = e.rotation;
+        e.stamp = g.stamp;
+        return;
+    }
+    // In the root's frame as it stands now: the group's pose may be from the
+    // last sync, before the root moved.
+    const Vec3 rootPosition = root->position();
+    const Quat rootRotation = root->rotation();
+    const Quat inverse = Quat::Inverse(rootRotation);
+    e.localPosition = inverse * (e.position - rootPosition);
+    e.localRotation = (inverse * e.rotation).normalized();
+    // Its world pose stands until the group next moves, as for a collider
+    // changed since the last step anywhere: seen at once where it is.
+    e.stamp = g.stamp;
+}
+
+void PhysicsWorld::Impl::Join(ColliderEntry& e) {
+    StaticGroup& g = *GroupFor(e.transform);
+    e.group = &g;
+    e.groupIndex = static_cast<uint32_t>(g.members.size());
+    g.members.push_back(&e);
+    if (!g.world) {
+        // The group's root answers for the collider's moves from above.
+        e.transform->Watch(true);
+        e.transform->Unwatch(false);
+        e.carried = true;
+    }
+    if (e.solid) {
+        e.solidIndex = static_cast<uint32_t>(g.solids.size());
+        g.solids.push_back(&e);
+    }
+    TakeLocalPose(e);
+    g.tree.Added(e);
+}
+
+void PhysicsWorld::Impl::Leave(ColliderEntry& e) {
+    StaticGroup& g = *e.group;
+    g.tree.Removed(e);
+    auto drop = [&e](std::vector<ColliderEntry*>& list, uint32_t ColliderEntry::*index) {
+        const uint32_t i = e.*index;
+        if (i >= list.size() || list[i] != &e) return;
+        list[i] = list.back();
+        list[i]->*index = i;
+        list.pop_back();
+        e.*index = UINT32_MAX;
+    };
+    drop(g.members, &ColliderEntry::groupIndex);
+    drop(g.solids, &ColliderEntry::solidIndex);
+    e.group = nullptr;
+    if (e.carried) {
+        e.transform->Watch(false);
+        e.transform->Unwatch(true);
+        e.carried = false;
+    }
+    if (g.key && g.members.empty()) {
+        // The group's root stops being one; the group itself goes at the
+        // next sync.
+        auto it = watched.find(g.key);
+        if (it != watched.end() && it->second.group == &g) {
+            it->second.group = nullptr;
+            if (!it->second.colliders) watched.erase(it);
+        }
+        if (Transform* root = g.root.get()) root->Unwatch();
+        g.root = nullptr;
+        g.key = nullptr;
+    }
+}
+
+void PhysicsWorld::Impl::RefreshTrees() {
+    for (auto& g : groups) g->tree.Refresh(g->members);
 }
 
 void PhysicsWorld::Impl::RebuildEditedMeshes() {
@@ -490,10 +677,32 @@ void ForEachLeafIn(const btDbvt& tree, const btDbvtVolume& box, std::vector<cons
 
 }  // namespace
 
+namespace {
+
+// A world box in a group's frame, grown for the rounding of the change.
+StaticTree::Box BoxInGroup(const StaticGroup& g, const btDbvtVolume& box) {
+    const Vec3 lo = FromBt(box.Mins()), hi = FromBt(box.Maxs());
+    if (g.world) return {lo, hi};
+    const Vec3 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+    const Vec3 c = g.inverse * (centre - g.position);
+    const Vec3 ax = g.inverse * Vec3{1, 0, 0}, ay = g.inverse * Vec3{0, 1, 0}, az = g.inverse * Vec3{0, 0, 1};
+    Vec3 h;
+    for (int i = 0; i < 3; ++i)
+        h[i] = std::fabs(ax[i]) * half.x + std::fabs(ay[i]) * half.y + std::fabs(az[i]) * half.z;
+    const float slack = 1e-5f * (1.0f + g.position.magnitude() + c.magnitude() + half.magnitude());
+    h = h + Vec3{slack, slack, slack};
+    return {c - h, c + h};
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::Detect() {
     found.clear();
-    // Only colliders with a body look; each looks at both trees. A pair of
-    // two body colliders is taken from the side with the lower id.
+    if (movers.empty()) return;
+    RefreshTrees();
+    // Only colliders with a body look; each looks at every group's tree and
+    // the body tree. A pair of two body colliders is taken from the side with
+    // the lower id.
     for (ColliderEntry* m : movers) {
         const btDbvtVolume& box = m->leaf->volume;
         auto consider = [&](ColliderEntry* o) {
@@ -507,7 +716,13 @@ void PhysicsWorld::Impl::Detect() {
             if (a->id > b->id) std::swap(a, b);
             found.push_back({PairKey(a->id, b->id), a, b, false, false});
         };
-        ForEachLeafIn(staticTree, box, stack, consider);
+        for (const auto& g : groups) {
+            if (g->members.empty()) continue;
+            g->tree.Overlapping(BoxInGroup(*g, box), [&](ColliderEntry* o) {
+                MakeCurrent(*o);
+                consider(o);
+            });
+        }
         ForEachLeafIn(bodyTree, box, stack, consider);
     }
     std::sort(found.begin(), found.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
@@ -709,20 +924,20 @@ void PhysicsWorld::Register(Collider& c) {
 
 void PhysicsWorld::Impl::Watch(ColliderEntry& e) {
     e.transform->Watch();
-    ColliderEntry*& first = onTransform[e.transform];
+    ColliderEntry*& first = watched[e.transform].colliders;
     e.nextOnTransform = first;
     first = &e;
 }
 
 void PhysicsWorld::Impl::Unwatch(ColliderEntry& e) {
-    auto it = onTransform.find(e.transform);
-    if (it != onTransform.end()) {
-        for (ColliderEntry** link = &it->second; *link; link = &(*link)->nextOnTransform)
+    auto it = watched.find(e.transform);
+    if (it != watched.end()) {
+        for (ColliderEntry** link = &it->second.colliders; *link; link = &(*link)->nextOnTransform)
             if (*link == &e) {
                 *link = e.nextOnTransform;
                 break;
             }
-        if (!it->second) onTransform.erase(it);
+        if (!it->second.colliders && !it->second.group) watched.erase(it);
     }
     e.nextOnTransform = nullptr;
     e.transform->Unwatch();
@@ -916,8 +1131,9 @@ Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
 }
 
 Bounds PhysicsWorld::ColliderBounds(const Collider& c) const {
-    const ColliderEntry* e = c.entry_;
+    ColliderEntry* e = c.entry_;
     if (!e || !e->shape) return Bounds{c.transform().position(), Vec3{}};
+    MakeCurrent(*e);
     btVector3 lo, hi;
     e->shape->getAabb(Pose(e->position, e->rotation), lo, hi);
     return Bounds{FromBt((lo + hi) * 0.5f), FromBt((hi - lo) * 0.5f)};
@@ -1033,12 +1249,33 @@ void FillHit(RaycastHit& hit, ColliderEntry* e, const Vec3& origin, const Vec3& 
 
 }  // namespace
 
+namespace {
+
+// The ray in a group's frame: the direction turned, lengths kept.
+RayQuery RayInGroup(const StaticGroup& g, const RayQuery& q, float& slack) {
+    slack = 0.0f;
+    if (g.world) return q;
+    RayQuery local = q;
+    local.origin = g.inverse * (q.origin - g.position);
+    local.dir = g.inverse * q.dir;
+    for (int i = 0; i < 3; ++i) local.inv[i] = local.dir[i] == 0.0f ? 1e30f : 1.0f / local.dir[i];
+    slack = 1e-5f * (1.0f + g.position.magnitude() + (q.origin - g.position).magnitude());
+    return local;
+}
+
+}  // namespace
+
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, uint32_t layerMask, bool hitTriggers) {
     RayQuery q;
     if (!PrepareRay(ray, maxDistance, layerMask, hitTriggers, q)) return false;
-    impl_->rayTree.Refresh(impl_->slots);
+    impl_->RefreshTrees();
     RayHitRecord best{nullptr, q.maxDistance, {}, 0};
-    impl_->rayTree.Nearest(q, best);
+    for (const auto& g : impl_->groups) {
+        if (g->members.empty()) continue;
+        float slack;
+        const RayQuery local = RayInGroup(*g, q, slack);
+        g->tree.Nearest(TreeRay{local, slack, g->world ? nullptr : &g->rotation}, best);
+    }
     NearestInTree(impl_->bodyTree, q, best, impl_->rayStack);
     if (!best.entry) return false;
     FillHit(hit, best.entry, q.origin, q.dir, best.t, best.normal);
@@ -1050,9 +1287,14 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     std::vector<RaycastHit> out;
     RayQuery q;
     if (!PrepareRay(ray, maxDistance, layerMask, hitTriggers, q)) return out;
-    impl_->rayTree.Refresh(impl_->slots);
+    impl_->RefreshTrees();
     std::vector<RayHitRecord> hits;
-    impl_->rayTree.All(q, hits);
+    for (const auto& g : impl_->groups) {
+        if (g->members.empty()) continue;
+        float slack;
+        const RayQuery local = RayInGroup(*g, q, slack);
+        g->tree.All(TreeRay{local, slack, g->world ? nullptr : &g->rotation}, hits);
+    }
     AllInTree(impl_->bodyTree, q, hits, impl_->rayStack);
     std::sort(hits.begin(), hits.end(), [](const RayHitRecord& x, const RayHitRecord& y) {
         return x.t != y.t ? x.t < y.t : x.entry->id < y.entry->id;
@@ -1066,6 +1308,7 @@ bool PhysicsWorld::RaycastOne(const Collider& c, const Ray& ray, float maxDistan
     ColliderEntry* e = c.entry_;
     RayQuery q;
     if (!e || !PrepareRay(ray, maxDistance, LayerMask::kEverything, true, q)) return false;
+    MakeCurrent(*e);
     float t;
     Vec3 n;
     if (!RayTestEntry(*e, q.origin, q.dir, q.maxDistance, t, n)) return false;

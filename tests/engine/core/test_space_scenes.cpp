@@ -130,7 +130,11 @@ TEST_F(SpaceTest, MovedTransformsAreRecordedOnceWhereTheyWereSet) {
         const char* recorded;
     };
     const Case cases[] = {
-        {"the watched one posed", [&] { hand->transform().SetLocalPosition({1, 0, 0}); }, "hand "},
+        {"the watched one posed",
+         [&] {
+             hand->transform().SetLocalPosition({1, 0, 0});
+         },
+         "hand "},
         {"an ancestor posed: it alone", [&] { arm->transform().SetLocalRotation(Quat::Euler(0, 30, 0)); }, "arm "},
         {"posed twice: once",
          [&] {
@@ -151,7 +155,10 @@ TEST_F(SpaceTest, MovedTransformsAreRecordedOnceWhereTheyWereSet) {
          },
          "root hand "},
         {"set by the watcher itself",
-         [&] { hand->transform().SetPositionAndRotationUnrecorded({4, 4, 4}, Quat::identity()); }, ""},
+         [&] {
+             hand->transform().SetPositionAndRotationUnrecorded({4, 4, 4}, Quat::identity());
+         },
+         ""},
         {"reparented", [&] { hand->transform().SetParent(&side->transform()); }, "hand* "},
         {"the watch moved with it",
          [&] {
@@ -159,9 +166,12 @@ TEST_F(SpaceTest, MovedTransformsAreRecordedOnceWhereTheyWereSet) {
              side->transform().SetLocalPosition({0, 2, 0});
          },
          "side "},
-        {"a watched tree moved under a new root",
-         [&] { side->transform().SetParent(&other->transform()); }, "side* "},
-        {"the old root no longer leads to it", [&] { root->transform().SetLocalPosition({9, 9, 9}); }, ""},
+        {"a watched tree moved under a new root", [&] { side->transform().SetParent(&other->transform()); }, "side* "},
+        {"the old root no longer leads to it",
+         [&] {
+             root->transform().SetLocalPosition({9, 9, 9});
+         },
+         ""},
         {"unwatched",
          [&] {
              hand->transform().Unwatch();
@@ -186,6 +196,16 @@ TEST_F(SpaceTest, MovedTransformsAreRecordedOnceWhereTheyWereSet) {
     }
     EXPECT_EQ(other->transform().watchedBelow(), 1u);
     EXPECT_EQ(root->transform().watchedBelow(), 0u);
+    // A carried watch is recorded like any other, and left out of the count
+    // without carried watches.
+    hand->transform().Watch(true);
+    hand->transform().SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(take(), "hand ");
+    EXPECT_EQ(other->transform().watchedBelow(), 2u);
+    EXPECT_EQ(other->transform().watchedBelow(false), 1u);
+    EXPECT_EQ(hand->transform().watchCount(false), 1);
+    hand->transform().Unwatch(true);
+    EXPECT_EQ(other->transform().watchedBelow(false), 1u);
     // The poses are the usual ones whatever was recorded.
     ExpectNear(hand->transform().position(), side->transform().TransformPoint(hand->transform().localPosition()));
 }

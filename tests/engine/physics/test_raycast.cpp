@@ -167,8 +167,8 @@ TEST_F(RaycastTest, CollidersFollowEveryWayTheyAreMoved) {
              base->transform().SetPosition({-1, 0, 0});
          },
          "target", 4.5f, false},
-        {"reparented without keeping its world pose",
-         [&] { target->transform().SetParent(&base->transform(), false); }, "target", 2.5f, false},
+        {"reparented without keeping its world pose", [&] { target->transform().SetParent(&base->transform(), false); },
+         "target", 2.5f, false},
         {"moved while inactive, then woken",
          [&] {
              target->SetActive(false);
@@ -176,20 +176,30 @@ TEST_F(RaycastTest, CollidersFollowEveryWayTheyAreMoved) {
              target->SetActive(true);
          },
          "target", 7.5f, false},
-        {"reparented under a kinematic body", [&] { target->transform().SetParent(&carrier->transform()); },
-         "target", 7.5f, true},
-        {"the body moved, taking it along", [&] { carrier->transform().SetPosition({-2, 0, 0}); }, "target", 5.5f,
-         true},
+        {"reparented under a kinematic body", [&] { target->transform().SetParent(&carrier->transform()); }, "target",
+         7.5f, true},
+        {"the body moved, taking it along",
+         [&] {
+             carrier->transform().SetPosition({-2, 0, 0});
+         },
+         "target", 5.5f, true},
         {"taken off the body again", [&] { target->transform().SetParent(nullptr); }, "target", 5.5f, false},
-        {"a mesh collider brought in front", [&] { sheet->transform().SetPosition({3, 0, 0}); }, "sheet", 3.0f,
-         false},
+        {"a mesh collider brought in front",
+         [&] {
+             sheet->transform().SetPosition({3, 0, 0});
+         },
+         "sheet", 3.0f, false},
         {"its mesh edited in place",
          [&] {
              for (Vec3& v : quad->vertices) v.x = 1.0f;
              quad->MarkChanged();
          },
          "sheet", 4.0f, false},
-        {"moved out of the ray", [&] { target->transform().SetPosition({5, 3, 0}); }, "sheet", 4.0f, false},
+        {"moved out of the ray",
+         [&] {
+             target->transform().SetPosition({5, 3, 0});
+         },
+         "sheet", 4.0f, false},
     };
     for (const Case& c : cases) {
         c.change();

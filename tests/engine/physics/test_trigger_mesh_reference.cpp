@@ -1,10 +1,9 @@
 // Mesh colliders against Bullet's own answers. Trigger contact between a
-// box and a triangle mesh against Bullet's own pair test. The world walks a mesh's triangles itself and stops at the first
-// that touches; the contact it reports must be the one Bullet's mesh pair
-// test reports for the same shapes (a box with the world's margin, a mesh
-// with its margin) at the same poses. Blade-sized boxes are put at random
-// near hair-like strips, so many pairs sit in the last millimetre where the
-// margins and Bullet's distance search decide, whichever side moves.
+// box and a triangle mesh against Bullet's own pair test. The world walks a mesh's triangles itself and stops at the
+// first that touches; the contact it reports must be the one Bullet's mesh pair test reports for the same shapes (a box
+// with the world's margin, a mesh with its margin) at the same poses. Blade-sized boxes are put at random near
+// hair-like strips, so many pairs sit in the last millimetre where the margins and Bullet's distance search decide,
+// whichever side moves.
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>

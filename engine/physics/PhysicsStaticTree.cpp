@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsRayTree.h"
+#include "engine/physics/PhysicsStaticTree.h"
 
 #include <emmintrin.h>
 
@@ -41,8 +41,6 @@ struct Aabb {
         return 2.0f * (dx * dy + dy * dz + dz * dx);
     }
 };
-
-bool InRayTree(const ColliderEntry& e) { return e.leaf && e.moverIndex == SIZE_MAX && e.shape; }
 
 // One shape while the tree is built: its box and centre flat, so that the
 // passes over a node's range read one array front to back.
@@ -173,15 +171,16 @@ std::vector<BinaryNode> BuildBinary(std::vector<BuildItem>& items, int maxDepth)
     return nodes;
 }
 
-// The slab test of four boxes at once; bit i of the result is set when the
-// ray enters box i before limit, and enter holds the entry distances.
+// The slab test of four boxes at once, each grown by slack; bit i of the
+// result is set when the ray enters box i before limit, and enter holds the
+// entry distances.
 inline int EnterFour(const float (&lo)[3][4], const float (&hi)[3][4], const __m128 origin[3], const __m128 inv[3],
-                     float limit, float enter[4]) {
+                     __m128 slack, float limit, float enter[4]) {
     __m128 t0 = _mm_setzero_ps();
     __m128 t1 = _mm_set1_ps(limit);
     for (int a = 0; a < 3; ++a) {
-        const __m128 near = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(lo[a]), origin[a]), inv[a]);
-        const __m128 far = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(hi[a]), origin[a]), inv[a]);
+        const __m128 near = _mm_mul_ps(_mm_sub_ps(_mm_sub_ps(_mm_load_ps(lo[a]), slack), origin[a]), inv[a]);
+        const __m128 far = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(_mm_load_ps(hi[a]), slack), origin[a]), inv[a]);
         t0 = _mm_max_ps(t0, _mm_min_ps(near, far));
         t1 = _mm_min_ps(t1, _mm_max_ps(near, far));
     }
@@ -190,20 +189,20 @@ inline int EnterFour(const float (&lo)[3][4], const float (&hi)[3][4], const __m
 }
 
 struct RayLanes {
-    __m128 origin[3], inv[3];
-    explicit RayLanes(const RayQuery& q) {
+    __m128 origin[3], inv[3], slack;
+    explicit RayLanes(const TreeRay& r) : slack(_mm_set1_ps(r.slack)) {
         for (int a = 0; a < 3; ++a) {
-            origin[a] = _mm_set1_ps(q.origin[a]);
-            inv[a] = _mm_set1_ps(q.inv[a]);
+            origin[a] = _mm_set1_ps(r.local.origin[a]);
+            inv[a] = _mm_set1_ps(r.local.inv[a]);
         }
     }
 };
 
 }  // namespace
 
-void RayBoxOf(const ColliderEntry& e, Vec3& lo, Vec3& hi) {
+void RayBoxOf(const ColliderEntry& e, const Vec3& position, const Quat& rotation, Vec3& lo, Vec3& hi) {
     btVector3 blo, bhi;
-    e.shape->getAabb(btTransform(ToBt(e.rotation), ToBt(e.position)), blo, bhi);
+    e.shape->getAabb(btTransform(ToBt(rotation), ToBt(position)), blo, bhi);
     lo = FromBt(blo);
     hi = FromBt(bhi);
     const float scale = std::max(
@@ -213,16 +212,29 @@ void RayBoxOf(const ColliderEntry& e, Vec3& lo, Vec3& hi) {
     hi = hi + Vec3{pad, pad, pad};
 }
 
+void RayBoxOf(const ColliderEntry& e, Vec3& lo, Vec3& hi) { RayBoxOf(e, e.position, e.rotation, lo, hi); }
+
+void LocalBoxOf(const ColliderEntry& e, Vec3& lo, Vec3& hi) { RayBoxOf(e, e.localPosition, e.localRotation, lo, hi); }
+
+void MakeCurrent(ColliderEntry& e) {
+    const StaticGroup* g = e.group;
+    if (!g || e.stamp == g->stamp) return;
+    e.position = g->position + g->rotation * e.localPosition;
+    e.rotation = (g->rotation * e.localRotation).normalized();
+    e.stamp = g->stamp;
+}
+
 bool LayerAccepts(const RayQuery& q, const ColliderEntry& e) {
     const int layer = e.object->layer();
     return layer >= 0 && layer < 32 && ((q.mask >> layer) & 1u);
 }
 
-RayShape RayShapeOf(const ColliderEntry& e) {
+namespace {
+RayShape ShapeAt(const ColliderEntry& e, const Vec3& position, const Quat& rotation) {
     RayShape s;
-    s.position = e.position;
-    s.rotation = e.rotation;
-    s.inverse = Quat::Inverse(e.rotation);
+    s.position = position;
+    s.rotation = rotation;
+    s.inverse = Quat::Inverse(rotation);
     s.halfExtents = e.halfExtents;
     s.radius = e.radius;
     s.halfSegment = e.halfSegment;
@@ -233,6 +245,10 @@ RayShape RayShapeOf(const ColliderEntry& e) {
     s.entry = const_cast<ColliderEntry*>(&e);
     return s;
 }
+}  // namespace
+
+RayShape RayShapeOf(const ColliderEntry& e) { return ShapeAt(e, e.position, e.rotation); }
+RayShape LocalRayShapeOf(const ColliderEntry& e) { return ShapeAt(e, e.localPosition, e.localRotation); }
 
 namespace {
 
@@ -245,8 +261,9 @@ size_t IndexOf(const std::vector<T>& shapes, const ColliderEntry& e) {
     return SIZE_MAX;
 }
 
-// The narrow test of one shape for the nearest hit.
-inline void TestNearest(const RayShape& s, const RayQuery& q, RayHitRecord& best) {
+// The narrow test of one shape for the nearest hit, in the tree's frame.
+inline void TestNearest(const RayShape& s, const TreeRay& r, RayHitRecord& best) {
+    const RayQuery& q = r.local;
     if (!s.entry || (s.trigger && !q.triggers)) return;
     float t;
     Vec3 normal;
@@ -254,21 +271,23 @@ inline void TestNearest(const RayShape& s, const RayQuery& q, RayHitRecord& best
     // the object for its layer.
     if (RayTestShape(s, q.origin, q.dir, NarrowLimit(s, q, best), t, normal) && Beats(t, s.id, best) &&
         LayerAccepts(q, *s.entry))
-        best = {s.entry, t, normal, s.id};
+        best = {s.entry, t, r.toWorld ? *r.toWorld * normal : normal, s.id};
 }
 
-inline void TestAll(const RayShape& s, const RayQuery& q, std::vector<RayHitRecord>& out) {
+inline void TestAll(const RayShape& s, const TreeRay& r, std::vector<RayHitRecord>& out) {
+    const RayQuery& q = r.local;
     if (!s.entry || (s.trigger && !q.triggers)) return;
     float t;
     Vec3 normal;
     if (LayerAccepts(q, *s.entry) && RayTestShape(s, q.origin, q.dir, q.maxDistance, t, normal))
-        out.push_back({s.entry, t, normal, s.id});
+        out.push_back({s.entry, t, r.toWorld ? *r.toWorld * normal : normal, s.id});
 }
 
-inline bool EntersBox(const RayQuery& q, const Vec3& lo, const Vec3& hi, float limit) {
+inline bool EntersBox(const TreeRay& r, const Vec3& lo, const Vec3& hi, float limit) {
+    const RayQuery& q = r.local;
     float enter = 0.0f, exit = limit;
     for (int a = 0; a < 3; ++a) {
-        const float near = (lo[a] - q.origin[a]) * q.inv[a], far = (hi[a] - q.origin[a]) * q.inv[a];
+        const float near = (lo[a] - r.slack - q.origin[a]) * q.inv[a], far = (hi[a] + r.slack - q.origin[a]) * q.inv[a];
         enter = Hi(enter, Lo(near, far));
         exit = Lo(exit, Hi(near, far));
     }
@@ -277,35 +296,35 @@ inline bool EntersBox(const RayQuery& q, const Vec3& lo, const Vec3& hi, float l
 
 }  // namespace
 
-void RayTree::Added(const ColliderEntry& e) {
+void StaticTree::Added(const ColliderEntry& e) {
     if (stale_) return;
     // A collider rebuilt in place (a cut piece gets its new mesh) leaves and
     // joins again at once: it takes back the shape it left, so a cut stroke
     // neither fills the short list nor piles up dead shapes.
-    if (e.rayIndex < shapes_.size() && !shapes_[e.rayIndex].entry && shapes_[e.rayIndex].id == e.id) {
-        RayShape& s = shapes_[e.rayIndex];
+    if (e.treeIndex < shapes_.size() && !shapes_[e.treeIndex].entry && shapes_[e.treeIndex].id == e.id) {
+        RayShape& s = shapes_[e.treeIndex];
         if (s.trigger != e.trigger) {
             // The nodes' record of what lies below would be wrong.
             stale_ = true;
             return;
         }
-        s = RayShapeOf(e);
+        s = LocalRayShapeOf(e);
         --dead_;
-        Replace(e.rayIndex, e);
+        Replace(e.treeIndex, e);
         return;
     }
     if (extra_.size() >= kMaxExtra) {
         stale_ = true;
         return;
     }
-    extra_.push_back(RayShapeOf(e));
+    extra_.push_back(LocalRayShapeOf(e));
     extraBoxes_.emplace_back();
-    RayBoxOf(e, extraBoxes_.back().lo, extraBoxes_.back().hi);
+    LocalBoxOf(e, extraBoxes_.back().lo, extraBoxes_.back().hi);
 }
 
-void RayTree::Replace(uint32_t i, const ColliderEntry& e) {
+void StaticTree::Replace(uint32_t i, const ColliderEntry& e) {
     Box now;
-    RayBoxOf(e, now.lo, now.hi);
+    LocalBoxOf(e, now.lo, now.hi);
     Box& was = boxes_[i];
     // The nodes above still hold the old box; while the new one lies inside
     // it they bound it, and a ray is only tested against a little more.
@@ -317,10 +336,10 @@ void RayTree::Replace(uint32_t i, const ColliderEntry& e) {
     }
 }
 
-void RayTree::Removed(const ColliderEntry& e) {
+void StaticTree::Removed(const ColliderEntry& e) {
     if (stale_) return;
-    if (e.rayIndex < shapes_.size() && shapes_[e.rayIndex].entry == &e) {
-        shapes_[e.rayIndex].entry = nullptr;
+    if (e.treeIndex < shapes_.size() && shapes_[e.treeIndex].entry == &e) {
+        shapes_[e.treeIndex].entry = nullptr;
         if (++dead_ * 4 > shapes_.size()) stale_ = true;
         return;
     }
@@ -335,11 +354,11 @@ void RayTree::Removed(const ColliderEntry& e) {
     extraBoxes_.pop_back();
 }
 
-void RayTree::Moved(const ColliderEntry& e) {
+void StaticTree::Moved(const ColliderEntry& e) {
     if (stale_) return;
-    if (e.rayIndex < shapes_.size() && shapes_[e.rayIndex].entry == &e) {
-        shapes_[e.rayIndex] = RayShapeOf(e);
-        Replace(e.rayIndex, e);
+    if (e.treeIndex < shapes_.size() && shapes_[e.treeIndex].entry == &e) {
+        shapes_[e.treeIndex] = LocalRayShapeOf(e);
+        Replace(e.treeIndex, e);
         return;
     }
     const size_t i = IndexOf(extra_, e);
@@ -347,22 +366,22 @@ void RayTree::Moved(const ColliderEntry& e) {
         stale_ = true;
         return;
     }
-    extra_[i] = RayShapeOf(e);
-    RayBoxOf(e, extraBoxes_[i].lo, extraBoxes_[i].hi);
+    extra_[i] = LocalRayShapeOf(e);
+    LocalBoxOf(e, extraBoxes_[i].lo, extraBoxes_[i].hi);
 }
 
-void RayTree::Refresh(const std::vector<Slot>& slots) {
+void StaticTree::Refresh(const std::vector<ColliderEntry*>& members) {
     if (stale_) {
-        Build(slots);
+        Build(members);
         return;
     }
     if (!refit_) return;
     Refit();
     // Moving pieces apart loosens the tree; past a point a fresh build pays.
-    if (Cost() > 1.5f * builtCost_ + 1.0f) Build(slots);
+    if (Cost() > 1.5f * builtCost_ + 1.0f) Build(members);
 }
 
-void RayTree::Build(const std::vector<Slot>& slots) {
+void StaticTree::Build(const std::vector<ColliderEntry*>& members) {
     stale_ = false;
     refit_ = false;
     nodes_.clear();
@@ -374,11 +393,10 @@ void RayTree::Build(const std::vector<Slot>& slots) {
     builtCost_ = 0;
     std::vector<RayShape> shapes;
     std::vector<BuildItem> items;
-    for (const Slot& s : slots) {
-        const ColliderEntry& e = *s.entry;
-        if (!InRayTree(e)) continue;
+    for (const ColliderEntry* m : members) {
+        const ColliderEntry& e = *m;
         Vec3 lo, hi;
-        RayBoxOf(e, lo, hi);
+        LocalBoxOf(e, lo, hi);
         BuildItem it;
         for (int k = 0; k < 3; ++k) {
             it.lo[k] = lo[k];
@@ -387,7 +405,7 @@ void RayTree::Build(const std::vector<Slot>& slots) {
         }
         it.index = static_cast<uint32_t>(shapes.size());
         items.push_back(it);
-        shapes.push_back(RayShapeOf(e));
+        shapes.push_back(LocalRayShapeOf(e));
     }
     if (shapes.empty()) return;
     const std::vector<BinaryNode> binary = BuildBinary(items, kMaxDepth);
@@ -398,7 +416,7 @@ void RayTree::Build(const std::vector<Slot>& slots) {
         shapes_.push_back(shapes[it.index]);
         boxes_.push_back({{it.lo[0], it.lo[1], it.lo[2]}, {it.hi[0], it.hi[1], it.hi[2]}});
     }
-    for (size_t i = 0; i < shapes_.size(); ++i) shapes_[i].entry->rayIndex = static_cast<uint32_t>(i);
+    for (size_t i = 0; i < shapes_.size(); ++i) shapes_[i].entry->treeIndex = static_cast<uint32_t>(i);
 
     // Gather four-wide nodes: a node's children are the binary node's two,
     // each inner one replaced by its own two (largest first) while there is
@@ -476,7 +494,7 @@ void RayTree::Build(const std::vector<Slot>& slots) {
     builtCost_ = Cost();
 }
 
-void RayTree::Refit() {
+void StaticTree::Refit() {
     refit_ = false;
     for (size_t i = nodes_.size(); i-- > 0;) {
         Node& n = nodes_[i];
@@ -507,7 +525,7 @@ void RayTree::Refit() {
 }
 
 // Expected work of a ray through the whole tree, in units of one box test.
-float RayTree::Cost() const {
+float StaticTree::Cost() const {
     if (nodes_.empty()) return 0.0f;
     Aabb all;
     double sum = 0.0;
@@ -525,11 +543,12 @@ float RayTree::Cost() const {
     return root > 0.0f ? static_cast<float>(sum / root) : 0.0f;
 }
 
-void RayTree::Nearest(const RayQuery& q, RayHitRecord& best) const {
+void StaticTree::Nearest(const TreeRay& r, RayHitRecord& best) const {
+    const RayQuery& q = r.local;
     for (size_t i = 0; i < extra_.size(); ++i)
-        if (EntersBox(q, extraBoxes_[i].lo, extraBoxes_[i].hi, best.t)) TestNearest(extra_[i], q, best);
+        if (EntersBox(r, extraBoxes_[i].lo, extraBoxes_[i].hi, best.t)) TestNearest(extra_[i], r, best);
     if (nodes_.empty()) return;
-    const RayLanes lanes(q);
+    const RayLanes lanes(r);
     struct Item {
         uint32_t child;
         uint16_t count;  // a leaf's shapes; 0 for a node
@@ -541,12 +560,13 @@ void RayTree::Nearest(const RayQuery& q, RayHitRecord& best) const {
     Item at{0, 0, 0.0f};
     for (;;) {
         if (at.count) {
-            for (uint32_t k = at.child, end = at.child + at.count; k < end; ++k) TestNearest(shapes_[k], q, best);
+            for (uint32_t k = at.child, end = at.child + at.count; k < end; ++k) TestNearest(shapes_[k], r, best);
         } else {
             const Node& n = nodes_[at.child];
             float enter[4];
             // Without triggers, children holding only triggers are passed by.
-            int hits = EnterFour(n.lo, n.hi, lanes.origin, lanes.inv, best.t, enter) & (q.triggers ? n.live : n.solid);
+            int hits = EnterFour(n.lo, n.hi, lanes.origin, lanes.inv, lanes.slack, best.t, enter) &
+                       (q.triggers ? n.live : n.solid);
             if (hits) {
                 // The entered children, nearest first.
                 Item order[4];
@@ -572,28 +592,57 @@ void RayTree::Nearest(const RayQuery& q, RayHitRecord& best) const {
     }
 }
 
-void RayTree::All(const RayQuery& q, std::vector<RayHitRecord>& out) const {
+void StaticTree::All(const TreeRay& r, std::vector<RayHitRecord>& out) const {
+    const RayQuery& q = r.local;
     for (size_t i = 0; i < extra_.size(); ++i)
-        if (EntersBox(q, extraBoxes_[i].lo, extraBoxes_[i].hi, q.maxDistance)) TestAll(extra_[i], q, out);
+        if (EntersBox(r, extraBoxes_[i].lo, extraBoxes_[i].hi, q.maxDistance)) TestAll(extra_[i], r, out);
     if (nodes_.empty()) return;
-    const RayLanes lanes(q);
+    const RayLanes lanes(r);
     uint32_t stack[3 * kMaxDepth + 4];
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
         const Node& n = nodes_[stack[--top]];
         float enter[4];
-        int hits =
-            EnterFour(n.lo, n.hi, lanes.origin, lanes.inv, q.maxDistance, enter) & (q.triggers ? n.live : n.solid);
+        int hits = EnterFour(n.lo, n.hi, lanes.origin, lanes.inv, lanes.slack, q.maxDistance, enter) &
+                   (q.triggers ? n.live : n.solid);
         for (; hits; hits &= hits - 1) {
             const int c = __builtin_ctz(static_cast<unsigned>(hits));
             if (!n.count[c]) {
                 stack[top++] = n.child[c];
                 continue;
             }
-            for (uint32_t k = n.child[c], end = n.child[c] + n.count[c]; k < end; ++k) TestAll(shapes_[k], q, out);
+            for (uint32_t k = n.child[c], end = n.child[c] + n.count[c]; k < end; ++k) TestAll(shapes_[k], r, out);
         }
     }
+}
+
+int StaticTree::OverlapFour(const Node& n, const Box& q) {
+    __m128 in = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    for (int a = 0; a < 3; ++a) {
+        in = _mm_and_ps(in, _mm_cmple_ps(_mm_load_ps(n.lo[a]), _mm_set1_ps(q.hi[a])));
+        in = _mm_and_ps(in, _mm_cmple_ps(_mm_set1_ps(q.lo[a]), _mm_load_ps(n.hi[a])));
+    }
+    return _mm_movemask_ps(in) & n.live;
+}
+
+StaticTree::Box StaticTree::bounds() const {
+    Aabb all;
+    if (!nodes_.empty()) {
+        const Node& n = nodes_[0];
+        for (int c = 0; c < 4; ++c) {
+            if (!(n.live >> c & 1)) continue;
+            const float lo[3] = {n.lo[0][c], n.lo[1][c], n.lo[2][c]};
+            const float hi[3] = {n.hi[0][c], n.hi[1][c], n.hi[2][c]};
+            all.Grow(lo, hi);
+        }
+    }
+    for (const Box& b : extraBoxes_) {
+        const float lo[3] = {b.lo.x, b.lo.y, b.lo.z};
+        const float hi[3] = {b.hi.x, b.hi.y, b.hi.z};
+        all.Grow(lo, hi);
+    }
+    return {{all.lo[0], all.lo[1], all.lo[2]}, {all.hi[0], all.hi[1], all.hi[2]}};
 }
 
 }  // namespace engine::detail
