@@ -102,9 +102,14 @@ Sequence ChefController::LerpWeight(float ChefController::*weight, float target,
         // At float resolution a step can stop moving the weight short of a
         // threshold of zero; that is as close as it gets.
         if (dt > 0.0f && w == before) co_return;
+        const float written = w;
         co_await engine::NextFrame();
         c = self.get();
         if (!c || c->*weight == start) co_return;
+        // Someone else has moved the weight since this step: a newer blend
+        // of it has taken over. Carrying on would pull against it for good,
+        // neither reaching its end, and leave the hand hanging between.
+        if (c->*weight != written) co_return;
     }
 }
 

@@ -71,7 +71,8 @@ public:
     void DropLeftHandObjectBackToPosition();
 
     // Weight fades. Start them on this object; they end within the threshold
-    // of the target, never snapping to it.
+    // of the target, never snapping to it, or as soon as another fade of the
+    // same weight has moved it: the newer fade takes over.
     engine::Sequence LerpRightHandPositionWeight(float target, float speed, float sharpThreshold);
     engine::Sequence LerpRightRWeight(float target, float speed, float sharpThreshold);
     engine::Sequence leftLerpValue(float target, float speed, float sharpThreshold);
