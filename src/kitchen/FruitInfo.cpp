@@ -84,7 +84,13 @@ void FruitInfo::MakingChoppedBunchPickable() {
     auto* trigger = bunch->AddComponent<engine::BoxCollider>();
     trigger->SetSize({0.2f, 0.2f, 0.2f});
     trigger->SetIsTrigger(true);
-    bunch->AddComponent<engine::BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+    // The solid box stands on the bunch's floor (where its first slice lay)
+    // rather than around it, so a dropped bunch lies on its slices instead
+    // of floating a box's half-height over the dish, and does not push
+    // itself out of the dish as it grows back to size after a drop.
+    auto* solid = bunch->AddComponent<engine::BoxCollider>();
+    solid->SetSize({0.2f, 0.2f, 0.2f});
+    solid->SetCenter({0.0f, 0.1f, 0.0f});
     bunch->SetTag(Tags::Pickable);
     Pickable* p = bunch->AddComponent<Pickable>();
     p->holdAnimationIndex = 2;
