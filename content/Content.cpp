@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/GamePlayScene.h"
+#include "content/kitchen/KitchenScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/storage/Prefs.h"
@@ -24,6 +25,7 @@ void RegisterScenes(engine::Engine& engine, const LaunchSettings& launch) {
         Global::Level = std::clamp(SaturatingAdd(done, 1), 1, Manager::kLastLevel);
     }
     engine.scenes().Register("GamePlay", [launch](engine::Engine& e) { content::BuildGamePlayScene(e, launch); });
+    engine.scenes().Register("Kitchen", [launch](engine::Engine& e) { content::BuildKitchenScene(e, launch); });
 }
 
 std::string StartScene(const engine::Engine& engine) {
