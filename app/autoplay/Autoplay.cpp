@@ -6,10 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/autoplay/KitchenAutoplay.h"
 #include "content/screen/ControlNames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
@@ -110,6 +112,8 @@ struct Autoplay::State {
     int strokeFrames = 0;  // frames of the current downward stroke
     Vec2 strokeFrom, strokeTo;
     bool started = false;
+    // In the staff kitchen the kitchen's own player plays.
+    std::unique_ptr<KitchenAutoplay> kitchen;
 
     // ---------------------------------------------------------------- looking
     // What the player keeps an eye on is looked up once and remembered; a
@@ -521,6 +525,11 @@ Autoplay::~Autoplay() = default;
 
 void Autoplay::BeforeFrame() {
     State& s = *s_;
+    if (s.kitchen || s.engine.scenes().activeName() == "Kitchen") {
+        if (!s.kitchen) s.kitchen = std::make_unique<KitchenAutoplay>(s.engine);
+        s.kitchen->BeforeFrame();
+        return;
+    }
     if (!s.started) {
         s.started = true;
         s.level = Global::Level;
@@ -551,6 +560,10 @@ void Autoplay::BeforeFrame() {
 
 void Autoplay::AfterFrame(float dt) {
     State& s = *s_;
+    if (s.kitchen) {
+        s.kitchen->AfterFrame(dt);
+        return;
+    }
     s.simulated += dt;
     ++s.frames;
     if (s.realWait > 0) s.realWait -= dt;
@@ -558,12 +571,14 @@ void Autoplay::AfterFrame(float dt) {
 }
 
 bool Autoplay::finished() const {
+    if (s_->kitchen) return s_->kitchen->finished();
     // A moment after the verdict so the pay and stored progress land.
     return s_->ended && s_->simulated - s_->endedAt > 3.0;
 }
 
 std::string Autoplay::Summary() const {
     const State& s = *s_;
+    if (s.kitchen) return s.kitchen->Summary();
     std::string acc = "[";
     for (size_t i = 0; i < s.accuracies.size(); ++i) acc += (i ? "," : "") + OneDecimal(s.accuracies[i]);
     acc += "]";

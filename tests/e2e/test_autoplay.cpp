@@ -183,4 +183,45 @@ TEST(AutoplayReplay, ARecordedRunReplaysToTheSameTrace) {
     EXPECT_EQ(a, b);
 }
 
+TEST(AutoplayKitchen, BreakfastIsMadeLineByLineThroughInput) {
+    const Played r = Play("kitchen", "--scene Kitchen --autoplay --quit-after 300");
+    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_FALSE(r.summary.empty());
+    EXPECT_EQ(TraceField(r.summary, "scene"), "\"Kitchen\"");
+    EXPECT_EQ(TraceField(r.summary, "complete"), "true");
+    EXPECT_NE(r.summary.find("\"failed\":[]"), std::string::npos) << r.summary;
+    EXPECT_EQ(All(r, "\"kind\":\"recipe\",\"line\"").size(), 9u);
+    EXPECT_NE(First(r, "\"kind\":\"recipe\",\"title\""), nullptr) << "the card completed";
+
+    // Every action started, came to its end and left what it makes.
+    struct Seen {
+        const char* action;
+        const char* event;
+        size_t atLeast;
+    };
+    const Seen seen[] = {
+        {"egg", "start", 2},    {"egg", "yolk", 2},     {"egg", "end", 2},       {"pour", "start", 2},
+        {"pour", "stage", 2},   {"pour", "powder", 1},  {"pour", "end", 2},      {"beater", "start", 1},
+        {"beater", "end", 1},   {"mix", "share", 7},    {"burner", "start", 2},  {"burner", "state", 2},
+        {"door", "start", 2},   {"door", "state", 2},   {"chop", "start", 1},    {"chop", "slice", 4},
+        {"chop", "end", 1},     {"chop", "bunch", 1},   {"bottle", "start", 1},  {"bottle", "squeeze", 2},
+        {"bottle", "end", 1},   {"sauce", "start", 1},  {"sauce", "end", 1},     {"sauce", "landed", 1},
+        {"spread", "start", 1}, {"spread", "piece", 6}, {"spread", "end", 1},    {"scoop", "dip", 1},
+        {"scoop", "filled", 1}, {"scoop", "empty", 1},  {"scoop", "dropped", 1}, {"scoop", "end", 2},
+    };
+    for (const Seen& s : seen) {
+        SCOPED_TRACE(std::string(s.action) + " " + s.event);
+        EXPECT_GE(All(r, std::string("\"action\":\"") + s.action + "\",\"event\":\"" + s.event + "\"").size(),
+                  s.atLeast);
+    }
+    const std::string* on = First(r, "\"action\":\"burner\",\"event\":\"state\"");
+    ASSERT_NE(on, nullptr);
+    EXPECT_EQ(TraceField(*on, "on"), "true");
+    EXPECT_NE(First(r, "\"action\":\"door\",\"event\":\"state\",\"door\":\"Fridge\",\"open\":false"), nullptr);
+    // The milk went into the bowl: nothing wasted, and nothing reported missing.
+    EXPECT_EQ(First(r, "Oop! You Wasted All Milk."), nullptr);
+    EXPECT_EQ(First(r, "missing reference"), nullptr);
+    EXPECT_EQ(First(r, "could not"), nullptr);
+}
+
 }  // namespace
