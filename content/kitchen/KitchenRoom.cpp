@@ -159,7 +159,7 @@ KitchenRoom BuildKitchenRoom(Engine& e) {
     auto* light = room.sun->AddComponent<engine::Light>();
     light->type = engine::LightType::Directional;
     light->color = {1.0f, 0.97f, 0.9f, 1};
-    engine::RenderWorld::Of(e).ambientLight = {0.55f, 0.54f, 0.52f, 1};
+    if (auto* world = engine::RenderWorld::Of(e)) world->ambientLight = {0.55f, 0.54f, 0.52f, 1};
 
     GameObject* start = e.CreateObject("PlayerStart", root);
     start->transform().SetLocalPosition({0, 0, -0.6f});
