@@ -82,9 +82,10 @@ KitchenScreen BuildKitchenScreen(Engine& e) {
     BuildRecipeCard(e, root, s);
     BuildMessages(e, root, g);
     // The salon's controls have no work in the kitchen.
-    for (GameObject* unused :
-         {&g.convert->gameObject(), &g.switchHand->gameObject(), g.pressAndHold, &g.holdRingRight->gameObject()})
-        if (unused) unused->SetActive(false);
+    for (engine::Component* unused : {static_cast<engine::Component*>(g.convert),
+                                       static_cast<engine::Component*>(g.holdRingRight)})
+        if (unused) unused->gameObject().SetActive(false);
+    if (g.pressAndHold) g.pressAndHold->SetActive(false);
 
     using K = KitchenControls;
     s.crackEgg = Action(e, root, K::CrackEgg, "Crack Egg", false);
