@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace salon::content {
@@ -31,18 +32,18 @@ float Segment(Vec2 p, Vec2 a, Vec2 b, float r) {
     return (pa - ba * h).magnitude() - r;
 }
 float Triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-    // Inside when on the same side of all three edges; the distance is the
-    // nearest edge's, which is all anti-aliasing needs.
+    // Inside when on the inner side of all three edges; the distance is the
+    // farthest edge plane's, which is all anti-aliasing needs. (e.y, -e.x)
+    // is the outward normal of an edge of a counter-clockwise triangle (y
+    // up); a clockwise one is walked the other way round.
+    const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (area < 0) std::swap(b, c);
     auto edge = [&](Vec2 u, Vec2 v) {
         const Vec2 e = v - u;
         const Vec2 n = Vec2{e.y, -e.x}.normalized();
         return Vec2::Dot(p - u, n);
     };
-    float d = std::max({edge(a, b), edge(b, c), edge(c, a)});
-    // Wound the other way round: flip.
-    const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    if (area > 0) d = std::max({-edge(a, b), -edge(b, c), -edge(c, a)});
-    return d;
+    return std::max({edge(a, b), edge(b, c), edge(c, a)});
 }
 
 using Field = std::function<float(Vec2)>;
