@@ -49,6 +49,11 @@ struct MeshTriangles {
     std::vector<float> vertices;  // x, y, z of each vertex
     std::vector<int> indices;     // three per triangle
     btVector3 lo, hi;             // the box of the vertices the triangles use
+    // Each triangle's box, four triangles to a block of 24 floats: the
+    // smallest x, y and z of the four, then the largest, one lane each (a
+    // short last block has empty boxes), so that one pass of 4-wide
+    // instructions picks which of four triangles a query box meets.
+    std::vector<float> boxes;
     std::unique_ptr<btTriangleIndexVertexArray> array;
     bool tree = false;  // the shape's triangle tree is built
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
@@ -64,7 +69,8 @@ struct alignas(64) ColliderEntry {
     // What a ray or overlap test reads comes first, in one cache line.
     Vec3 position;  // the shape's world pose
     Quat rotation;
-    Vec3 halfExtents;       // box
+    Vec3 halfExtents;       // box; a mesh's box about centre, margin included
+    Vec3 centre;            // mesh: its box's centre in its own frame
     float radius = 0;       // sphere, capsule
     float halfSegment = 0;  // capsule: half the distance between cap centres
     uint8_t axis = 1;       // capsule
@@ -237,6 +243,10 @@ void PrepareForBullet(ColliderEntry& e);
 // distance along the normalised direction.
 bool RayTestEntry(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, float maxDistance, float& t,
                   Vec3& normal);
+// Whether two oriented boxes (centres, axes, half extents) may meet: false
+// only when one of the fifteen separating axes parts them by more than slack.
+bool BoxesMayMeet(const Vec3& ca, const Vec3 (&aa)[3], const Vec3& ha, const Vec3& cb, const Vec3 (&ab)[3],
+                  const Vec3& hb, float slack);
 // Whether two entries' shapes overlap (touching counts). helper supplies
 // Bullet's algorithms for meshes and mixed convex pairs (PhysicsOverlap.cpp).
 bool ShapesOverlap(ColliderEntry& a, ColliderEntry& b, btCollisionWorld& helper);

@@ -13,6 +13,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -187,8 +189,9 @@ bool BulletTouches(const btBoxShape& box, const btTransform& boxPose, const btTr
 // cutting game is tuned to where it reports contact.
 //
 // A piece has a few dozen triangles, so they are walked in order rather
-// than through a triangle tree; the answer is known at the first that
-// touches, and which triangles are looked at does not depend on the order.
+// than through a triangle tree, four boxes at a time; the answer is known at
+// the first that touches, and which triangles are looked at does not depend
+// on the order.
 bool BoxMesh(const ColliderEntry& boxEntry, const ColliderEntry& meshEntry) {
     const auto* box = static_cast<const btBoxShape*>(boxEntry.shape.get());
     const MeshTriangles& tris = *meshEntry.triangles;
@@ -210,14 +213,27 @@ bool BoxMesh(const ColliderEntry& boxEntry, const ColliderEntry& meshEntry) {
     const float reach = box->getMargin() + triangleMargin;
     const btVector3 grown = (box->getHalfExtentsWithoutMargin() + btVector3(reach, reach, reach)) * 1.0001f;
     const float maxDistance = reach + std::min(boxEntry.breakingThreshold, meshEntry.breakingThreshold);
-    const int count = tris.triangleCount();
-    const int* index = tris.indices.data();
-    for (int k = 0; k < count; ++k, index += 3) {
-        btVector3 t[3] = {tris.Vertex(index[0]), tris.Vertex(index[1]), tris.Vertex(index[2])};
-        if (!TestTriangleAgainstAabb2(t, lo, hi)) continue;
-        const btVector3 v[3] = {meshToBox(t[0]), meshToBox(t[1]), meshToBox(t[2])};
-        if (TriangleMeetsBox(v, grown) && BulletTouches(*box, boxPose, meshPose, t, triangleMargin, maxDistance))
-            return true;
+    // A triangle is looked at when its box meets [lo, hi]: its smallest
+    // corner at most hi and its largest at least lo on every axis, as
+    // Bullet's own test of a triangle's corners has it.
+    const __m128 qlo[3] = {_mm_set1_ps(lo.x()), _mm_set1_ps(lo.y()), _mm_set1_ps(lo.z())};
+    const __m128 qhi[3] = {_mm_set1_ps(hi.x()), _mm_set1_ps(hi.y()), _mm_set1_ps(hi.z())};
+    const int blocks = static_cast<int>(tris.boxes.size() / 24);
+    for (int b = 0; b < blocks; ++b) {
+        const float* block = &tris.boxes[static_cast<size_t>(b) * 24];
+        __m128 in = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        for (int a = 0; a < 3; ++a) {
+            in = _mm_and_ps(in, _mm_cmple_ps(_mm_loadu_ps(block + 4 * a), qhi[a]));
+            in = _mm_and_ps(in, _mm_cmpge_ps(_mm_loadu_ps(block + 12 + 4 * a), qlo[a]));
+        }
+        for (int lanes = _mm_movemask_ps(in); lanes; lanes &= lanes - 1) {
+            const int* index =
+                &tris.indices[3 * static_cast<size_t>(4 * b + __builtin_ctz(static_cast<unsigned>(lanes)))];
+            btVector3 t[3] = {tris.Vertex(index[0]), tris.Vertex(index[1]), tris.Vertex(index[2])};
+            const btVector3 v[3] = {meshToBox(t[0]), meshToBox(t[1]), meshToBox(t[2])};
+            if (TriangleMeetsBox(v, grown) && BulletTouches(*box, boxPose, meshPose, t, triangleMargin, maxDistance))
+                return true;
+        }
     }
     return false;
 }
@@ -225,6 +241,34 @@ bool BoxMesh(const ColliderEntry& boxEntry, const ColliderEntry& meshEntry) {
 bool IsTriangleMesh(const ColliderEntry& e) { return e.triangles != nullptr; }
 
 }  // namespace
+
+bool BoxesMayMeet(const Vec3& ca, const Vec3 (&aa)[3], const Vec3& ha, const Vec3& cb, const Vec3 (&ab)[3],
+                  const Vec3& hb, float slack) {
+    float r[3][3], ar[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = Vec3::Dot(aa[i], ab[j]);
+            ar[i][j] = std::fabs(r[i][j]) + 1e-6f;
+        }
+    const Vec3 d = cb - ca;
+    const float t[3] = {Vec3::Dot(d, aa[0]), Vec3::Dot(d, aa[1]), Vec3::Dot(d, aa[2])};
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(t[i]) > ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2] + slack) return false;
+    for (int j = 0; j < 3; ++j)
+        if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) >
+            ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j] + hb[j] + slack)
+            return false;
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float ra = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
+            const float rb = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb + slack) return false;
+        }
+    }
+    return true;
+}
 
 bool ShapesOverlap(ColliderEntry& a, ColliderEntry& b, btCollisionWorld& helper) {
     if (!a.shape || !b.shape) return false;

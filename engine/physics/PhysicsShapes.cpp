@@ -101,6 +101,23 @@ void BuildMesh(ColliderEntry& e, const Vec3& scale) {
     if (tris->indices.empty()) return;
     tris->lo = lo;
     tris->hi = hi;
+    const int count = tris->triangleCount();
+    tris->boxes.assign(static_cast<size_t>((count + 3) / 4) * 24, 0.0f);
+    for (int k = 0; k < (count + 3) / 4 * 4; ++k) {
+        float* block = &tris->boxes[static_cast<size_t>(k / 4) * 24];
+        const int lane = k % 4;
+        for (int a = 0; a < 3; ++a) {
+            float l = BT_LARGE_FLOAT, h = -BT_LARGE_FLOAT;
+            if (k < count)
+                for (int c = 0; c < 3; ++c) {
+                    const float v = tris->vertices[3 * static_cast<size_t>(tris->indices[3 * k + c]) + a];
+                    l = std::min(l, v);
+                    h = std::max(h, v);
+                }
+            block[4 * a + lane] = l;
+            block[12 + 4 * a + lane] = h;
+        }
+    }
     tris->array = std::make_unique<btTriangleIndexVertexArray>(
         tris->triangleCount(), tris->indices.data(), static_cast<int>(3 * sizeof(int)), static_cast<int>(nv),
         tris->vertices.data(), static_cast<int>(3 * sizeof(float)));
@@ -153,7 +170,15 @@ void BuildShape(ColliderEntry& e, const Vec3& lossyScale) {
             BuildMesh(e, lossyScale);
             break;
     }
-    if (e.shape) e.breakingThreshold = e.shape->getContactBreakingThreshold(gContactBreakingThreshold);
+    if (!e.shape) return;
+    e.breakingThreshold = e.shape->getContactBreakingThreshold(gContactBreakingThreshold);
+    if (e.kind == ColliderShape::Kind::Mesh) {
+        // The box a blade is first checked against.
+        btVector3 lo, hi;
+        e.shape->getAabb(btTransform::getIdentity(), lo, hi);
+        e.centre = FromBt((lo + hi) * 0.5f);
+        e.halfExtents = FromBt((hi - lo) * 0.5f);
+    }
 }
 
 void PrepareForBullet(ColliderEntry& e) {

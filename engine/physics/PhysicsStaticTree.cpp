@@ -236,6 +236,7 @@ RayShape ShapeAt(const ColliderEntry& e, const Vec3& position, const Quat& rotat
     s.rotation = rotation;
     s.inverse = Quat::Inverse(rotation);
     s.halfExtents = e.halfExtents;
+    s.centre = e.centre;
     s.radius = e.radius;
     s.halfSegment = e.halfSegment;
     s.id = e.id;

@@ -31,7 +31,8 @@ struct RayShape {
     Vec3 position;
     Quat rotation;
     Quat inverse;
-    Vec3 halfExtents;       // box
+    Vec3 halfExtents;       // box; a mesh's box about centre
+    Vec3 centre;            // mesh: its box's centre in its own frame
     float radius = 0;       // sphere, capsule
     float halfSegment = 0;  // capsule
     uint32_t id = 0;
@@ -116,8 +117,8 @@ public:
 
     void Nearest(const TreeRay& ray, RayHitRecord& best) const;
     void All(const TreeRay& ray, std::vector<RayHitRecord>& out) const;
-    // Calls fn(entry) for every live collider whose box meets the query box
-    // (in the group's frame).
+    // Calls fn(shape) for every live collider whose box meets the query box
+    // (in the group's frame), with the collider's shape in that frame.
     template <class Fn>
     void Overlapping(const Box& query, Fn&& fn) const;
 
@@ -166,7 +167,7 @@ void StaticTree::Overlapping(const Box& q, Fn&& fn) const {
                q.lo.z <= b.hi.z;
     };
     for (size_t i = 0; i < extra_.size(); ++i)
-        if (extra_[i].entry && meets(extraBoxes_[i])) fn(extra_[i].entry);
+        if (extra_[i].entry && meets(extraBoxes_[i])) fn(extra_[i]);
     if (nodes_.empty()) return;
     uint32_t stack[3 * kMaxDepth + 4];
     int top = 0;
@@ -180,7 +181,7 @@ void StaticTree::Overlapping(const Box& q, Fn&& fn) const {
                 continue;
             }
             for (uint32_t k = n.child[c], end = n.child[c] + n.count[c]; k < end; ++k)
-                if (shapes_[k].entry && meets(boxes_[k])) fn(shapes_[k].entry);
+                if (shapes_[k].entry && meets(boxes_[k])) fn(shapes_[k]);
         }
     }
 }

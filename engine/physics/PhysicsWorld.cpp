@@ -716,11 +716,32 @@ void PhysicsWorld::Impl::Detect() {
             if (a->id > b->id) std::swap(a, b);
             found.push_back({PairKey(a->id, b->id), a, b, false, false});
         };
+        // A box (a blade) is first checked against a mesh's box, turned as
+        // the mesh is, in the group's frame: most pieces whose bounds meet
+        // the blade's lie well clear of it. Only a part of the box is
+        // looked at, so a little slack keeps rounding from hiding a touch.
+        const bool blade = m->kind == ColliderShape::Kind::Box;
         for (const auto& g : groups) {
             if (g->members.empty()) continue;
-            g->tree.Overlapping(BoxInGroup(*g, box), [&](ColliderEntry* o) {
-                MakeCurrent(*o);
-                consider(o);
+            Vec3 centre = m->position;
+            Quat turn = m->rotation;
+            if (!g->world) {
+                centre = g->inverse * (m->position - g->position);
+                turn = g->inverse * m->rotation;
+            }
+            const Vec3 axes[3] = {turn * Vec3::right(), turn * Vec3::up(), turn * Vec3::forward()};
+            const float slack = 1e-4f * (m->halfExtents.magnitude() + 0.1f) + 1e-5f * (1.0f + centre.magnitude());
+            g->tree.Overlapping(BoxInGroup(*g, box), [&](const RayShape& s) {
+                if (blade && s.kind == ColliderShape::Kind::Mesh) {
+                    const Vec3 at = s.position + s.rotation * s.centre;
+                    const Vec3 meshAxes[3] = {s.rotation * Vec3::right(), s.rotation * Vec3::up(),
+                                              s.rotation * Vec3::forward()};
+                    if (!BoxesMayMeet(centre, axes, m->halfExtents, at, meshAxes, s.halfExtents,
+                                      slack + 1e-4f * s.halfExtents.magnitude()))
+                        return;
+                }
+                MakeCurrent(*s.entry);
+                consider(s.entry);
             });
         }
         ForEachLeafIn(bodyTree, box, stack, consider);
