@@ -16,10 +16,12 @@
 
 namespace {
 
+// One engine for the whole run, with only the input service: it takes each
+// fed frame, so nothing piles up from one input to the next.
 engine::Engine* TheEngine() {
     static engine::Engine* e = [] {
         auto* engine = new engine::Engine;
-        engine::InputSystem::Of(*engine);
+        engine->Add<engine::InputSystem>(*engine);
         return engine;
     }();
     return e;
