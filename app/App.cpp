@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/FileClash.h"
+#include "app/Storyboard.h"
 #include "app/autoplay/Autoplay.h"
 #include "content/Content.h"
 #include "content/levels/LevelData.h"
@@ -83,6 +84,13 @@ int RunApp(const Options& opt) {
         return 1;
     }
 
+    Storyboard storyboard;
+    if (std::string error; !opt.storyboard.empty() && !storyboard.Open(opt.storyboard, error)) {
+        std::fprintf(stderr, "salon: %s\n", error.c_str());
+        Trace::Close();
+        return 1;
+    }
+
     const uint64_t seed = opt.seed ? *opt.seed : ClockSeed();
     Random::Seed(seed);
     Log::Info("salon: seed " + std::to_string(seed) + ", data folder " + DataFolder::path());
@@ -107,6 +115,10 @@ int RunApp(const Options& opt) {
             display.headless = true;
         }
         display.noRender = opt.noRender;
+        if (opt.width > 0) {
+            display.width = opt.width;
+            display.height = opt.height;
+        }
         display.acceptInput = opt.replay.empty() && opt.autoplay.empty();
         services.silent = opt.headless || opt.noRender;
         Renderer& renderer = *InstallServices(engine, services).renderer;
@@ -133,6 +145,8 @@ int RunApp(const Options& opt) {
         std::unique_ptr<Autoplay> autoplay;
         if (Autoplay::Style style; !opt.autoplay.empty() && Autoplay::ParseStyle(opt.autoplay, style))
             autoplay = std::make_unique<Autoplay>(engine, style);
+        // The storyboard sees the play's moments in its trace lines.
+        if (!opt.storyboard.empty()) Trace::SetCapture(true);
         using Clock = std::chrono::steady_clock;
         const auto frameBudget = std::chrono::duration<double>(1.0 / 60.0);
         auto last = Clock::now();
@@ -170,6 +184,10 @@ int RunApp(const Options& opt) {
                 std::fprintf(stderr, "[info] salon: '%s' loaded and its first frame made in %.0f ms\n", scene.c_str(),
                              ms);
             }
+            if (!opt.storyboard.empty()) {
+                storyboard.AfterFrame(dt, Trace::captured(), renderer);
+                if (!autoplay) Trace::ClearCaptured();
+            }
             if (autoplay) autoplay->AfterFrame(dt);
             if (recorder.isOpen()) recorder.Write(Input::applied(), dt);
             // A trace or a recording that stops half-way is no record of the
@@ -186,6 +204,10 @@ int RunApp(const Options& opt) {
         if (!opt.screenshot.empty() && exitCode == 0 && !renderer.SaveLastFrame(opt.screenshot))
             fail("cannot write the screenshot " + Quoted(opt.screenshot));
         if (Trace::failed()) fail("the trace stopped: " + Trace::error());
+        if (!storyboard.error().empty()) fail(storyboard.error());
+        if (!opt.storyboard.empty())
+            for (const std::string& moment : storyboard.missed())
+                Log::Info("storyboard: the play did not reach '" + moment + "'; it has no picture");
         // Only a run that did all it was asked may claim a result.
         if (autoplay && exitCode == 0 && failure.empty()) autoplay->EmitSummary();
         engine.Shutdown();

@@ -10,6 +10,10 @@ namespace {
 // The smallest frame step worth asking for: below it a run of any length
 // takes millions of frames per simulated second.
 constexpr float kMinFixedDt = 0.0001f;
+// A window any smaller has no room for the play screen's controls; any
+// larger is no display there is.
+constexpr int kMinSide = 160;
+constexpr int kMaxSide = 8192;
 
 // A value quoted back in an error, safe to print whatever it holds.
 std::string Shown(const std::string& value) { return "'" + engine::Printable(value) + "'"; }
@@ -33,7 +37,10 @@ std::string UsageText() {
            "  --replay FILE        play recorded input back\n"
            "  --screenshot FILE    write the last drawn frame as PNG at exit\n"
            "  --levels FILE        read the levels' numbers from FILE instead of the shipped file\n"
-           "  --autoplay[=STYLE]   play by itself (good, poor or idle; default good)\n";
+           "  --autoplay[=STYLE]   play by itself (good, poor or idle; default good)\n"
+           "  --size WxH           the window's (or offscreen) size in pixels (default 1280x720)\n"
+           "  --storyboard DIR     write a picture of each moment of the play (start, apron,\n"
+           "                       tools, barber mode, mid-cut, hand-in, results) into DIR\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -114,6 +121,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!next(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
         } else if (arg == "--levels") {
             if (!next(o.levels) || o.levels.empty()) return fail("--levels needs a file");
+        } else if (arg == "--size") {
+            std::string v;
+            const size_t x = next(v) ? v.find('x') : std::string::npos;
+            int w = 0, h = 0;
+            if (x == std::string::npos || !engine::ParseNumber(v.substr(0, x), w) ||
+                !engine::ParseNumber(v.substr(x + 1), h) || w < kMinSide || h < kMinSide || w > kMaxSide ||
+                h > kMaxSide)
+                return fail("--size needs WIDTHxHEIGHT, each from " + std::to_string(kMinSide) + " to " +
+                            std::to_string(kMaxSide) + " pixels, got " + Shown(v));
+            o.width = w;
+            o.height = h;
+        } else if (arg == "--storyboard") {
+            if (!next(o.storyboard) || o.storyboard.empty()) return fail("--storyboard needs a folder");
         } else if (arg == "--autoplay") {
             o.autoplay = hasInline ? value : "good";
             if (o.autoplay != "good" && o.autoplay != "poor" && o.autoplay != "idle")

@@ -23,6 +23,8 @@ struct Options {
     std::string replay;
     std::string screenshot;
     std::string levels;    // empty: the level file shipped with the game
+    int width = 0, height = 0;  // --size; 0: the window's default
+    std::string storyboard;     // folder for the pictures of the play's moments; empty: none
     std::string autoplay;  // empty: off
 };
 

@@ -58,7 +58,8 @@ std::string ReadFile(const std::string& path) {
 TEST(Options, AcceptsEveryOptionInBothSpellings) {
     auto r = ParseOptions({"--headless", "--data-dir", "/tmp/x", "--seed=7", "--fixed-dt", "0.02", "--scene",
                            "GamePlay", "--level=3", "--quit-after", "12.5", "--trace", "t.jsonl", "--record=r.txt",
-                           "--screenshot", "s.png", "--autoplay=idle", "--levels=l.txt"});
+                           "--screenshot", "s.png", "--autoplay=idle", "--levels=l.txt", "--size",
+                           "2340x1080", "--storyboard=frames"});
     ASSERT_TRUE(r.ok) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -73,6 +74,9 @@ TEST(Options, AcceptsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_EQ(o.autoplay, "idle");
     EXPECT_EQ(o.levels, "l.txt");
+    EXPECT_EQ(o.width, 2340);
+    EXPECT_EQ(o.height, 1080);
+    EXPECT_EQ(o.storyboard, "frames");
     EXPECT_EQ(ParseOptions({"--autoplay"}).options.autoplay, "good");
     EXPECT_TRUE(ParseOptions({"--no-render"}).options.headless);
 }
@@ -90,6 +94,12 @@ TEST(Options, RejectsBadInputWithOneLine) {
         {"--data-dir"},
         {"--trace", ""},
         {"--levels"},
+        {"--size", "1280"},
+        {"--size", "1280x"},
+        {"--size", "100x100"},
+        {"--size", "1280x720x2"},
+        {"--size", "99999x720"},
+        {"--storyboard"},
         {"--headless=yes"},
         {"--autoplay=fast"},
         {"--record", "a", "--replay", "a"},
@@ -174,6 +184,8 @@ TEST(Binary, ExitCodesAndMessages) {
     EXPECT_NE(err.find("unknown scene 'NoSuchScene'"), std::string::npos);
     EXPECT_EQ(RunSalon("--headless --data-dir /proc/no-such-place --quit-after 0", &err), 1);
     EXPECT_NE(err.find("cannot use the data folder"), std::string::npos);
+    EXPECT_EQ(RunSalon("--headless --data-dir " + dir + " --storyboard /proc/no-such-place --quit-after 0", &err), 1);
+    EXPECT_NE(err.find("cannot make the storyboard folder"), std::string::npos);
 }
 
 TEST(Binary, ARecordedRunReplaysToTheSameTrace) {
