@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Scheduler.h"
@@ -299,8 +300,11 @@ void Engine::RemoveFromLists(Component& c) {
     for (int k = 0; k < kListCount; ++k) {
         int32_t s = c.state_.slot[k];
         if (s < 0) continue;
-        lists_[k][s] = nullptr;
         c.state_.slot[k] = -1;
+        if (!ENGINE_CHECK(s < static_cast<int32_t>(lists_[k].size()) && lists_[k][s] == &c,
+                          "a component's place in a callback list is out of step"))
+            continue;
+        lists_[k][s] = nullptr;
         ++listHoles_[k];
     }
 }
@@ -510,7 +514,8 @@ void Engine::DestroyNow(GameObject& obj) {
     obj.transform_->DetachFromParent();
     for (GameObject* o : tree) {
         size_t idx = o->engineIndex_;
-        if (idx < objects_.size() && objects_[idx].get() == o) {
+        if (ENGINE_CHECK(idx < objects_.size() && objects_[idx].get() == o,
+                         "a destroyed object is not where the registry keeps it")) {
             std::unique_ptr<GameObject> doomed = std::move(objects_[idx]);
             if (idx != objects_.size() - 1) {
                 objects_[idx] = std::move(objects_.back());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/EngineInternal.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -27,8 +28,9 @@ void Scheduler::Schedule(Component& c, const MemberKey& key, std::function<void(
 
 void Scheduler::Kill(Call& call, GameObject& obj) {
     call.dead = true;
-    --obj.scheduledCount;
     dirty_ = true;
+    if (ENGINE_CHECK(obj.scheduledCount > 0, "an object's count of scheduled calls would go below zero"))
+        --obj.scheduledCount;
 }
 
 void Scheduler::Cancel(Component& c, const unsigned char* key) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/EngineInternal.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/SequenceState.h"
 
@@ -39,7 +40,9 @@ SequenceHandle SequenceRunner::Start(Component& owner, Sequence sequence) {
 void SequenceRunner::Finish(SequenceState& s) {
     s.finished = true;
     byId_.erase(s.id);
-    if (s.object && s.owner) --s.object->sequenceCount;
+    if (s.object && s.owner &&
+        ENGINE_CHECK(s.object->sequenceCount > 0, "an object's count of sequences would go below zero"))
+        --s.object->sequenceCount;
     s.object = nullptr;
     Sequence::Handle root = std::exchange(s.root, {});
     if (root) root.destroy();
@@ -47,6 +50,12 @@ void SequenceRunner::Finish(SequenceState& s) {
 }
 
 void SequenceRunner::Resume(SequenceState& s) {
+    // Resuming a finished coroutine is undefined; a sequence that got here
+    // without a frame to resume ends instead.
+    if (!ENGINE_CHECK(s.current && !s.current.done(), "a sequence to resume has no suspended frame")) {
+        Finish(s);
+        return;
+    }
     s.running = true;
     s.wait = {};
     s.current.resume();

@@ -1,5 +1,6 @@
 #include "engine/render/RenderWorld.h"
 
+#include "engine/core/Check.h"
 #include "engine/render/BaseRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -19,7 +20,12 @@ void AddTo(std::vector<T*>& list, T& item) {
 template <class T>
 void RemoveFrom(std::vector<T*>& list, T& item) {
     int32_t slot = item.worldSlot;
-    if (slot < 0 || slot >= static_cast<int32_t>(list.size()) || list[slot] != &item) return;
+    if (slot < 0) return;
+    if (!ENGINE_CHECK(slot < static_cast<int32_t>(list.size()) && list[slot] == &item,
+                      "a part's place in the render world is out of step")) {
+        item.worldSlot = -1;
+        return;
+    }
     list[slot] = list.back();
     list[slot]->worldSlot = slot;
     list.pop_back();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "tests/support/LogCapture.h"
@@ -293,4 +294,20 @@ TEST_F(CoreTest, ServicesHookInInstallOrderAndAMissingOneIsReportedOnce) {
     ASSERT_EQ(log.count(), 1u) << log.Dump();
     EXPECT_NE(log.lines()[0].text.find("missing service Absent"), std::string::npos) << log.Dump();
     EXPECT_EQ(e.Get<Absent>(), nullptr) << "nothing was made behind the caller's back";
+}
+
+// A failed internal check names its place and what failed, once per place,
+// and lets the caller take its way out; one that holds says nothing.
+TEST_F(CoreTest, AFailedCheckIsLoggedOncePerPlaceAndGoesOn) {
+    salon::testing::LogCapture log;
+    int outs = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (!ENGINE_CHECK(i < 0, "a count below zero")) ++outs;
+        EXPECT_TRUE(ENGINE_CHECK(i >= 0, "never said"));
+    }
+    EXPECT_EQ(outs, 3);
+    ASSERT_EQ(log.count(), 1u) << log.Dump();
+    const std::string& line = log.lines()[0].text;
+    EXPECT_NE(line.find("tests/engine/core/test_objects.cpp:"), std::string::npos) << line;
+    EXPECT_NE(line.find("a count below zero (i < 0)"), std::string::npos) << line;
 }
