@@ -7,22 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
+using salon::testing::LogCapture;
 using PT = AnimatorControllerParameterType;
 
 namespace {
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    int id = Log::AddSink([this](LogLevel, std::string_view m) { lines.emplace_back(m); });
-    ~LogCapture() { Log::RemoveSink(id); }
-    int Count(std::string_view text) const {
-        int n = 0;
-        for (const auto& l : lines) n += l.find(text) != std::string::npos;
-        return n;
-    }
-};
 
 class AnimatorTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -64,8 +65,7 @@ TEST(AudioClip, EnvelopeAndVolumeShapeTheTone) {
 }
 
 TEST(AudioClip, BadInputIsLoggedAndGivesAnEmptyClip) {
-    std::vector<std::string> lines;
-    int sink = Log::AddSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
+    salon::testing::LogCapture log;
     struct Case {
         const char* what;
         AudioClipPtr clip;
@@ -85,6 +85,5 @@ TEST(AudioClip, BadInputIsLoggedAndGivesAnEmptyClip) {
     auto high = AudioClip::Tone("high", 1e6f, 0.1f);
     EXPECT_NEAR(high->length(), 0.1f, 1e-4f);
     EXPECT_EQ(Peak(*high), 0.0f);
-    Log::RemoveSink(sink);
-    EXPECT_GE(lines.size(), 5u);
+    EXPECT_GE(log.count(), 5u) << log.Dump();
 }

@@ -12,8 +12,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
+using salon::testing::LogCapture;
 
 namespace {
 
@@ -36,17 +38,6 @@ private:
     const char* name_;
     bool had_ = false;
     std::string old_;
-};
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    int id = Log::AddSink([this](LogLevel, std::string_view m) { lines.emplace_back(m); });
-    ~LogCapture() { Log::RemoveSink(id); }
-    int Count(std::string_view text) const {
-        int n = 0;
-        for (const auto& l : lines) n += l.find(text) != std::string::npos;
-        return n;
-    }
 };
 
 // Everything as a test has it, but with the sound device.

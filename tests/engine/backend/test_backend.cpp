@@ -29,6 +29,7 @@
 #include "engine/services/Services.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Png.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -367,8 +368,7 @@ TEST(NullRenderer, RunsTheGameAndWritesNothing) {
     char tmpl[] = "/tmp/salon-null-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     ASSERT_TRUE(DataFolder::Init(tmpl));
-    std::vector<std::string> lines;
-    int sink = Log::AddSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
+    salon::testing::LogCapture log;
     {
         Engine engine;
         Renderer& r = *InstallServices(engine, TestServiceSettings()).renderer;
@@ -383,14 +383,8 @@ TEST(NullRenderer, RunsTheGameAndWritesNothing) {
         EXPECT_FALSE(r.SaveLastFrame(std::string(tmpl) + "/x.png"));
         EXPECT_EQ(Renderer::Of(engine), &r);
     }
-    Log::RemoveSink(sink);
-    int fallbackLines = 0, skipLines = 0;
-    for (const auto& l : lines) {
-        fallbackLines += l.find("drawing nothing") != std::string::npos;
-        skipLines += l.find("screen captures are skipped") != std::string::npos;
-    }
-    EXPECT_EQ(fallbackLines, 1);
-    EXPECT_LE(skipLines, 1);
+    EXPECT_EQ(log.Count("drawing nothing"), 1) << log.Dump();
+    EXPECT_LE(log.Count("screen captures are skipped"), 1) << log.Dump();
     std::error_code ec;
     fs::remove_all(tmpl, ec);
 }

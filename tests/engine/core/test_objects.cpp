@@ -230,20 +230,17 @@ TEST_F(CoreTest, MissingReferenceSkipsTheCallbackAndTheGameGoesOn) {
             ++after;
         }
     };
-    std::vector<std::string> lines;
-    int sink = Log::AddSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
+    salon::testing::LogCapture log;
     GameObject* o = e.CreateObject("broken");
     auto* b = o->AddComponent<Broken>();
     auto* ok = e.CreateObject("fine")->AddComponent<UpdateCounter>();
     e.Step(0.01f);
     e.Step(0.01f);
-    Log::RemoveSink(sink);
     EXPECT_EQ(b->reached, 2);
     EXPECT_EQ(b->after, 0);
     EXPECT_EQ(ok->updates, 2);
-    ASSERT_EQ(lines.size(), 1u) << "reported once, not every frame";
-    EXPECT_NE(lines[0].find("Broken.Update"), std::string::npos);
-    EXPECT_NE(lines[0].find("broken"), std::string::npos);
+    ASSERT_EQ(log.count(), 1u) << "reported once, not every frame";
+    EXPECT_TRUE(log.Has(LogLevel::Error, {"Broken.Update", "broken"})) << log.Dump();
 }
 
 TEST_F(CoreTest, ObjectsCreatedDuringUpdateStartNextFrame) {

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberParse.h"
 #include "engine/core/Printable.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -86,13 +87,12 @@ TEST(Printable, EscapesWhatATerminalWouldObey) {
 }
 
 TEST(Printable, TheLogNeverWritesRawControlBytes) {
-    std::string seen;
-    const int sink = Log::AddSink([&](LogLevel, std::string_view m) { seen = m; });
+    salon::testing::LogCapture log;
     Log::SetEcho(false);
     Log::Warning("cannot read \x1b]0;title\x07 \xff");
     Log::SetEcho(true);
-    Log::RemoveSink(sink);
-    EXPECT_EQ(seen, "cannot read \\x1B]0;title\\x07 \\xFF");
+    ASSERT_EQ(log.count(), 1u);
+    EXPECT_EQ(log.lines()[0].text, "cannot read \\x1B]0;title\\x07 \\xFF");
 }
 
 }  // namespace

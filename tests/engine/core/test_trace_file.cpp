@@ -7,13 +7,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
 
 TEST(TraceFile, AFullDiskStopsTheTraceAndSaysSo) {
-    std::vector<std::string> logged;
-    const int sink = Log::AddSink([&](LogLevel, std::string_view m) { logged.emplace_back(m); });
+    salon::testing::LogCapture log;
     Log::SetEcho(false);
     ASSERT_TRUE(Trace::Open("/dev/full"));
     EXPECT_FALSE(Trace::failed());
@@ -23,9 +23,8 @@ TEST(TraceFile, AFullDiskStopsTheTraceAndSaysSo) {
     EXPECT_FALSE(Trace::active()) << "the file was closed at the first refusal";
     Trace::Close();
     Log::SetEcho(true);
-    Log::RemoveSink(sink);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("cannot write the trace file /dev/full: No space left on device"), std::string::npos);
+    ASSERT_EQ(log.count(), 1u) << log.Dump();
+    EXPECT_EQ(log.Count("cannot write the trace file /dev/full: No space left on device"), 1) << log.Dump();
 
     const std::string path = ::testing::TempDir() + "salon-trace-ok.jsonl";
     ASSERT_TRUE(Trace::Open(path));

@@ -11,6 +11,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
 #include "engine/services/Services.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -120,8 +121,7 @@ TEST(InputRecord, MalformedFilesReportTheLineAndStop) {
         SCOPED_TRACE(c.name);
         const std::string path = TempPath(c.name);
         std::ofstream(path, std::ios::binary) << c.content;
-        std::vector<std::string> logged;
-        int sink = Log::AddSink([&](LogLevel, std::string_view m) { logged.emplace_back(m); });
+        salon::testing::LogCapture log;
         Engine e;
         InstallServices(e, TestServiceSettings());
         InputReplayer rep;
@@ -131,7 +131,6 @@ TEST(InputRecord, MalformedFilesReportTheLineAndStop) {
             e.Step(rep.dt());
             ++frames;
         }
-        Log::RemoveSink(sink);
         EXPECT_EQ(frames, c.framesBeforeStop);
         EXPECT_TRUE(rep.exhausted());
         EXPECT_FALSE(rep.Next());
@@ -139,8 +138,8 @@ TEST(InputRecord, MalformedFilesReportTheLineAndStop) {
             EXPECT_TRUE(rep.error().empty()) << rep.error();
         } else {
             EXPECT_NE(rep.error().find(path + c.errorHas), std::string::npos) << rep.error();
-            ASSERT_FALSE(logged.empty());
-            EXPECT_NE(logged.back().find(path), std::string::npos);
+            ASSERT_GT(log.count(), 0u);
+            EXPECT_NE(log.lines().back().text.find(path), std::string::npos) << log.Dump();
         }
         std::remove(path.c_str());
     }

@@ -9,17 +9,12 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/ScreenCapture.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
+using salon::testing::LogCapture;
 
 namespace {
-
-struct LogCapture {
-    LogCapture() : id(Log::AddSink([this](LogLevel, std::string_view m) { lines.emplace_back(m); })) {}
-    ~LogCapture() { Log::RemoveSink(id); }
-    std::vector<std::string> lines;
-    int id;
-};
 
 TEST(Platform, DeviceDescribesTheMachine) {
     EXPECT_FALSE(Device::model().empty());
@@ -49,11 +44,11 @@ TEST(Platform, OpenURLTakesOnlyPlainWebAddresses) {
     for (const auto& c : cases) {
         LogCapture log;
         EXPECT_EQ(Application::OpenURL(c.url), c.ok) << c.url;
-        ASSERT_EQ(log.lines.size(), 1u) << c.url;
+        ASSERT_EQ(log.count(), 1u) << c.url;
         if (c.ok) {
-            EXPECT_NE(log.lines[0].find("not launched"), std::string::npos);
+            EXPECT_NE(log.lines()[0].text.find("not launched"), std::string::npos);
         }
-        for (char ch : log.lines[0]) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "log stays one clean line";
+        for (char ch : log.lines()[0].text) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "log stays one clean line";
     }
 }
 
@@ -76,7 +71,7 @@ TEST(Platform, CaptureWithoutABackendLogsOnce) {
     LogCapture log;
     ScreenCapture::CaptureScreenshot("Level.png");
     ScreenCapture::CaptureScreenshot("Level.png");
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.count(), 1u);
     std::vector<std::string> asked;
     ScreenCapture::SetHandler([&](const std::string& n) { asked.push_back(n); });
     ScreenCapture::CaptureScreenshot("screenshot.png");

@@ -38,27 +38,6 @@ std::vector<std::string> TempFolder::List() const {
     return names;
 }
 
-LogRecorder::LogRecorder() {
-    sink_ = engine::Log::AddSink(
-        [this](engine::LogLevel level, std::string_view msg) { lines_.emplace_back(level, std::string(msg)); });
-}
-
-LogRecorder::~LogRecorder() { engine::Log::RemoveSink(sink_); }
-
-bool LogRecorder::Has(engine::LogLevel level, std::initializer_list<std::string_view> parts) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const auto& line) {
-        return line.first == level && std::all_of(parts.begin(), parts.end(), [&](std::string_view p) {
-                   return line.second.find(p) != std::string::npos;
-               });
-    });
-}
-
-std::string LogRecorder::Dump() const {
-    std::string out;
-    for (const auto& [level, text] : lines_) out += std::string(engine::LogLevelName(level)) + ": " + text + "\n";
-    return out;
-}
-
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;

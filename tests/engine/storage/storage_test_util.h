@@ -1,14 +1,10 @@
 #pragma once
-// Helpers shared by the storage tests: a private temporary folder per test
-// and a recorder of log lines.
+// Helpers shared by the storage tests: a private temporary folder per test,
+// and reading and writing whole files.
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
-
-#include "engine/core/Log.h"
 
 namespace storage_test {
 
@@ -27,24 +23,6 @@ public:
 
 private:
     std::string path_;
-};
-
-// Records every log line written while it lives.
-class LogRecorder {
-public:
-    LogRecorder();
-    ~LogRecorder();
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
-
-    // Whether some line of the level contains every one of the parts.
-    bool Has(engine::LogLevel level, std::initializer_list<std::string_view> parts) const;
-    size_t count() const { return lines_.size(); }
-    std::string Dump() const;
-
-private:
-    int sink_ = 0;
-    std::vector<std::pair<engine::LogLevel, std::string>> lines_;
 };
 
 std::string ReadText(const std::string& path);

@@ -12,11 +12,12 @@
 #include <thread>
 
 #include "tests/engine/storage/storage_test_util.h"
+#include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using engine::DataFolder;
 using engine::LogLevel;
-using storage_test::LogRecorder;
+using salon::testing::LogCapture;
 using storage_test::TempFolder;
 
 namespace {
@@ -35,7 +36,7 @@ TEST_F(DataFolderTest, InitCreatesNestedFolderAndFailsCleanlyWhenBlocked) {
     EXPECT_TRUE(fs::is_directory(tmp.File("a/b/c")));
 
     storage_test::WriteText(tmp.File("plain"), "x");
-    LogRecorder log;
+    LogCapture log;
     EXPECT_FALSE(DataFolder::Init(tmp.File("plain/sub")));
     EXPECT_EQ(log.count(), 1u) << log.Dump();
     EXPECT_TRUE(log.Has(LogLevel::Error, {"cannot create the data folder", "plain/sub"})) << log.Dump();
@@ -66,7 +67,7 @@ TEST_F(DataFolderTest, ResolveKeepsNamesInsideTheFolder) {
         {std::string("a\0b", 3), false},
     };
     for (const Case& c : cases) {
-        LogRecorder log;
+        LogCapture log;
         std::string full = DataFolder::Resolve(c.name);
         if (c.accepted) {
             EXPECT_EQ(full, base + "/" + c.name) << c.name;
@@ -114,7 +115,7 @@ TEST_F(DataFolderTest, WriteReplacesWholeFileAndLeavesNoTemporaries) {
     // A write that cannot land (a folder holds the name) keeps what is there
     // and cleans up after itself.
     fs::create_directories(DataFolder::path() + "/busy/inner");
-    LogRecorder log;
+    LogCapture log;
     EXPECT_FALSE(DataFolder::WriteAllBytes("busy", Bytes("x")));
     EXPECT_TRUE(log.Has(LogLevel::Error, {"cannot write", "busy"})) << log.Dump();
     EXPECT_TRUE(fs::is_directory(DataFolder::path() + "/busy/inner"));

@@ -9,10 +9,11 @@
 #include <filesystem>
 
 #include "tests/engine/storage/storage_test_util.h"
+#include "tests/support/LogCapture.h"
 
 using engine::LogLevel;
 using engine::RgbaImage;
-using storage_test::LogRecorder;
+using salon::testing::LogCapture;
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST(Png, FileRoundTripKeepsTopRowFirst) {
     ASSERT_TRUE(engine::ReadPngFile(path, back));
     EXPECT_EQ(back.rgba, src.rgba);
 
-    LogRecorder log;
+    LogCapture log;
     EXPECT_FALSE(engine::ReadPngFile(tmp.File("missing.png"), back));
     EXPECT_TRUE(back.rgba.empty());
     EXPECT_TRUE(log.Has(LogLevel::Warning, {"missing.png"})) << log.Dump();
@@ -119,7 +120,7 @@ TEST(Png, FilesThatAreNoImageAreRefusedBeforeTheyAreRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        LogRecorder log;
+        LogCapture log;
         RgbaImage img;
         EXPECT_FALSE(engine::ReadPngFile(c.path, img));
         EXPECT_TRUE(img.rgba.empty());
@@ -368,7 +369,7 @@ TEST(Png, DamagedDataFailsCleanly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LogRecorder log;
+        LogCapture log;
         RgbaImage img = TestImage(2, 2);
         EXPECT_FALSE(engine::DecodePng(c.bytes.data(), c.bytes.size(), img));
         EXPECT_EQ(img.width, 0);
@@ -383,7 +384,7 @@ TEST(Png, EncodeRefusesInconsistentImages) {
     wrongSize.rgba.pop_back();
     RgbaImage empty;
     for (const RgbaImage* img : {&wrongSize, &empty}) {
-        LogRecorder log;
+        LogCapture log;
         std::vector<uint8_t> out{1, 2, 3};
         EXPECT_FALSE(engine::EncodePng(*img, out));
         EXPECT_TRUE(out.empty());

@@ -18,11 +18,12 @@
 #include "engine/core/Trace.h"
 #include "engine/services/Services.h"
 #include "tests/engine/storage/storage_test_util.h"
+#include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
 using engine::Prefs;
-using storage_test::LogRecorder;
+using salon::testing::LogCapture;
 using storage_test::TempFolder;
 
 namespace {
@@ -155,7 +156,7 @@ TEST_F(PrefsTest, CommittedValuesSurviveAKilledProcess) {
             ASSERT_TRUE(WIFEXITED(status));
             ASSERT_EQ(WEXITSTATUS(status), 0);
         }
-        LogRecorder log;
+        LogCapture log;
         ASSERT_TRUE(Prefs::Open(Db()));
         EXPECT_EQ(log.count(), 0u) << log.Dump();
         EXPECT_TRUE(CorruptFiles().empty());
@@ -229,7 +230,7 @@ TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndAFreshOneStarts) {
         c.make(db);
         const std::string original = storage_test::ReadText(db);
 
-        LogRecorder log;
+        LogCapture log;
         EXPECT_TRUE(Prefs::Open(db));
         EXPECT_TRUE(Prefs::persistent());
         EXPECT_FALSE(Prefs::HasKey("key1"));
@@ -250,7 +251,7 @@ TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndAFreshOneStarts) {
 }
 
 TEST_F(PrefsTest, UnusableLocationFallsBackToMemory) {
-    LogRecorder log;
+    LogCapture log;
     const std::string db = tmp.File("missing/folder/prefs.db");
     EXPECT_FALSE(Prefs::Open(db));
     EXPECT_FALSE(Prefs::persistent());
@@ -328,7 +329,7 @@ TEST_F(PrefsTest, AStoreThatCannotBeUsedNowIsLeftAsItIs) {
 
         const bool valuesRead = c.valuesRead;
         EXPECT_TRUE(WithoutRoot([&] {
-            LogRecorder log;
+            LogCapture log;
             bool ok = !Prefs::Open(db) && !Prefs::persistent() && Prefs::savingFails();
             ok = ok && log.Has(LogLevel::Error, {db, "memory only"});
             ok = ok && (valuesRead ? Prefs::GetInt("Coin") == 700 && Prefs::GetString("ShopName") == "Ana"
@@ -383,7 +384,7 @@ TEST_F(PrefsTest, ValuesOfTheWrongTypeFallBackOneKeyAtATime) {
         Prefs::Close();
         WriteForeignDb(Db(), c.sql);
 
-        LogRecorder log;
+        LogCapture log;
         ASSERT_TRUE(Prefs::Open(Db()));
         EXPECT_FALSE(Prefs::HasKey(c.key));
         EXPECT_TRUE(log.Has(LogLevel::Warning, {std::string("'") + c.key + "'", c.logged})) << log.Dump();
@@ -409,7 +410,7 @@ TEST_F(PrefsTest, CommitsThatKeepFailingAreReported) {
     ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    LogRecorder log;
+    LogCapture log;
     Prefs::SetInt("Coin", 2);
     EXPECT_FALSE(Prefs::Save());
     EXPECT_FALSE(Prefs::savingFails()) << "one lock may pass";

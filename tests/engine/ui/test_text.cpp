@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -137,8 +138,7 @@ TEST_F(TextTest, Utf8NewlinesAndOddText) {
 }
 
 TEST_F(TextTest, MissingFontLogsAndDrawsNothing) {
-    std::vector<std::string> logged;
-    int sink = Log::AddSink([&](LogLevel, std::string_view m) { logged.emplace_back(m); });
+    salon::testing::LogCapture log;
     Canvas* c = CreateCanvas(e, "C");
     for (int i = 0; i < 3; ++i) {
         Text* t = CreateText(e, "T", &c->transform(), "hello", {100, 40});
@@ -147,11 +147,8 @@ TEST_F(TextTest, MissingFontLogsAndDrawsNothing) {
     DrawList2D dl;
     ui.BuildDrawList(dl);
     ui.BuildDrawList(dl);
-    Log::RemoveSink(sink);
     EXPECT_TRUE(dl.vertices.empty());
-    int mentions = 0;
-    for (const auto& m : logged) mentions += m.find("NoSuchFont.ttf") != std::string::npos;
-    EXPECT_EQ(mentions, 1);
+    EXPECT_EQ(log.Count("NoSuchFont.ttf"), 1) << log.Dump();
 }
 
 }  // namespace
