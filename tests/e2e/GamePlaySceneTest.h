@@ -29,12 +29,14 @@
 #include "src/interaction/Pickable.h"
 #include "src/interaction/platform/FirstPersonController.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TraceReader.h"
 
 namespace salon::testing {
 
 class GamePlaySceneTest : public GameFixture {
 public:
     // Open to the tables of cases that drive the scene through a reference.
+    using GameFixture::CountTraced;
     using GameFixture::engine;
     using GameFixture::logLines;
     using GameFixture::Step;
@@ -84,13 +86,6 @@ public:
         // The screen has uncovered: nothing lies over the controls.
         ASSERT_TRUE(StepUntil([&] { return !Named("FadeImage"); }, 5.0f));
         ASSERT_TRUE(StepUntil([] { return TimerClock::Instance && TimerClock::Instance->remainingTime() > 0; }, 5.0f));
-    }
-
-    size_t CountTraced(std::string_view kind, std::string_view fragment) const {
-        size_t n = 0;
-        for (const std::string& l : Traced(kind))
-            if (l.find(fragment) != std::string::npos) ++n;
-        return n;
     }
 
     Manager& M() { return *Manager::manager; }

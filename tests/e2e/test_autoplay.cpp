@@ -10,18 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TraceField.h"
+#include "tests/support/TraceReader.h"
 
 namespace {
 
-using salon::testing::TraceField;
+using salon::testing::Field;
+using salon::testing::HasFields;
+using salon::testing::Json;
+using salon::testing::KindOf;
+using salon::testing::TimeOf;
+using salon::testing::TraceLines;
 
 namespace fs = std::filesystem;
 
 struct Played {
     int exitCode = -1;
-    std::vector<std::string> trace;
-    std::string summary;
+    TraceLines trace;
+    Json summary;  // null when the run wrote none
 };
 
 Played Play(const std::string& name, const std::string& args) {
@@ -36,133 +41,105 @@ Played Play(const std::string& name, const std::string& args) {
                             (dir / "out.txt").string() + " 2>&1";
     Played r;
     r.exitCode = std::system(cmd.c_str());
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("\"kind\":\"summary\"") != std::string::npos) r.summary = line;
-        r.trace.push_back(line);
-    }
+    r.trace = TraceLines::ReadFile(trace.string());
+    if (const Json* summary = r.trace.Last({{"kind", "summary"}})) r.summary = *summary;
     return r;
-}
-
-double Time(const std::string& line) { return std::atof(TraceField(line, "t").c_str()); }
-
-const std::string* First(const Played& r, const std::string& fragment) {
-    for (const std::string& l : r.trace)
-        if (l.find(fragment) != std::string::npos) return &l;
-    return nullptr;
 }
 
 TEST(AutoplayIdle, TheClockRunsOutAndTheFailedVariantIsOffered) {
     const Played r = Play("idle", "--level 1 --autoplay=idle --quit-after 400");
     ASSERT_EQ(r.exitCode, 0);
-    const std::string* timeUp = First(r, "\"text\":\"Time Up\"");
+    const Json* timeUp = r.trace.First({{"text", "Time Up"}});
     ASSERT_NE(timeUp, nullptr);
-    const std::string* judged = First(r, "\"event\":\"judged\"");
-    ASSERT_NE(judged, nullptr);
-    const std::string* results = First(r, "\"kind\":\"results\"");
+    ASSERT_NE(r.trace.First({{"event", "judged"}}), nullptr);
+    const Json* results = r.trace.First({{"kind", "results"}});
     ASSERT_NE(results, nullptr);
-    EXPECT_NE(results->find("\"variant\":\"failed\""), std::string::npos);
+    EXPECT_EQ(Field(*results, "variant"), "failed");
     // The hand-in comes 2 s after the words; the fade and the screenshot follow.
-    const std::string* fade = nullptr;
-    for (const std::string& l : r.trace)
-        if (Time(l) > Time(*timeUp) && l.find("\"op\":\"in\"") != std::string::npos) {
+    const Json* fade = nullptr;
+    for (const Json& l : r.trace.lines())
+        if (TimeOf(l) > TimeOf(*timeUp) && HasFields(l, {{"op", "in"}})) {
             fade = &l;
             break;
         }
     ASSERT_NE(fade, nullptr);
-    EXPECT_NEAR(Time(*fade) - Time(*timeUp), 2.0, 0.1);
+    EXPECT_NEAR(TimeOf(*fade) - TimeOf(*timeUp), 2.0, 0.1);
     // The tap-to-start overlay was the only thing touched.
-    EXPECT_NE(First(r, "\"name\":\"TapToStart\",\"shown\":false"), nullptr);
-    ASSERT_FALSE(r.summary.empty());
-    EXPECT_EQ(TraceField(r.summary, "passed"), "false");
-    EXPECT_EQ(TraceField(r.summary, "served"), "0");
-    EXPECT_EQ(TraceField(r.summary, "CompletedLevels"), "0");
-    EXPECT_EQ(TraceField(r.summary, "coins"), "0");
+    EXPECT_NE(r.trace.First({{"name", "TapToStart"}, {"shown", false}}), nullptr);
+    ASSERT_TRUE(r.summary.is_object());
+    EXPECT_EQ(Field(r.summary, "passed"), false);
+    EXPECT_EQ(Field(r.summary, "served"), 0);
+    EXPECT_EQ(Field(r.summary, "CompletedLevels"), 0);
+    EXPECT_EQ(Field(r.summary, "coins"), 0);
 }
 
 TEST(AutoplayIdle, QuitAfterStillWritesTheSummary) {
     const Played r = Play("idle-short", "--level 1 --autoplay=idle --quit-after 5");
     ASSERT_EQ(r.exitCode, 0);
-    ASSERT_FALSE(r.summary.empty());
-    EXPECT_EQ(TraceField(r.summary, "level"), "1");
-    EXPECT_NEAR(std::atof(TraceField(r.summary, "simulated_seconds").c_str()), 5.0, 0.1);
-}
-
-std::vector<const std::string*> All(const Played& r, const std::string& fragment) {
-    std::vector<const std::string*> out;
-    for (const std::string& l : r.trace)
-        if (l.find(fragment) != std::string::npos) out.push_back(&l);
-    return out;
-}
-
-// The first line at or after time t that holds the fragment.
-const std::string* After(const Played& r, double t, const std::string& fragment) {
-    for (const std::string& l : r.trace)
-        if (Time(l) >= t && l.find(fragment) != std::string::npos) return &l;
-    return nullptr;
+    ASSERT_TRUE(r.summary.is_object());
+    EXPECT_EQ(Field(r.summary, "level"), 1);
+    EXPECT_NEAR(r.summary.value("simulated_seconds", 0.0), 5.0, 0.1);
 }
 
 TEST(AutoplayGood, SeveralCustomersAreServedOneAfterAnother) {
     // Level 3 brings two customers to two chairs.
     const Played r = Play("good-several", "--level 3 --autoplay=good --quit-after 900");
     ASSERT_EQ(r.exitCode, 0);
-    ASSERT_FALSE(r.summary.empty());
-    EXPECT_EQ(TraceField(r.summary, "passed"), "true");
-    EXPECT_EQ(TraceField(r.summary, "served"), "2");
-    EXPECT_EQ(TraceField(r.summary, "CompletedLevels"), "3");
+    ASSERT_TRUE(r.summary.is_object());
+    EXPECT_EQ(Field(r.summary, "passed"), true);
+    EXPECT_EQ(Field(r.summary, "served"), 2);
+    EXPECT_EQ(Field(r.summary, "CompletedLevels"), 3);
 
-    const auto arrivals = All(r, "\"event\":\"arrived\"");
-    const auto judged = All(r, "\"event\":\"judged\"");
+    const auto arrivals = r.trace.All({{"event", "arrived"}});
+    const auto judged = r.trace.All({{"event", "judged"}});
     ASSERT_EQ(arrivals.size(), 2u);
     ASSERT_EQ(judged.size(), 2u);
     // The second customer comes while the first is still in the chair, and
     // takes the other chair.
-    EXPECT_LT(Time(*arrivals[1]), Time(*judged[0]));
-    EXPECT_NE(TraceField(*arrivals[0], "chair"), TraceField(*arrivals[1], "chair"));
-    const std::string* waiting = After(r, Time(*arrivals[1]) - 0.1, "\"text\":\"Next Customer Is Waiting For You\"");
+    EXPECT_LT(TimeOf(*arrivals[1]), TimeOf(*judged[0]));
+    EXPECT_NE(Field(*arrivals[0], "chair"), Field(*arrivals[1], "chair"));
+    const Json* waiting = r.trace.First({{"text", "Next Customer Is Waiting For You"}}, TimeOf(*arrivals[1]) - 0.1);
     ASSERT_NE(waiting, nullptr);
-    EXPECT_NEAR(Time(*waiting), Time(*arrivals[1]), 0.1);
+    EXPECT_NEAR(TimeOf(*waiting), TimeOf(*arrivals[1]), 0.1);
 
     // Each customer who is done but not the last: the player is sent on and
     // the clock starts again with its whole time.
-    const auto done = All(r, "\"variant\":\"done\"");
+    const auto done = r.trace.All({{"variant", "done"}});
     ASSERT_EQ(done.size(), 1u);
-    for (const std::string* d : done) {
-        const std::string* move = After(r, Time(*d), "\"text\":\"Now Move To Next Customer.\"");
-        ASSERT_NE(move, nullptr);
-        const std::string* clock = After(r, Time(*d), "\"kind\":\"clock\"");
+    for (const Json* d : done) {
+        ASSERT_NE(r.trace.First({{"text", "Now Move To Next Customer."}}, TimeOf(*d)), nullptr);
+        const Json* clock = r.trace.First({{"kind", "clock"}}, TimeOf(*d));
         ASSERT_NE(clock, nullptr);
-        EXPECT_EQ(TraceField(*clock, "remaining"), TraceField(*clock, "of"));
-        EXPECT_NEAR(std::atof(TraceField(*clock, "passed").c_str()), 0.0, 1e-6);
+        EXPECT_EQ(Field(*clock, "remaining"), Field(*clock, "of"));
+        EXPECT_NEAR(clock->value("passed", -1.0), 0.0, 1e-6);
     }
-    const std::string* complete = First(r, "\"variant\":\"complete\"");
+    const Json* complete = r.trace.First({{"variant", "complete"}});
     ASSERT_NE(complete, nullptr);
-    EXPECT_GT(Time(*complete), Time(*done[0]));
+    EXPECT_GT(TimeOf(*complete), TimeOf(*done[0]));
 }
 
 TEST(AutoplayPoor, TheClockHandsTheCustomerInAndTimesItOutAgainWithoutARevive) {
     const Played r = Play("poor", "--level 1 --autoplay=poor --quit-after 900");
     ASSERT_EQ(r.exitCode, 0);
-    const auto results = All(r, "\"kind\":\"results\"");
+    const auto results = r.trace.All({{"kind", "results"}});
     ASSERT_EQ(results.size(), 2u);
-    for (const std::string* res : results) EXPECT_NE(res->find("\"variant\":\"failed\""), std::string::npos);
-    const auto judged = All(r, "\"event\":\"judged\"");
+    for (const Json* res : results) EXPECT_EQ(Field(*res, "variant"), "failed");
+    const auto judged = r.trace.All({{"event", "judged"}});
     ASSERT_EQ(judged.size(), 2u);
-    EXPECT_LT(std::atof(TraceField(*judged[0], "accuracy").c_str()),
-              std::atof(TraceField(*judged[0], "minimum").c_str()));
-    for (const std::string* j : judged) EXPECT_EQ(TraceField(*j, "passed"), "false");
+    EXPECT_LT(judged[0]->value("accuracy", 0.0), judged[0]->value("minimum", 0.0));
+    for (const Json* j : judged) EXPECT_EQ(Field(*j, "passed"), false);
     // Both hand-ins are the clock's: the ring stays full after the first, so
     // a second time-up follows within seconds of the first results.
-    const auto timeUps = All(r, "\"text\":\"Time Up\"");
+    const auto timeUps = r.trace.All({{"text", "Time Up"}});
     ASSERT_GE(timeUps.size(), 2u);
-    EXPECT_GT(Time(*timeUps[1]), Time(*results[0]));
-    EXPECT_LT(Time(*timeUps[1]) - Time(*results[0]), 10.0);
-    EXPECT_LT(Time(*timeUps[1]), Time(*results[1]));
-    ASSERT_FALSE(r.summary.empty());
-    EXPECT_EQ(TraceField(r.summary, "passed"), "false");
-    EXPECT_EQ(TraceField(r.summary, "served"), "0");
-    EXPECT_EQ(TraceField(r.summary, "CompletedLevels"), "0");
-    EXPECT_EQ(TraceField(r.summary, "coins"), "0");
+    EXPECT_GT(TimeOf(*timeUps[1]), TimeOf(*results[0]));
+    EXPECT_LT(TimeOf(*timeUps[1]) - TimeOf(*results[0]), 10.0);
+    EXPECT_LT(TimeOf(*timeUps[1]), TimeOf(*results[1]));
+    ASSERT_TRUE(r.summary.is_object());
+    EXPECT_EQ(Field(r.summary, "passed"), false);
+    EXPECT_EQ(Field(r.summary, "served"), 0);
+    EXPECT_EQ(Field(r.summary, "CompletedLevels"), 0);
+    EXPECT_EQ(Field(r.summary, "coins"), 0);
 }
 
 TEST(AutoplayReplay, ARecordedRunReplaysToTheSameTrace) {
@@ -171,11 +148,13 @@ TEST(AutoplayReplay, ARecordedRunReplaysToTheSameTrace) {
     ASSERT_EQ(played.exitCode, 0);
     const Played replayed = Play("replay", "--level 1 --replay " + rec.string());
     ASSERT_EQ(replayed.exitCode, 0);
-    auto strip = [](const std::vector<std::string>& lines) {
+    // Everything but the log and the summary, byte for byte.
+    auto strip = [](const TraceLines& trace) {
         std::vector<std::string> out;
-        for (const std::string& l : lines)
-            if (l.find("\"kind\":\"summary\"") == std::string::npos && l.find("\"kind\":\"log\"") == std::string::npos)
-                out.push_back(l);
+        for (size_t i = 0; i < trace.size(); ++i) {
+            const std::string kind = KindOf(trace.lines()[i]);
+            if (kind != "summary" && kind != "log") out.push_back(trace.raw()[i]);
+        }
         return out;
     };
     const auto a = strip(played.trace), b = strip(replayed.trace);

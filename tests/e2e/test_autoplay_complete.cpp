@@ -12,11 +12,13 @@
 
 #include "engine/backend/Renderer.h"
 #include "engine/storage/Png.h"
-#include "tests/support/TraceField.h"
+#include "tests/support/TraceReader.h"
 
 namespace {
 
-using salon::testing::TraceField;
+using salon::testing::Field;
+using salon::testing::Json;
+using salon::testing::TraceLines;
 
 namespace fs = std::filesystem;
 
@@ -26,48 +28,39 @@ TEST(AutoplayGood, LevelOneCompletesPaysAndKeepsItsScreenshot) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path data = dir / "data";
-    const fs::path trace = dir / "trace.jsonl";
+    const fs::path tracePath = dir / "trace.jsonl";
     const std::string cmd = std::string(SALON_BINARY) + " --headless --fixed-dt 0.0333333 --seed 7 --data-dir " +
-                            data.string() + " --trace " + trace.string() +
+                            data.string() + " --trace " + tracePath.string() +
                             " --level 1 --autoplay=good --quit-after 600 > " + (dir / "out.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 
-    std::vector<std::string> lines;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    std::string summary, results;
-    int coinsAtStart = -1, coinsLast = -1, completedLast = -1;
-    bool judgedPassed = false;
-    for (const std::string& l : lines) {
-        if (l.find("\"kind\":\"summary\"") != std::string::npos) summary = l;
-        if (l.find("\"kind\":\"results\"") != std::string::npos) results = l;
-        if (l.find("\"event\":\"judged\"") != std::string::npos && TraceField(l, "passed") == "true")
-            judgedPassed = true;
-        if (l.find("\"kind\":\"pref\"") == std::string::npos) continue;
-        if (l.find("\"key\":\"Coin\"") != std::string::npos) {
-            coinsLast = std::atoi(TraceField(l, "value").c_str());
-            if (coinsAtStart < 0) coinsAtStart = coinsLast;
-        }
-        if (l.find("\"key\":\"CompletedLevels\"") != std::string::npos)
-            completedLast = std::atoi(TraceField(l, "value").c_str());
-    }
+    const TraceLines trace = TraceLines::ReadFile(tracePath.string());
+    const Json* summary = trace.Last({{"kind", "summary"}});
+    const Json* results = trace.Last({{"kind", "results"}});
+    const bool judgedPassed = trace.First({{"event", "judged"}, {"passed", true}}) != nullptr;
+    const auto coins = trace.All({{"kind", "pref"}, {"key", "Coin"}});
+    const Json* completed = trace.Last({{"kind", "pref"}, {"key", "CompletedLevels"}});
 
-    ASSERT_FALSE(summary.empty());
-    EXPECT_EQ(TraceField(summary, "passed"), "true");
-    EXPECT_EQ(TraceField(summary, "served"), "1");
-    EXPECT_EQ(TraceField(summary, "CompletedLevels"), "1");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(Field(*summary, "passed"), true);
+    EXPECT_EQ(Field(*summary, "served"), 1);
+    EXPECT_EQ(Field(*summary, "CompletedLevels"), 1);
     EXPECT_TRUE(judgedPassed);
-    ASSERT_FALSE(results.empty());
-    EXPECT_NE(results.find("\"variant\":\"complete\""), std::string::npos);
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(Field(*results, "variant"), "complete");
 
     // The balance is stored at start and again with the pay; it grows by
     // exactly the award the panel showed.
+    ASSERT_FALSE(coins.empty());
+    const Json& coinsAtStart = Field(*coins.front(), "value");
+    const Json& coinsLast = Field(*coins.back(), "value");
     EXPECT_EQ(coinsAtStart, 0);
-    const int award = std::atoi(TraceField(summary, "coins").c_str());
+    const int award = Field(*summary, "coins").get<int>();
     EXPECT_GT(award, 0);
-    EXPECT_EQ(coinsLast, coinsAtStart + award);
-    EXPECT_EQ(TraceField(summary, "Coin"), std::to_string(coinsLast));
-    EXPECT_EQ(completedLast, 1);
+    EXPECT_EQ(coinsLast, coinsAtStart.get<int>() + award);
+    EXPECT_EQ(Field(*summary, "Coin"), coinsLast);
+    ASSERT_NE(completed, nullptr);
+    EXPECT_EQ(Field(*completed, "value"), 1);
 
     const fs::path shot = data / "Level.png";
     ASSERT_TRUE(fs::exists(shot));

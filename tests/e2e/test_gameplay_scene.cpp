@@ -165,8 +165,8 @@ TEST_F(GamePlaySceneTest, AGameStartedMutedStaysSilentUntilUnmuted) {
 TEST_F(GamePlaySceneTest, AfterAFailedHandInTheClockCountsDownAndTimesUpAgain) {
     StartPlaying();
     salon::TimerClock* clock = salon::TimerClock::Instance.get();
-    ASSERT_TRUE(StepUntil([&] { return CountTraced("results", "\"variant\":\"failed\"") > 0; }, 240.0f));
-    EXPECT_EQ(CountTraced("toast", "\"text\":\"Time Up\""), 1u);
+    ASSERT_TRUE(StepUntil([&] { return CountTraced("results", {{"variant", "failed"}}) > 0; }, 240.0f));
+    EXPECT_EQ(CountTraced("toast", {{"text", "Time Up"}}), 1u);
     engine::GameObject* keepCutting = Named(ControlNames::TryAgain);
     ASSERT_NE(keepCutting, nullptr);
     ASSERT_TRUE(StepUntil([&] { return keepCutting->activeInHierarchy(); }, 3.0f));
@@ -178,8 +178,8 @@ TEST_F(GamePlaySceneTest, AfterAFailedHandInTheClockCountsDownAndTimesUpAgain) {
     const float before = clock->remainingTime();
     StepSeconds(3.0f);
     EXPECT_LE(clock->remainingTime(), before - 2.0f) << "the countdown goes on after the hand-in";
-    ASSERT_TRUE(StepUntil([&] { return CountTraced("toast", "\"text\":\"Time Up\"") > 1; }, 10.0f));
-    ASSERT_TRUE(StepUntil([&] { return CountTraced("results", "\"variant\":\"failed\"") > 1; }, 20.0f));
+    ASSERT_TRUE(StepUntil([&] { return CountTraced("toast", {{"text", "Time Up"}}) > 1; }, 10.0f));
+    ASSERT_TRUE(StepUntil([&] { return CountTraced("results", {{"variant", "failed"}}) > 1; }, 20.0f));
     ASSERT_TRUE(StepUntil([] { return !salon::WarningText::warning->Toasted; }, 5.0f));
 }
 
@@ -276,7 +276,7 @@ TEST_F(GamePlaySceneTest, EveryButtonDoesWhatItIsThereFor) {
     // The scene that loaded after the press.
     const auto loaded = [](T& t, const std::string& scene) {
         t.Step(2);
-        return t.CountTraced("scene", "\"name\":\"" + scene + "\"") > 0;
+        return t.CountTraced("scene", {{"name", scene}}) > 0;
     };
     const auto resultsWith = [](T& t, bool passed) {
         Manager& m = t.M();
@@ -358,8 +358,8 @@ TEST_F(GamePlaySceneTest, EveryButtonDoesWhatItIsThereFor) {
         {"NextCustomer", [&](T& t) { resultsWith(t, true); },
          [&](T& t) {
              EXPECT_FALSE(panelShown(t, "LevelEndPanel"));
-             EXPECT_EQ(t.CountTraced("toast", "Now Move To Next Customer."), 1u);
-             EXPECT_EQ(t.CountTraced("clock", "\"event\":\"revived\""), 1u);
+             EXPECT_EQ(t.CountTraced("toast", {{"text", "Now Move To Next Customer."}}), 1u);
+             EXPECT_EQ(t.CountTraced("clock", {{"event", "revived"}}), 1u);
          }},
         {"TryAgain", [&](T& t) { resultsWith(t, false); }, [&](T& t) { EXPECT_FALSE(panelShown(t, "LevelEndPanel")); }},
         {"Revive",
@@ -369,7 +369,7 @@ TEST_F(GamePlaySceneTest, EveryButtonDoesWhatItIsThereFor) {
          },
          [&](T& t) {
              EXPECT_FALSE(panelShown(t, "LevelEndPanel"));
-             EXPECT_EQ(t.CountTraced("clock", "\"event\":\"revived\""), 1u) << "a watched video gives time back";
+             EXPECT_EQ(t.CountTraced("clock", {{"event", "revived"}}), 1u) << "a watched video gives time back";
          }},
         {"MoreTimeWatch",
          [](T& t) {
@@ -378,7 +378,7 @@ TEST_F(GamePlaySceneTest, EveryButtonDoesWhatItIsThereFor) {
              t.StepSeconds(0.5f);
          },
          [&](T& t) {
-             EXPECT_EQ(t.CountTraced("clock", "\"event\":\"revived\""), 1u);
+             EXPECT_EQ(t.CountTraced("clock", {{"event", "revived"}}), 1u);
              EXPECT_FALSE(t.M().GetMoreTimeDlgTween->forward()) << "the offer slides away";
          }},
         {"MoreTimeNo",
@@ -388,7 +388,7 @@ TEST_F(GamePlaySceneTest, EveryButtonDoesWhatItIsThereFor) {
          },
          [&](T& t) {
              EXPECT_FALSE(t.M().GetMoreTimeDlgTween->forward());
-             EXPECT_EQ(t.CountTraced("clock", "\"event\":\"revived\""), 0u);
+             EXPECT_EQ(t.CountTraced("clock", {{"event", "revived"}}), 0u);
          }},
         {"VidNotOk", [](T& t) { t.M().showVidNotPanel(); },
          [&](T& t) { EXPECT_FALSE(panelShown(t, "VideoNotAvailablePanel")); }},

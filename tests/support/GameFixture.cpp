@@ -9,6 +9,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "tests/support/TraceReader.h"
 
 namespace salon::testing {
 
@@ -121,17 +122,16 @@ void GameFixture::Type(std::string_view text) { text_ += text; }
 bool GameFixture::Press(Button& button) { return services.ui->Click(button); }
 
 std::vector<std::string> GameFixture::Traced(std::string_view kind) const {
-    std::string needle = "\"kind\":\"" + std::string(kind) + "\"";
     std::vector<std::string> out;
     for (const auto& line : Trace::captured())
-        if (line.find(needle) != std::string::npos) out.push_back(line);
+        if (KindOf(ParseTraceLine(line)) == kind) out.push_back(line);
     return out;
 }
 
-bool GameFixture::TracedWith(std::string_view kind, std::string_view fragment) const {
-    for (const auto& line : Traced(kind))
-        if (line.find(fragment) != std::string::npos) return true;
-    return false;
+size_t GameFixture::CountTraced(std::string_view kind, const nlohmann::json& fields) const {
+    size_t n = 0;
+    for (const auto& line : Traced(kind)) n += HasFields(ParseTraceLine(line), fields);
+    return n;
 }
 
 }  // namespace salon::testing

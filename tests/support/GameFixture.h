@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
@@ -52,9 +54,12 @@ protected:
     // Presses a button as a tap on its centre would; false when it cannot be.
     bool Press(engine::Button& button);
 
-    // Trace lines of a kind captured so far (the whole line as JSON).
+    // Trace lines of a kind captured so far (the whole line as JSON text).
     std::vector<std::string> Traced(std::string_view kind) const;
-    bool TracedWith(std::string_view kind, std::string_view fragment) const;
+    // How many lines of a kind hold every field of `fields` (a JSON object,
+    // see tests/support/TraceReader.h) with an equal value.
+    size_t CountTraced(std::string_view kind, const nlohmann::json& fields) const;
+    bool TracedWith(std::string_view kind, const nlohmann::json& fields) const { return CountTraced(kind, fields) > 0; }
     // Log lines captured so far.
     const std::vector<std::string>& logLines() const { return log_; }
 

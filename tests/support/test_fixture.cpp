@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIFactory.h"
+#include "tests/support/TraceReader.h"
 
 using namespace engine;
 
@@ -27,5 +28,6 @@ TEST_F(FixtureTest, TapsClickButtonsAndTheTraceIsCaptured) {
     EXPECT_TRUE(Press(*button));
     EXPECT_EQ(clicks, 2);
     Trace::Emit("probe", JsonObject().Str("what", "x"));
-    EXPECT_TRUE(TracedWith("probe", "\"what\":\"x\""));
+    EXPECT_TRUE(TracedWith("probe", {{"what", "x"}}));
+    EXPECT_FALSE(TracedWith("probe", {{"what", "y"}}));
 }

@@ -15,6 +15,7 @@
 #include "src/interaction/GeneralMethods.h"
 #include "src/interaction/platform/ArmsRig.h"
 #include "tests/src/interaction/HandsScene.h"
+#include "tests/support/TraceReader.h"
 
 namespace salon::testing {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(Hands, PickButtonReachesTakesAndSettlesTheObjectInTheHand) {
     EXPECT_EQ(scissors->gameObject().tag(), "Picked");
     EXPECT_EQ(scissors->gameObject().layer(), Layers::kCamera2);
     EXPECT_EQ(hands().curPicked.get(), scissors);
-    EXPECT_TRUE(TracedWith("pick", "\"hand\":\"right\"") && TracedWith("pick", "\"object\":\"Scissors\""));
+    EXPECT_TRUE(TracedWith("pick", {{"hand", "right"}, {"object", "Scissors"}}));
 
     // The weight fades back, so the hand returns to its hold pose holding it.
     ASSERT_TRUE(StepUntil([&] { return hands().rightHandPWeight < 0.02f; }, 6.0f));
@@ -86,7 +87,7 @@ TEST_F(Hands, DropFallsOntoTheSurfaceAndThePickableCanBeTakenAgain) {
     EXPECT_EQ(scissors->gameObject().tag(), "Pickable");
     EXPECT_EQ(scissors->gameObject().layer(), Layers::kDefault);
     EXPECT_NE(scissors->gameObject().GetComponent<engine::Rigidbody>(), nullptr);
-    EXPECT_TRUE(TracedWith("drop", "\"how\":\"dropped\""));
+    EXPECT_TRUE(TracedWith("drop", {{"how", "dropped"}}));
 
     StepSeconds(5.5f);
     EXPECT_EQ(scissors->gameObject().GetComponent<engine::Rigidbody>(), nullptr) << "the temporary body is gone";
@@ -144,7 +145,7 @@ TEST_F(Hands, PutBackRestoresThePoseAtOnceWithoutTouchingWeightsOrAWaitingPick) 
     EXPECT_EQ(scissors->gameObject().GetComponent<engine::Rigidbody>(), nullptr);
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(dropped, 1);
-    EXPECT_TRUE(TracedWith("drop", "\"how\":\"put back\""));
+    EXPECT_TRUE(TracedWith("drop", {{"how", "put back"}}));
 }
 
 TEST_F(Hands, APickThatNeverReachesWaitsAndASecondPickOverlapsWithoutLeaking) {

@@ -15,6 +15,7 @@
 #include "src/interaction/platform/ArmsRig.h"
 #include "src/interaction/platform/Cloth.h"
 #include "tests/src/interaction/HandsScene.h"
+#include "tests/support/TraceReader.h"
 
 namespace salon::testing {
 namespace {
@@ -93,7 +94,7 @@ TEST_F(Pickables, BothHandsReachingTheRightHandWins) {
     StepSeconds(2.0f);
     EXPECT_LT(Vec3::Distance(scissors->transform().localPosition(), player.rig->rightInHand[12]->localPosition()),
               0.011f);
-    EXPECT_TRUE(TracedWith("pick", "\"hand\":\"right\""));
+    EXPECT_TRUE(TracedWith("pick", {{"hand", "right"}}));
 }
 
 TEST_F(Pickables, APickableMadeAtRunTimeRecordsItsPoseAtItsFirstFrame) {
@@ -206,7 +207,7 @@ TEST_F(Adjusting, ADroppedApronIsCaughtAndSnapsOntoThePointAfterTheDelay) {
     ASSERT_TRUE(StepUntil([&] { return point->adjusted; }, 2.0f));
     EXPECT_EQ(events, (std::vector<std::string>{"OnAdjustment", "OnAdjusted"}));
     EXPECT_NEAR(startedAt - caughtAt, 0.5, 0.05);
-    EXPECT_TRUE(TracedWith("adjusted", "\"point\":\"ApronPoint\"") && TracedWith("adjusted", "\"object\":\"Apron\""));
+    EXPECT_TRUE(TracedWith("adjusted", {{"point", "ApronPoint"}, {"object", "Apron"}}));
 
     StepSeconds(2.0f);
     EXPECT_LT(Vec3::Distance(apron->transform().position(), point->transform().position()), 1e-4f);

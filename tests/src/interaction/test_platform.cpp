@@ -9,6 +9,7 @@
 #include "src/interaction/platform/TouchPad.h"
 #include "src/interaction/platform/VirtualJoystick.h"
 #include "tests/src/interaction/HandsScene.h"
+#include "tests/support/TraceReader.h"
 
 namespace salon::testing {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(Walking, APlayerWalksToTheRackPicksTheScissorsAndDropsThemOnTheCounter) {
     const Vec3 p = scissors->transform().position();
     EXPECT_NEAR(p.y, 0.925f, 0.03f) << "lies on the counter";
     EXPECT_LT(std::fabs(p.x + 0.8f), 0.4f);
-    EXPECT_TRUE(TracedWith("drop", "\"object\":\"Scissors\""));
+    EXPECT_TRUE(TracedWith("drop", {{"object", "Scissors"}}));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "src/frontend/Dialogue.h"
 #include "src/frontend/WarningText.h"
 #include "tests/src/interaction/HandsScene.h"
+#include "tests/support/TraceReader.h"
 
 namespace salon::testing {
 
@@ -101,11 +102,8 @@ protected:
     }
 
     engine::Vec3 AimPoint(bool left) const { return (left ? player.leftPointer : player.rightPointer)->getHit().point; }
-    int KitchenLines(std::string_view fragment) const {
-        int n = 0;
-        for (const std::string& l : Traced("kitchen"))
-            if (l.find(fragment) != std::string::npos) ++n;
-        return n;
+    int KitchenLines(const salon::testing::Json& fields) const {
+        return static_cast<int>(CountTraced("kitchen", fields));
     }
 
     engine::GameObject* worktop = nullptr;

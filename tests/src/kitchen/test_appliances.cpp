@@ -80,7 +80,7 @@ TEST_F(Burner, ASentHandTurnsTheKnobAQuarterTurnAndTheFlameFollowsTheTurn) {
     EXPECT_EQ(off, 1);
     EXPECT_EQ(on, 1);
     EXPECT_LT(Quat::Angle(knob->transform().localRotation(), Quat::Euler(0, -180, 0)), 0.1f);
-    EXPECT_TRUE(TracedWith("kitchen", "\"action\":\"burner\",\"event\":\"state\""));
+    EXPECT_TRUE(TracedWith("kitchen", {{"action", "burner"}, {"event", "state"}}));
 }
 
 TEST_F(Burner, TouchesOfAHandThatWasNotSentOrDuringATurnAreIgnored) {

@@ -145,7 +145,7 @@ TEST_F(Chopping, EachMissingPieceHasItsMessageAndChoppingStaysIdle) {
         if (c.rightKnife || c.rightOther) ASSERT_TRUE(Hold(false, KnifeItem(c.rightKnife)));
         chop->StartChopingCall();
         StepSeconds(1.0f);
-        EXPECT_TRUE(TracedWith("toast", std::string("\"text\":\"") + c.message + "\""));
+        EXPECT_TRUE(TracedWith("toast", {{"text", c.message}}));
         EXPECT_EQ(Traced("toast").size(), 1u);
         EXPECT_FALSE(chop->chopping);
         EXPECT_EQ(hands().leftStickTarget.get(), nullptr);
@@ -223,11 +223,11 @@ TEST_F(Chopping, FiveThicknessesGiveFourSlicesThenTheBunchBecomesOnePickable) {
     ASSERT_NE(ingredient, nullptr);
     EXPECT_FALSE(ingredient->enabled());
     EXPECT_EQ(ingredient->name, "Chopped Tomato");
-    EXPECT_TRUE(TracedWith("dialogue", "Place Chopped Tomato In Plate"));
+    EXPECT_TRUE(TracedWith("dialogue", {{"line", "Place Chopped Tomato In Plate"}}));
     StepSeconds(0.5f);
     EXPECT_EQ(hands().leftStickTarget.get(), nullptr);
     EXPECT_EQ(hands().rightStickTarget.get(), nullptr);
-    EXPECT_EQ(KitchenLines("\"event\":\"slice\""), 4);
+    EXPECT_EQ(KitchenLines({{"event", "slice"}}), 4);
 }
 
 TEST_F(Chopping, EachSliceJoinsTheBunchOnlyAfterItHasFallenAWhile) {

@@ -119,7 +119,7 @@ TEST_F(Eggs, EachHandReachesForItsOwnAimAndComesBackOnceItsEggIsCracked) {
     EXPECT_FALSE(right->myRenderer->enabled());
     EXPECT_TRUE(right->shells->activeSelf());
     EXPECT_EQ(hands().curPicked.get(), right->gameObject().GetComponent<Pickable>()) << "the shells stay in hand";
-    EXPECT_TRUE(KitchenLines("\"event\":\"yolk\"") == 1);
+    EXPECT_TRUE(KitchenLines({{"event", "yolk"}}) == 1);
 
     // Only the right hand comes back; the left still waits for its crack.
     StepSeconds(2.0f);

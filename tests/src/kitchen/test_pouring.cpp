@@ -181,7 +181,7 @@ TEST_F(Pour, AJugThatRunsDryBeforeTheBowlIsFullWarnsOnceAndItsTailStillRunsOut) 
     EXPECT_FALSE(jug->pouring) << "empty";
     EXPECT_LT(bowl->filledAmount, 1.0f);
     EXPECT_EQ(Traced("toast").size(), 1u);
-    EXPECT_TRUE(TracedWith("toast", "\"text\":\"Oop! You Wasted All Milk.\""));
+    EXPECT_TRUE(TracedWith("toast", {{"text", "Oop! You Wasted All Milk."}}));
     EXPECT_LT(Vec3::Distance(jug->surface->transform().localPosition(), jug->BasePosition), 1e-5f);
     StepSeconds(0.5f);
     EXPECT_EQ(jug->textureOffset, Vec2(0, 0)) << "the stream's tail has left";
@@ -198,7 +198,7 @@ TEST_F(Pour, AJugThatFillsItsBowlRunsDryWithoutAWarning) {
     EXPECT_FLOAT_EQ(bowl->filledAmount, 1.0f);
     EXPECT_FALSE(jug->pouring);
     EXPECT_TRUE(Traced("toast").empty());
-    EXPECT_EQ(KitchenLines("\"event\":\"stage\""), 2);
+    EXPECT_EQ(KitchenLines({{"event", "stage"}}), 2);
 }
 
 TEST_F(Pour, ANewPickEndsTheWatchOfTheLastOne) {

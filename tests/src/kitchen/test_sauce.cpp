@@ -123,7 +123,7 @@ TEST_F(Sauces, SaucingAtTheBoardUsesTheLeftBottleAndTheBoardHierarchy) {
     board->EndSaucing();
     EXPECT_FALSE(board->saucing) << "ending when not saucing does nothing";
     board->SuacingCall();
-    EXPECT_TRUE(TracedWith("toast", "\"text\":\"Pick Up A Sauce Bottle First\""));
+    EXPECT_TRUE(TracedWith("toast", {{"text", "Pick Up A Sauce Bottle First"}}));
     EXPECT_FALSE(board->saucing);
 
     Sauce* right = Bottle(false, 5.0f);

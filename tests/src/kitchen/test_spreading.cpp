@@ -45,9 +45,10 @@ protected:
     }
     std::vector<double> PieceTimes() const {
         std::vector<double> t;
-        for (const std::string& l : Traced("kitchen"))
-            if (l.find("\"event\":\"piece\"") != std::string::npos)
-                t.push_back(std::atof(l.c_str() + l.find("\"t\":") + 4));
+        for (const std::string& l : Traced("kitchen")) {
+            const salon::testing::Json line = salon::testing::ParseTraceLine(l);
+            if (salon::testing::HasFields(line, {{"event", "piece"}})) t.push_back(salon::testing::TimeOf(line));
+        }
         return t;
     }
     bool Shaking(bool left) const {
@@ -94,7 +95,7 @@ TEST_F(Spreading, TheLeftContainerSpreadsAPieceEveryIntervalUntilTheEnd) {
 
 TEST_F(Spreading, NothingToSpreadSaysSoAndTheEndDuringTheReachEndsTheSpread) {
     spread->SpreadIngredients();
-    EXPECT_TRUE(TracedWith("toast", "\"text\":\"Pick Up Any Ingredient First.\""));
+    EXPECT_TRUE(TracedWith("toast", {{"text", "Pick Up Any Ingredient First."}}));
     EXPECT_FALSE(spread->spreading);
     spread->EndSpreading();
 
