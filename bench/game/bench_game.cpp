@@ -25,21 +25,21 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TraceField.h"
+#include <nlohmann/json.hpp>
 
 extern char** environ;
 
 namespace {
 
-using salon::testing::TraceField;
+using Json = nlohmann::json;
 
 namespace fs = std::filesystem;
 
 struct Run {
     bool ok = false;
-    double seconds = 0;  // wall time
-    double peakMiB = 0;  // the child's largest resident set
-    std::vector<std::string> trace;
+    double seconds = 0;               // wall time
+    double peakMiB = 0;               // the child's largest resident set
+    std::vector<Json> trace;          // one JSON object a line
     std::vector<std::string> errors;  // what it wrote to standard error
 };
 
@@ -74,33 +74,48 @@ Run Play(const std::vector<std::string>& options) {
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     posix_spawn_file_actions_destroy(&files);
     std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) r.trace.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+        Json j = Json::parse(line, nullptr, false);
+        if (j.is_object()) r.trace.push_back(std::move(j));
+    }
     std::ifstream errors(err);
     for (std::string line; std::getline(errors, line);) r.errors.push_back(line);
     fs::remove_all(dir);
     return r;
 }
 
-const std::string* Find(const Run& r, const std::string& fragment) {
-    for (const std::string& l : r.trace)
-        if (l.find(fragment) != std::string::npos) return &l;
+// The first line whose field `key` holds `value`.
+const Json* Find(const Run& r, const char* key, const char* value) {
+    for (const Json& l : r.trace)
+        if (auto it = l.find(key); it != l.end() && *it == value) return &l;
     return nullptr;
+}
+
+double Number(const Json& line, const char* key) {
+    auto it = line.find(key);
+    return it != line.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+bool Passed(const Json* summary) {
+    if (!summary) return false;
+    auto it = summary->find("passed");
+    return it != summary->end() && *it == true;
 }
 
 void HeadlessGoodLevel1(benchmark::State& state) {
     for (auto _ : state) {
         const Run r =
             Play({"--no-render", "--fixed-dt", "0.0166667", "--level", "1", "--autoplay=good", "--quit-after", "600"});
-        const std::string* summary = Find(r, "\"kind\":\"summary\"");
+        const Json* summary = Find(r, "kind", "summary");
         if (!r.ok || !summary) {
             state.SkipWithError("the play did not finish");
             return;
         }
-        const double simulated = std::atof(TraceField(*summary, "simulated_seconds").c_str());
+        const double simulated = Number(*summary, "simulated_seconds");
         state.SetIterationTime(r.seconds);
         state.counters["x_real_time"] = simulated / r.seconds;
         state.counters["simulated_s"] = simulated;
-        state.counters["passed"] = TraceField(*summary, "passed") == "true" ? 1 : 0;
+        state.counters["passed"] = Passed(summary) ? 1 : 0;
     }
 }
 BENCHMARK(HeadlessGoodLevel1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -129,16 +144,16 @@ void DrawnPlay(benchmark::State& state) {
         // Real frame times: game time follows the clock, so frames over game
         // time is the rate the renderer keeps.
         const Run r = Play({"--headless", "--level", "1", "--autoplay=good", "--quit-after", "40"});
-        const std::string* barber = Find(r, "\"mode\":\"barber\"");
+        const Json* barber = Find(r, "mode", "barber");
         if (!r.ok || !barber || r.trace.empty()) {
             state.SkipWithError("the play did not reach barber mode");
             return;
         }
-        const double tBarber = std::atof(TraceField(*barber, "t").c_str());
-        const double fBarber = std::atof(TraceField(*barber, "frame").c_str());
-        const std::string& last = r.trace.back();
-        const double tEnd = std::atof(TraceField(last, "t").c_str());
-        const double fEnd = std::atof(TraceField(last, "frame").c_str());
+        const double tBarber = Number(*barber, "t");
+        const double fBarber = Number(*barber, "frame");
+        const Json& last = r.trace.back();
+        const double tEnd = Number(last, "t");
+        const double fEnd = Number(last, "frame");
         state.SetIterationTime(r.seconds);
         state.counters["fps_salon"] = tBarber > 0 ? fBarber / tBarber : 0;
         state.counters["fps_barber"] = tEnd > tBarber ? (fEnd - fBarber) / (tEnd - tBarber) : 0;
@@ -155,10 +170,9 @@ void PeakMemoryLevel10(benchmark::State& state) {
             state.SkipWithError("the play failed");
             return;
         }
-        const std::string* summary = Find(r, "\"kind\":\"summary\"");
         state.SetIterationTime(r.seconds);
         state.counters["peak_MiB"] = r.peakMiB;
-        state.counters["passed"] = summary && TraceField(*summary, "passed") == "true" ? 1 : 0;
+        state.counters["passed"] = Passed(Find(r, "kind", "summary")) ? 1 : 0;
     }
 }
 BENCHMARK(PeakMemoryLevel10)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
