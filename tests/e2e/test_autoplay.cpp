@@ -162,15 +162,28 @@ TEST(AutoplayReplay, ARecordedRunReplaysToTheSameTrace) {
     EXPECT_EQ(a, b);
 }
 
+// Whether some text field of some line holds the words.
+bool AnyTextHas(const Played& r, const std::string& words) {
+    for (const Json& l : r.trace.lines())
+        for (const auto& [key, value] : l.items())
+            if (value.is_string() && value.get<std::string>().find(words) != std::string::npos) return true;
+    return false;
+}
+
 TEST(AutoplayKitchen, BreakfastIsMadeLineByLineThroughInput) {
     const Played r = Play("kitchen", "--scene Kitchen --autoplay --quit-after 300");
     ASSERT_EQ(r.exitCode, 0);
-    ASSERT_FALSE(r.summary.empty());
-    EXPECT_EQ(TraceField(r.summary, "scene"), "\"Kitchen\"");
-    EXPECT_EQ(TraceField(r.summary, "complete"), "true");
-    EXPECT_NE(r.summary.find("\"failed\":[]"), std::string::npos) << r.summary;
-    EXPECT_EQ(All(r, "\"kind\":\"recipe\",\"line\"").size(), 9u);
-    EXPECT_NE(First(r, "\"kind\":\"recipe\",\"title\""), nullptr) << "the card completed";
+    ASSERT_TRUE(r.summary.is_object());
+    EXPECT_EQ(Field(r.summary, "scene"), "Kitchen");
+    EXPECT_EQ(Field(r.summary, "complete"), true);
+    EXPECT_EQ(Field(r.summary, "failed"), Json::array()) << r.summary.dump();
+    size_t lines = 0, titles = 0;
+    for (const Json* recipe : r.trace.All({{"kind", "recipe"}})) {
+        lines += recipe->contains("line");
+        titles += recipe->contains("title");
+    }
+    EXPECT_EQ(lines, 9u);
+    EXPECT_GT(titles, 0u) << "the card completed";
 
     // Every action started, came to its end and left what it makes.
     struct Seen {
@@ -190,17 +203,16 @@ TEST(AutoplayKitchen, BreakfastIsMadeLineByLineThroughInput) {
     };
     for (const Seen& s : seen) {
         SCOPED_TRACE(std::string(s.action) + " " + s.event);
-        EXPECT_GE(All(r, std::string("\"action\":\"") + s.action + "\",\"event\":\"" + s.event + "\"").size(),
-                  s.atLeast);
+        EXPECT_GE(r.trace.All({{"action", s.action}, {"event", s.event}}).size(), s.atLeast);
     }
-    const std::string* on = First(r, "\"action\":\"burner\",\"event\":\"state\"");
+    const Json* on = r.trace.First({{"action", "burner"}, {"event", "state"}});
     ASSERT_NE(on, nullptr);
-    EXPECT_EQ(TraceField(*on, "on"), "true");
-    EXPECT_NE(First(r, "\"action\":\"door\",\"event\":\"state\",\"door\":\"Fridge\",\"open\":false"), nullptr);
+    EXPECT_EQ(Field(*on, "on"), true);
+    EXPECT_NE(r.trace.First({{"action", "door"}, {"event", "state"}, {"door", "Fridge"}, {"open", false}}), nullptr);
     // The milk went into the bowl: nothing wasted, and nothing reported missing.
-    EXPECT_EQ(First(r, "Oop! You Wasted All Milk."), nullptr);
-    EXPECT_EQ(First(r, "missing reference"), nullptr);
-    EXPECT_EQ(First(r, "could not"), nullptr);
+    EXPECT_FALSE(AnyTextHas(r, "Oop! You Wasted All Milk."));
+    EXPECT_FALSE(AnyTextHas(r, "missing reference"));
+    EXPECT_FALSE(AnyTextHas(r, "could not"));
 }
 
 }  // namespace

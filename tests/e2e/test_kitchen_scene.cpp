@@ -26,6 +26,7 @@
 #include "src/kitchen/HearthBurner.h"
 #include "src/kitchen/YolkScalling.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TraceReader.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST_F(KitchenSceneTest, TheKnobButtonShowsOnAKnobAndItsTapTurnsTheBurner) {
     ASSERT_TRUE(TapOn(KitchenControls::RightKnob));
     ASSERT_TRUE(StepUntil([&] { return burner->State && !burner->Processing; }, 5.0f));
     EXPECT_TRUE(burner->Fire->activeSelf());
-    EXPECT_TRUE(TracedWith("kitchen", "\"on\":true"));
+    EXPECT_TRUE(TracedWith("kitchen", {{"on", true}}));
 }
 
 TEST_F(KitchenSceneTest, AnEggTakenByTheButtonCracksIntoTheBowlByTheButton) {
