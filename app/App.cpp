@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/services/Services.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
@@ -93,7 +94,8 @@ int RunApp(const Options& opt) {
 
     const uint64_t seed = opt.seed ? *opt.seed : ClockSeed();
     Random::Seed(seed);
-    Log::Info("salon: seed " + std::to_string(seed) + ", data folder " + DataFolder::path());
+    Log::Info("salon: seed " + std::to_string(seed) + ", data folder " + DataFolder::path() + ", content folder " +
+              ContentFolder::path());
 
     Prefs::Open(DataFolder::Resolve("prefs.db"));
 

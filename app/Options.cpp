@@ -23,6 +23,7 @@ std::string Shown(const std::string& value) { return "'" + engine::Printable(val
 std::string UsageText() {
     return "Usage: salon [options]\n"
            "  --help               show this text\n"
+           "  --version            show the version and the commit it was built from\n"
            "  --headless           run without a window (offscreen drawing)\n"
            "  --no-render          run without drawing at all (fastest headless runs)\n"
            "  --data-dir DIR       folder for saved progress and screenshots\n"
@@ -76,6 +77,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         };
         if (arg == "--help" || arg == "-h") {
             if (!flag(o.help)) return fail("--help takes no value");
+        } else if (arg == "--version") {
+            if (!flag(o.version)) return fail("--version takes no value");
         } else if (arg == "--headless") {
             if (!flag(o.headless)) return fail("--headless takes no value");
         } else if (arg == "--no-render") {

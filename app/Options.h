@@ -10,6 +10,7 @@ namespace salon {
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     bool noRender = false;
     std::string dataDir;           // empty: the default data folder

@@ -5,6 +5,7 @@
 
 #include "engine/core/NumberParse.h"
 #include "engine/core/Printable.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/storage/AtomicFile.h"
 #include "src/gameplay/LevelManager.h"
 
@@ -212,7 +213,7 @@ bool LoadLevelTable(const std::string& path, LevelTable& out, std::string& error
     return ParseLevelTable(text, path, out, error);
 }
 
-std::string DefaultLevelFile() { return SALON_LEVELS_FILE; }
+std::string DefaultLevelFile() { return engine::ContentFolder::File("levels.txt"); }
 
 void ApplyLevelData(const LevelData& data, LevelManager& level) {
     level.totalCustomers = data.customers;

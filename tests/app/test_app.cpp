@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -101,6 +102,7 @@ TEST(Options, RejectsBadInputWithOneLine) {
         {"--size", "99999x720"},
         {"--storyboard"},
         {"--headless=yes"},
+        {"--version=2"},
         {"--autoplay=fast"},
         {"--record", "a", "--replay", "a"},
         // Checked as the float the engine steps with: these are 0 or a
@@ -186,6 +188,17 @@ TEST(Binary, ExitCodesAndMessages) {
     EXPECT_NE(err.find("cannot use the data folder"), std::string::npos);
     EXPECT_EQ(RunSalon("--headless --data-dir " + dir + " --storyboard /proc/no-such-place --quit-after 0", &err), 1);
     EXPECT_NE(err.find("cannot make the storyboard folder"), std::string::npos);
+}
+
+TEST(Binary, VersionNamesTheProjectVersionAndTheCommit) {
+    std::string out;
+    ASSERT_EQ(RunSalon("--version", nullptr, &out), 0);
+    // Built from a git checkout, the commit is named; from a plain tree of
+    // sources, the version alone.
+    const bool fromGit = std::filesystem::exists(std::string(SALON_SOURCE_DIR) + "/.git");
+    const std::string pattern = std::string("salon ") + SALON_PROJECT_VERSION +
+                                (fromGit ? " \\(commit [0-9a-f]{12}(, with local changes)?\\)\n" : "\n");
+    EXPECT_TRUE(std::regex_match(out, std::regex(pattern))) << out;
 }
 
 TEST(Binary, ARecordedRunReplaysToTheSameTrace) {
