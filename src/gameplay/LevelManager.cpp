@@ -258,6 +258,10 @@ engine::Sequence LevelManager::CustomerCompleteChecking() {
         engine::Log::Warning("LevelManager: a hand-in with no customer waiting is ignored");
     }
     mgr->Submited = false;
+    // One hand-in at a time: the clock raises no time-up while this one is
+    // judged and shown (a ring that fills meanwhile would hand in whoever
+    // waits next, behind a darkened screen that waits on a stopped game).
+    Global::timeUp = true;
     engine::Time::SetTimeScale(1.0f);
     if (Fade::Do) Fade::Do->FadeIn(3.5f);
     co_await TakeScreenshot();
@@ -289,10 +293,7 @@ engine::Sequence LevelManager::CustomerCompleteChecking() {
     if (passed) {
         std::erase_if(waitingCustomers, [&](const engine::Ref<Customer>& c) { return c == customer || !c; });
         ++dealtNumCustomers;
-        StartSequence(CustomerCompleteChecking());
         StartSequence(WorkDoneWithCustomer(customer, 15.0f));
-    } else {
-        StartSequence(CustomerCompleteChecking());
     }
 
     co_await engine::Seconds(1.0f);
@@ -304,6 +305,10 @@ engine::Sequence LevelManager::CustomerCompleteChecking() {
     if (mgr->waitingIconTween) mgr->waitingIconTween->SetEnabled(false);
     if (mgr->clock) mgr->clock->gameObject().SetActive(false);
     Global::timeUp = false;
+    // The next hand-in waits from here. A hand-in asked for while this one
+    // ran was about the customer just judged.
+    mgr->Submited = false;
+    StartSequence(CustomerCompleteChecking());
 }
 
 engine::Sequence LevelManager::WorkDoneWithCustomer(engine::Ref<Customer> doneCustomer, float invokeDelay) {

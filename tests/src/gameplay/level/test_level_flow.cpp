@@ -64,6 +64,39 @@ TEST_F(LevelFlow, AHairJustShortOfTheMinimumStaysAndIsJudgedAgain) {
     EXPECT_TRUE(m->nextLevelBtn->activeSelf());
 }
 
+// One hand-in at a time: the clock's time-up falling due while a passed
+// customer is being judged (the ring filled during the hand-in) must not
+// hand in whoever waits next behind the darkened screen, where the waits of
+// that second hand-in would stall on the results panel's stopped game.
+TEST_F(LevelFlow, AHandInAskedForWhileOneIsJudgedIsDropped) {
+    StartLevel({.levelNum = 2, .chairs = 2, .customers = 2, .customerTime = 150.0f});
+    ASSERT_TRUE(RunUntil([this] { return level->waitingCustomers.size() == 2; }, 120.0f));
+    e.Step(1.0f / 60.0f);
+    Cut(*First(), 0.9f);
+    const size_t judgedBefore = TraceOf("customer").size();
+    m->DoneBtn->SetActive(true);
+    ASSERT_TRUE(engine::UISystem::Of(e).Click(*done));
+    e.Step(1.0f / 60.0f);
+    EXPECT_TRUE(Global::timeUp) << "no time-up is raised on top of a hand-in";
+    ASSERT_TRUE(RunUntil([&] { return Contains(TraceOf("customer").back(), "judged"); }, 10.0f));
+    m->Submited = true;  // as a time-up falling due now would
+    ASSERT_TRUE(RunUntil([&] { return !TraceOf("results").empty(); }, 10.0f));
+    EXPECT_TRUE(Contains(TraceOf("results").back(), "\"variant\":\"done\""));
+    for (int i = 0; i < 180; ++i) e.Step(1.0f / 60.0f);
+    size_t judged = 0;
+    for (size_t i = judgedBefore; i < TraceOf("customer").size(); ++i)
+        if (Contains(TraceOf("customer")[i], "judged")) ++judged;
+    EXPECT_EQ(judged, 1u) << "the next customer is not handed in untouched";
+    EXPECT_FALSE(m->Submited);
+    EXPECT_FALSE(Global::timeUp);
+    m->LEResumeToComplete();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    // The next hand-in judges the next customer, when it is asked for.
+    Cut(*First(), 0.9f);
+    HandIn();
+    EXPECT_TRUE(Contains(TraceOf("results").back(), "\"variant\":\"complete\""));
+}
+
 TEST_F(LevelFlow, CustomersComeInOrderFillFreeChairsAndAreJudgedFirstComeFirstServed) {
     StartLevel({.levelNum = 3, .chairs = 2, .customers = 3, .minimumAccuracy = 40.0f});
     Customer* first = First();
