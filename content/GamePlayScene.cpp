@@ -1,6 +1,7 @@
 #include "content/GamePlayScene.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@
 #include "content/salon/BarberView.h"
 #include "content/salon/FallingHair.h"
 #include "content/salon/HoldToPick.h"
+#include "content/salon/LivingCustomer.h"
+#include "content/sounds/HairSounds.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -41,6 +45,13 @@
 #include "src/frontend/TweenImageFill.h"
 #include "src/frontend/indicators/OffScreenIndicator.h"
 #include "src/hair/CameraMovement.h"
+#include "src/hair/DifferentCloths.h"
+#include "src/hair/FoamBrush.h"
+#include "src/hair/FoamChecker.h"
+#include "src/hair/LookAtPosition.h"
+#include "src/hair/Triggerr1.h"
+#include "src/hair/mBehaviourManager.h"
+#include "src/hair/mExpressionsManager.h"
 #include "src/hair/InstrumentController.h"
 #include "src/hair/Razor.h"
 #include "src/hair/Scissor.h"
@@ -56,6 +67,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "src/common/Layers.h"
 #include "src/common/Tags.h"
@@ -320,6 +332,30 @@ struct CustomerLooks {
     engine::Color skin, shirt, trousers;
 };
 
+// A part of the customer whose material the clothes pick: drawn through a
+// skinned renderer, as the clothes component dresses those.
+engine::SkinnedMeshRenderer* AddClothed(Engine& e, Transform* parent, const char* name, const engine::MeshPtr& mesh,
+                                        const engine::MaterialPtr& mat, engine::Vec3 pos, engine::Vec3 euler = {}) {
+    GameObject* o = e.CreateObject(name, parent);
+    o->transform().SetLocalPosition(pos);
+    o->transform().SetLocalEulerAngles(euler);
+    auto* r = o->AddComponent<engine::SkinnedMeshRenderer>();
+    r->SetSharedMesh(mesh);
+    r->SetSharedMaterial(mat);
+    return r;
+}
+
+// The customers' voices, made once.
+struct CustomerVoices {
+    std::vector<engine::AudioClipPtr> naughty = MakeNaughtySounds();
+    std::vector<engine::AudioClipPtr> enjoy = MakeEnjoySounds();
+    std::vector<engine::AudioClipPtr> pain = MakePainSounds();
+    static const CustomerVoices& Get() {
+        static const CustomerVoices v;
+        return v;
+    }
+};
+
 engine::Template CustomerTemplate(const std::string& name, int look, float density) {
     return engine::Template{
         name, [name, look, density](Engine& e) -> GameObject* {
@@ -329,25 +365,43 @@ engine::Template CustomerTemplate(const std::string& name, int look, float densi
                 {{0.98f, 0.85f, 0.74f, 1}, {0.95f, 0.80f, 0.30f, 1}, {0.15f, 0.18f, 0.25f, 1}},
                 {{0.45f, 0.30f, 0.22f, 1}, {0.55f, 0.40f, 0.75f, 1}, {0.30f, 0.28f, 0.26f, 1}},
             };
+            // Shirts to draw from; every customer takes one at random.
+            static const std::vector<engine::MaterialPtr> shirts = [] {
+                std::vector<engine::MaterialPtr> v;
+                for (const CustomerLooks& l : looks) v.push_back(Paint("Shirt", l.shirt));
+                v.push_back(Paint("Shirt", {0.92f, 0.92f, 0.95f, 1}));
+                v.push_back(Paint("Shirt", {0.20f, 0.45f, 0.80f, 1}));
+                return v;
+            }();
+            static const engine::MeshPtr torsoMesh = MakeRoundedBox({0.38f, 0.5f, 0.22f}, 0.08f);
+            static const engine::MeshPtr armMesh = MakeCylinder(0.045f, 0.04f, 0.42f, 10);
             const CustomerLooks& l = looks[look % 4];
             GameObject* c = e.CreateObject(name);
             Transform* t = &c->transform();
             // Seated: the origin is the seat, the customer faces +z (the mirror).
-            auto body = Paint("Shirt", l.shirt);
             auto legs = Paint("Trousers", l.trousers);
             auto skin = Paint("Skin", l.skin);
-            AddPart(e, t, "Torso", MakeRoundedBox({0.38f, 0.5f, 0.22f}, 0.08f), body, {0, 0.3f, -0.05f});
+            auto* clothes = c->AddComponent<DifferentCloths>();
+            clothes->materials = shirts;
+            clothes->random = true;
+            clothes->bodyParts.emplace_back(AddClothed(e, t, "Torso", torsoMesh, shirts[0], {0, 0.3f, -0.05f}));
             AddPart(e, t, "Thighs", MakeRoundedBox({0.34f, 0.14f, 0.42f}, 0.06f), legs, {0, 0.05f, 0.16f});
             for (float sx : {-0.09f, 0.09f}) {
                 AddPart(e, t, "Shin", MakeCylinder(0.055f, 0.05f, 0.45f, 10), legs, {sx, -0.2f, 0.38f});
                 AddPart(e, t, "Shoe", MakeRoundedBox({0.09f, 0.06f, 0.2f}, 0.03f),
                         Paint("Shoe", {0.1f, 0.08f, 0.08f, 1}), {sx, -0.42f, 0.44f});
-                AddPart(e, t, "Arm", MakeCylinder(0.045f, 0.04f, 0.42f, 10), body, {sx * 2.4f, 0.3f, 0.05f},
-                        {-30, 0, 0});
+                clothes->bodyParts.emplace_back(
+                    AddClothed(e, t, "Arm", armMesh, shirts[0], {sx * 2.4f, 0.3f, 0.05f}, {-30, 0, 0}));
             }
             AddPart(e, t, "Neck", MakeCylinder(0.05f, 0.05f, 0.1f, 12), skin, {0, 0.58f, -0.04f});
+            // The head is skinned so its face moves: smile, blink, pain, wink
+            // and a glance, in that order of its shapes.
             static const engine::MeshPtr headMesh = content::BuildHeadMesh();
-            GameObject* head = AddPart(e, t, "Head", headMesh, skin, {0, 0.72f, -0.03f});
+            GameObject* head = e.CreateObject("Head", t);
+            head->transform().SetLocalPosition({0, 0.72f, -0.03f});
+            auto* faceMesh = head->AddComponent<engine::SkinnedMeshRenderer>();
+            faceMesh->SetSharedMesh(headMesh);
+            faceMesh->SetSharedMaterial(skin);
             // The scalp the barber-mode tools slide over.
             head->SetTag(kHeadSurfaceTag);
             head->AddComponent<engine::SphereCollider>()->SetRadius(0.11f);
@@ -358,6 +412,34 @@ engine::Template CustomerTemplate(const std::string& name, int look, float densi
             fall->SetRadius(0.105f);
             fall->SetHeight(0.3f);
             fall->SetCenter({0, -0.07f, 0});
+            auto* voice = head->AddComponent<engine::AudioSource>();
+            voice->playOnAwake = false;
+
+            // The head turns toward a point ahead that follows the barber.
+            GameObject* gaze = e.CreateObject("Gaze", t);
+            gaze->transform().SetLocalPosition({0, 0.72f, 2.0f});
+            auto* anim = c->AddComponent<engine::Animator>();
+            anim->BindLookAtBone(&head->transform());
+            auto* lookAt = c->AddComponent<LookAtPosition>();
+            lookAt->target = R(&gaze->transform());
+
+            auto* face = c->AddComponent<mExpressionsManager>();
+            face->skinnedMeshRenderer = R(faceMesh);
+            face->anim = R(anim);
+            // Blinks come from the mood and the blink timer, each a short one.
+            face->blinkSetting.shouldBlink = false;
+            face->blinkSetting.blinkSpeed = 500.0f;
+            face->smileSetting.smileSpeed = 3.0f;
+            face->winkSetting.winkSpeed = 5.0f;
+            face->painSetting.showPainSpeed = 8.0f;
+            face->lookLeftRightSetting.lookingSpeed = 60.0f;
+            auto* mood = c->AddComponent<mBehaviourManager>();
+            const CustomerVoices& voices = CustomerVoices::Get();
+            mood->naughtySound = voices.naughty;
+            mood->enjoySound = voices.enjoy;
+            mood->painSound = voices.pain;
+            mood->audioManager = R(voice);
+
             auto* customer = c->AddComponent<Customer>();
             std::vector<content::HairStyleRecipe> recipes = content::StandardHairStyles();
             // Two looks per customer, thinned or thickened by the level's density.
@@ -367,8 +449,16 @@ engine::Template CustomerTemplate(const std::string& name, int look, float densi
                 r.seed += static_cast<uint32_t>(look * 31);
                 content::BuiltHairStyle built =
                     content::BuildHairStyle(e, head->transform(), r, content::HairMaterials::Default());
+                // Hair shaved dry falls from the scene's pool.
+                for (Triggerr1* patch : built.patches) patch->HairParticlePool = ObjectPooling::instance;
                 customer->hairStyles.emplace_back(built.style);
             }
+            auto* life = c->AddComponent<LivingCustomer>();
+            life->customer = R(customer);
+            life->face = R(face);
+            life->mood = R(mood);
+            life->head = R(&head->transform());
+            life->gaze = R(&gaze->transform());
             return c;
         }};
 }
@@ -391,6 +481,9 @@ GameObject* BarberHand(Engine& e, Transform* arms, const char* name, float side)
                                {0.0f, -0.03f, -0.01f});
     AddPart(e, &palm->transform(), "Wrist", MakeCylinder(0.016f, 0.02f, 0.12f, 10), glove,
             {side * 0.02f, -0.05f, -0.06f}, {-50, 0, side * 15});
+    // The thumb works the scissors' ring while cutting.
+    AddPart(e, &hand->transform(), "Thumb", MakeRoundedBox({0.012f, 0.012f, 0.035f}, 0.005f), glove,
+            {side * -0.022f, -0.015f, 0.015f});
     return hand;
 }
 
@@ -436,6 +529,19 @@ BarberRig BuildBarberRig(Engine& e, const GameScreen& s, ControllerConverter* co
     auto* anim = arms->AddComponent<engine::Animator>();
     anim->AddParameter("RightHoldIndex", engine::AnimatorControllerParameterType::Int);
     anim->AddParameter("LeftHoldIndex", engine::AnimatorControllerParameterType::Int);
+    // While the scissors cut, the right thumb squeezes and lets go in time
+    // with the blades.
+    anim->AddParameter("Cut", engine::AnimatorControllerParameterType::Bool);
+    {
+        auto squeeze = engine::AnimationClip::Create("Squeeze");
+        squeeze->SetEulerCurve("BarberRightHand/Thumb", {{0.0f, {0, 0, 0}}, {0.12f, {0, 0, -35}}, {0.25f, {0, 0, 0}}});
+        auto rest = engine::AnimationClip::Create("Rest");
+        rest->SetEulerCurve("BarberRightHand/Thumb", {{0.0f, {0, 0, 0}}});
+        anim->AddState({"Hold", rest, 1.0f, true, 1.0f});
+        anim->AddState({"Snip", squeeze, 0.25f, true, 1.0f});
+        anim->AddTransition({"Hold", "Snip", {{engine::AnimatorConditionMode::If, "Cut", 0}}, -1.0f});
+        anim->AddTransition({"Snip", "Hold", {{engine::AnimatorConditionMode::IfNot, "Cut", 0}}, -1.0f});
+    }
     GameObject* rHand = BarberHand(e, &arms->transform(), "BarberRightHand", 1.0f);
     GameObject* lHand = BarberHand(e, &arms->transform(), "BarberLeftHand", -1.0f);
     anim->BindIKBone(engine::AvatarIKGoal::RightHand, &rHand->transform());
@@ -445,6 +551,7 @@ BarberRig BuildBarberRig(Engine& e, const GameScreen& s, ControllerConverter* co
     lHand->transform().SetLocalPosition({-0.15f, -0.4f, 0.2f});
     r.hands = arms->AddComponent<DummyHands>();
     r.hands->anim = R(anim);
+    r.stage.scissor->dummyHandAnim = R(anim);
 
     // Each tool is held by its grip; the scene lists every tool twice, once
     // per hand, and the same barber-mode tool serves both.
@@ -463,7 +570,8 @@ BarberRig BuildBarberRig(Engine& e, const GameScreen& s, ControllerConverter* co
 // The walking tools know which barber-mode tool they become.
 void MarkWalkingTools(const SalonRoom& room) {
     Instrument* marks[4] = {room.tools.scissors->AddComponent<Scissor>(), room.tools.razor->AddComponent<Razor>(),
-                            room.tools.trimmer->AddComponent<Trimmer>(), room.tools.foamBrush->AddComponent<Trimmer>()};
+                            room.tools.trimmer->AddComponent<Trimmer>(),
+                            room.tools.foamBrush->AddComponent<FoamBrush>()};
     for (int k = 0; k < 4; ++k) marks[k]->shiftControllerIndex = 2 * k;
 }
 
@@ -625,6 +733,19 @@ void BuildGamePlayScene(Engine& e, const LaunchSettings& launch) {
         AddHold(e, tools[k], ring);
     }
     GameObject* apron = BuildApron(e, ring);
+    // The razor waits on the trolley until the seated customer's shaving
+    // patches are all foamed; the gate hands it over then. Until a customer
+    // with patches sits down, nothing needs shaving and the razor stays.
+    room.tools.razor->SetTag(Tags::Untagged);
+    GameObject* gateObj = e.CreateObject("FoamChecker");
+    auto* gate = gateObj->AddComponent<FoamChecker>();
+    gate->threshold = std::numeric_limits<int>::max();
+    gate->razor = R(room.tools.razor);
+    // A tool in hand is put down on the trolley's mat, to take another.
+    GameObject* mat = room.tools.rackTop;
+    mat->SetTag(Tags::Dropable);
+    mat->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 1});
+    AddHold(e, mat, ring);
     apron->transform().SetPositionAndRotation(room.apronHanger->position(), room.apronHanger->rotation());
 
     GameObject* convObj = e.CreateObject("ControllerConverter");

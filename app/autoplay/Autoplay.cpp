@@ -31,8 +31,15 @@
 #include "src/gameplay/Customer.h"
 #include "src/gameplay/LevelManager.h"
 #include "src/gameplay/Manager.h"
+#include "src/gameplay/TimerClock.h"
 #include "src/hair/Instrument.h"
 #include "src/hair/CameraMovement.h"
+#include "src/hair/FoamBrush.h"
+#include "src/hair/HairStyle.h"
+#include "src/hair/Razor.h"
+#include "src/hair/Scissor.h"
+#include "src/hair/Trimmer.h"
+#include "src/hair/Triggerr1.h"
 #include "src/hair/InstrumentController.h"
 #include "src/interaction/AdjustingPoint.h"
 #include "src/interaction/ChefController.h"
@@ -53,11 +60,12 @@ constexpr int kTapFinger = 2;
 constexpr int kHoldFinger = 4;
 constexpr double kHoldSeconds = 1.2;  // longer than the pick button's ring takes to fill
 constexpr int kToolFinger = 3;
-constexpr float kLookDegreesPerPixel = 0.15f;  // the look pad's axis times the walker's look speed
-constexpr float kCorridorZ = 0.3f;             // the open stretch between the stations and the door
-constexpr int kLanes = 11;                     // downward strokes side by side over one side of the head
-constexpr int kCarryFrames = 6;                // frames to carry the scissors to the top of a stroke
-constexpr float kStrokePixelsPerFrame = 9.0f;  // 450 px/s at 50 frames a second: a cutting speed
+constexpr float kLookDegreesPerPixel = 0.15f;   // the look pad's axis times the walker's look speed
+constexpr float kCorridorZ = 0.3f;              // the open stretch between the stations and the door
+constexpr int kLanes = 11;                      // downward strokes side by side over one side of the head
+constexpr int kCarryFrames = 6;                 // frames to carry the scissors to the top of a stroke
+constexpr float kStrokePixelsPerFrame = 12.0f;  // 360 px/s at 30 frames a second: a cutting speed
+constexpr float kShavingNeedsSeconds = 125.0f;  // the clock foaming and shaving want left besides the cut
 
 float Wrap180(float a) {
     while (a > 180.0f) a -= 360.0f;
@@ -114,6 +122,68 @@ struct Autoplay::State {
     bool started = false;
     // In the staff kitchen the kitchen's own player plays.
     std::unique_ptr<KitchenAutoplay> kitchen;
+
+    // ---------------------------------------------------------------- the work
+    // What the haircut in the chair still asks of each tool, as a player
+    // sees it on the head: stubble patches without foam (the brush), foamed
+    // ones (the razor), tufts of short hair (the trimmer); the rest is the
+    // scissors' work.
+    enum ToolKind { kScissors = 0, kRazor = 1, kTrimmer = 2, kBrush = 3 };
+    engine::Ref<Customer> workFor;
+    std::vector<engine::Ref<Triggerr1>> patchList;
+    std::vector<engine::Ref<GameObject>> trimList;
+    bool givenUp[4] = {false, false, false, false};
+    int lastLeft = -1;   // what was left of the current tool's work at the last side turn
+    int turnsIdle = 0;   // side turns since that last went down
+    int laneOnSide = 0;  // the current side's next trimmer lane
+
+    void Survey(Customer& c) {
+        if (workFor.get() == &c) return;
+        workFor = &c;
+        patchList.clear();
+        trimList.clear();
+        for (bool& g : givenUp) g = false;
+        HairStyle* styleNow = c.curHairStyle.get();
+        if (!styleNow) {
+            workFor = nullptr;
+            return;
+        }
+        engine::Transform& root = styleNow->transform();
+        if (engine::Transform* patches = root.Find("ShavingPatches"))
+            for (engine::Transform* p : patches->children())
+                if (Triggerr1* t = p->gameObject().GetComponent<Triggerr1>()) patchList.emplace_back(t);
+        if (engine::Transform* trimmed = root.Find("Trimmed"))
+            for (engine::Transform* p : trimmed->children()) trimList.emplace_back(&p->gameObject());
+        // Short of time, the two trips for the few shaving patches are the
+        // first thing to go; the trimmer's share of the cut is worth its trip.
+        if (TimerClock* clock = TimerClock::Instance.get(); clock && clock->remainingTime() < kShavingNeedsSeconds)
+            givenUp[kBrush] = givenUp[kRazor] = true;
+    }
+    // The pieces still to do for a tool, in the world.
+    std::vector<GameObject*> Targets(int kind) const {
+        std::vector<GameObject*> out;
+        if (kind == kBrush || kind == kRazor)
+            for (const auto& p : patchList)
+                if (p && p->gameObject().activeSelf() && p->generateParticles == (kind == kBrush))
+                    out.push_back(&p->gameObject());
+        if (kind == kTrimmer)
+            for (const auto& t : trimList)
+                if (t && t->activeSelf()) out.push_back(t.get());
+        return out;
+    }
+    int WantedTool(Customer& c) {
+        if (style != Style::Good) return kScissors;
+        Survey(c);
+        for (int kind : {kBrush, kRazor, kTrimmer})
+            if (!givenUp[kind] && !Targets(kind).empty()) return kind;
+        return kScissors;
+    }
+    static int KindOf(const Instrument* ins) {
+        if (dynamic_cast<const Razor*>(ins)) return kRazor;
+        if (dynamic_cast<const Trimmer*>(ins)) return kTrimmer;
+        if (dynamic_cast<const FoamBrush*>(ins)) return kBrush;
+        return kScissors;
+    }
 
     // ---------------------------------------------------------------- looking
     // What the player keeps an eye on is looked up once and remembered; a
@@ -308,11 +378,26 @@ struct Autoplay::State {
             // head is in the way, and from outside the volume's wall is.
             spot = {aim.x + 0.65f, 0, aim.z};
             want = "drop";
-        } else if (!held || !ControllerConverter::HeldTool(held)) {
-            GameObject* scissors = m.tools.empty() ? nullptr : m.tools[0].get();
-            if (!scissors) return;
-            wantObj = scissors->GetComponent<Pickable>();
-            aim = scissors->transform().position();
+        } else if (const int wanted = WantedTool(*customer);
+                   held &&
+                   (!ControllerConverter::HeldTool(held) || KindOf(ControllerConverter::HeldTool(held)) != wanted)) {
+            // The wrong thing in hand: back down on the trolley's mat, in
+            // its own place there, clear of the others.
+            aim = held->orgParent ? held->orgParent->TransformPoint(held->myLocalPosition) : held->myLocalPosition;
+            spot = {aim.x + 0.9f, 0, aim.z};
+            want = "drop";
+        } else if (!held) {
+            GameObject* tool =
+                static_cast<size_t>(wanted) < m.tools.size() ? m.tools[static_cast<size_t>(wanted)].get() : nullptr;
+            if (!tool) return;
+            wantObj = tool->GetComponent<Pickable>();
+            // A tool still locked on the trolley (the razor before the foam
+            // is done) is not waited for.
+            if (!wantObj || !tool->CompareTag("Pickable")) {
+                givenUp[wanted] = true;
+                return;
+            }
+            aim = tool->transform().position();
             spot = {aim.x + 0.9f, 0, aim.z};
             want = "pick";
         } else {
@@ -383,6 +468,19 @@ struct Autoplay::State {
         if (!next || conv.curCustomer.get() != next || !ins || !cam) {
             tool.down = false;
             if (realWait <= 0 && TapButton(ControlNames::ExitBarber)) realWait = 0.5;
+            return;
+        }
+        // Each tool does its part; with the wrong one in hand, back to the
+        // trolley.
+        const int kind = KindOf(ins);
+        const bool atRest =
+            !ins->Using && engine::Vec3::Distance(ins->transform().localPosition(), ins->startPosition) < 1e-4f;
+        if (kind != WantedTool(*next) && !tool.down && atRest) {
+            if (realWait <= 0 && TapButton(ControlNames::ExitBarber)) realWait = 0.5;
+            return;
+        }
+        if (kind != kScissors) {
+            ToolWork(kind, conv, *ins, *cam);
             return;
         }
         // The Done button stays up once shown, even for the next customer; a
@@ -456,6 +554,107 @@ struct Autoplay::State {
             TapButton(ControlNames::SideRight);
             realWait = 0.8;
         }
+    }
+
+    // Moves the finger of a stroke on; true when the stroke is over.
+    bool StepStroke() {
+        ++strokeStep;
+        if (strokeStep < 0) {
+            const float k = static_cast<float>(strokeStep + kCarryFrames) / kCarryFrames;
+            tool.pos = Vec2::Lerp(tool.pos, strokeFrom, std::min(1.0f, k + 0.2f));
+            return false;
+        }
+        if (strokeStep <= strokeFrames) {
+            tool.pos = Vec2::Lerp(strokeFrom, strokeTo, static_cast<float>(strokeStep) / strokeFrames);
+            return false;
+        }
+        tool.down = false;
+        return true;
+    }
+
+    void TurnSide(int left) {
+        TapButton(ControlNames::SideRight);
+        realWait = 0.8;
+        laneOnSide = 0;
+        if (left < lastLeft || lastLeft < 0) turnsIdle = 0;
+        else ++turnsIdle;
+        lastLeft = left;
+    }
+
+    // The brush, the razor and the trimmer at work on what they are for:
+    // the patches and tufts seen from this side, stroke by stroke, then the
+    // next side.
+    void ToolWork(int kind, ControllerConverter& conv, Instrument& ins, engine::Camera& cam) {
+        if (tool.down) {
+            StepStroke();
+            return;
+        }
+        if (realWait > 0) return;
+        if (auto* dispatch = One(dispatcher))
+            if (CameraMovement* orbit = dispatch->camController.get();
+                orbit && orbit->enabled() &&
+                engine::Quat::Angle(cam.transform().rotation(), orbit->desiredRotation) > 0.5f)
+                return;
+        if (ins.Using || engine::Vec3::Distance(ins.transform().localPosition(), ins.startPosition) > 1e-4f) return;
+        const std::vector<GameObject*> left = Targets(kind);
+        if (left.empty()) return;
+        // Nothing done over two rounds of the head: what is left is out of reach.
+        if (turnsIdle >= 8) {
+            givenUp[kind] = true;
+            turnsIdle = 0;
+            lastLeft = -1;
+            return;
+        }
+        const Vec3 head = conv.target ? conv.target->position() : Vec3{};
+        const Vec3 eye = cam.transform().position();
+        const float w = static_cast<float>(engine::Screen::width());
+        const float h = static_cast<float>(engine::Screen::height());
+        std::vector<Vec2> seen;
+        for (GameObject* t : left) {
+            const Vec3 p = t->transform().position();
+            // Facing the camera, on the screen.
+            if (Vec3::Dot((p - head).normalized(), (eye - head).normalized()) < 0.35f) continue;
+            const Vec3 sp = cam.WorldToScreenPoint(p);
+            if (sp.z <= 0 || sp.x < 40 || sp.x > w - 40 || sp.y < 40 || sp.y > h - 40) continue;
+            seen.push_back({sp.x, sp.y});
+        }
+        if (seen.empty()) {
+            TurnSide(static_cast<int>(left.size()));
+            return;
+        }
+        const Vec3 rest = cam.WorldToScreenPoint(ins.transform().position());
+        tool.down = true;
+        tool.pos = {rest.x, rest.y};
+        strokeStep = -kCarryFrames;
+        if (kind == kTrimmer) {
+            // Upward lanes side by side over the tufts in view: the trimmer
+            // takes what it runs over while it does not move down.
+            float x0 = seen[0].x, x1 = x0, y0 = seen[0].y, y1 = y0;
+            for (const Vec2& p : seen) {
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y);
+                y1 = std::max(y1, p.y);
+            }
+            constexpr float kLaneGap = 34.0f;
+            const int lanes = std::max(1, static_cast<int>((x1 - x0) / kLaneGap) + 1);
+            if (laneOnSide >= lanes) {
+                TurnSide(static_cast<int>(left.size()));
+                tool.down = false;
+                return;
+            }
+            const float x = x0 + static_cast<float>(laneOnSide++) * kLaneGap;
+            strokeFrom = {x, y0 - 24.0f};
+            strokeTo = {x, y1 + 24.0f};
+            strokeFrames = std::max(4, static_cast<int>((strokeTo.y - strokeFrom.y) / 20.0f));
+            return;
+        }
+        // Brush and razor: one stroke down through the patch. The razor
+        // needs the speed to shave; the brush lathers whichever way it goes.
+        const Vec2 p = seen[0];
+        strokeFrom = {p.x, p.y + 36.0f};
+        strokeTo = {p.x, p.y - 36.0f};
+        strokeFrames = std::max(4, static_cast<int>((strokeFrom.y - strokeTo.y) / kStrokePixelsPerFrame));
     }
 
     void Results(Manager& m) {

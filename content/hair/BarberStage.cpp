@@ -1,6 +1,8 @@
 #include "content/hair/BarberStage.h"
 
 #include "content/sounds/HairSounds.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -11,6 +13,7 @@
 #include "src/common/Layers.h"
 #include "src/common/Tags.h"
 #include "src/hair/ExampleUseof_MeshCut.h"
+#include "src/hair/FoamBrush.h"
 #include "src/hair/InstrumentController.h"
 #include "src/hair/Razor.h"
 #include "src/hair/Scissor.h"
@@ -38,10 +41,52 @@ T* MakeTool(engine::Engine& engine, engine::Transform& holder, const char* name,
     obj->transform().SetLocalPosition(rest);
     obj->SetTag(Tags::Instrument);
     obj->SetLayer(Layers::Index(Layers::Camera2));
-    obj->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::MakeCubeMesh(size));
-    obj->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
+    if (mat) {
+        obj->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::MakeCubeMesh(size));
+        obj->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
+    }
     obj->AddComponent<engine::BoxCollider>()->SetSize(size);
     return obj->AddComponent<T>();
+}
+
+// A visible part of a tool, on the tools' layer so surface rays pass it.
+GameObject* ToolPart(engine::Engine& engine, engine::Transform& tool, const char* name, const Vec3& size,
+                     const Vec3& at, const engine::MaterialPtr& mat) {
+    GameObject* part = engine.CreateObject(name, &tool);
+    part->SetLayer(Layers::Index(Layers::Camera2));
+    part->transform().SetLocalPosition(at);
+    part->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::MakeCubeMesh(size));
+    part->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
+    return part;
+}
+
+// The scissors as the player holds them: two blades on a pivot, pointing
+// across the screen toward the head, with the finger rings behind. Each
+// blade has a snipping clip that swings it open and shut about the pivot
+// while the scissors are worked.
+void BuildScissorBlades(engine::Engine& engine, Scissor& scissor, const engine::MaterialPtr& steel) {
+    static const engine::MaterialPtr dark = std::make_shared<engine::Material>("ScissorRings", engine::ShadingKind::Lit,
+                                                                               engine::Color{0.2f, 0.2f, 0.24f, 1});
+    engine::Transform& t = scissor.transform();
+    for (int k = 0; k < 2; ++k) {
+        const float side = k == 0 ? 1.0f : -1.0f;
+        GameObject* pivot = engine.CreateObject(k == 0 ? "BladeA" : "BladeB", &t);
+        pivot->SetLayer(Layers::Index(Layers::Camera2));
+        // The blade runs across the cutting edge, mostly to the left of the
+        // pivot; its ring is to the right.
+        ToolPart(engine, pivot->transform(), "Blade", {0.065f, 0.004f, 0.0025f}, {-0.012f, side * 0.002f, 0}, steel);
+        ToolPart(engine, pivot->transform(), "Ring", {0.018f, 0.012f, 0.004f}, {0.03f, side * 0.008f, 0}, dark);
+        auto clip = engine::AnimationClip::Create(k == 0 ? "SnipA" : "SnipB");
+        clip->wrapMode = engine::WrapMode::Loop;
+        clip->SetEulerCurve(
+            "", {{0.0f, {0, 0, side * 14.0f}}, {0.12f, {0, 0, side * 1.0f}}, {0.25f, {0, 0, side * 14.0f}}});
+        auto* anim = pivot->AddComponent<engine::Animation>();
+        anim->clip = clip;
+        anim->playAutomatically = false;
+        pivot->transform().SetLocalEulerAngles({0, 0, side * 14.0f});
+        scissor.scissorAnimations[static_cast<size_t>(k)] = engine::Ref<engine::Animation>(anim);
+    }
+    ToolPart(engine, t, "Pivot", {0.006f, 0.006f, 0.006f}, {}, steel);
 }
 
 // A cutting collider: a trigger box on a kinematic body of its own (which
@@ -87,6 +132,8 @@ BarberStage BuildBarberStage(engine::Engine& engine, float distance) {
         LookAtSide(st, -1, distance);
 
         auto steel = Steel();
+        const auto foamWhite = std::make_shared<engine::Material>("BrushFoam", engine::ShadingKind::Lit,
+                                                                  engine::Color{0.96f, 0.96f, 0.98f, 1});
         engine::Transform& holder = camObj->transform();
         // Scissors rest low on the right. The blade is a thin board whose
         // right axis (its plane's normal, the board's thin side) points up
@@ -94,7 +141,9 @@ BarberStage BuildBarberStage(engine::Engine& engine, float distance) {
         // so a downward stroke cuts across strands that hang or lie down the
         // scalp and, where hair stands out towards the eye, meets each strand
         // first at its deep end, by the scalp, and cuts it there.
-        st.scissor = MakeTool<Scissor>(engine, holder, "Scissors", {0.09f, -0.07f, 0.3f}, {0.02f, 0.05f, 0.01f}, steel);
+        st.scissor =
+            MakeTool<Scissor>(engine, holder, "Scissors", {0.09f, -0.07f, 0.3f}, {0.05f, 0.05f, 0.01f}, nullptr);
+        BuildScissorBlades(engine, *st.scissor, steel);
         const Vec3 bladeNormal = Vec3{0, 1, 1}.normalized();
         const Vec3 bladeLength = Vec3::right();
         engine::BoxCollider* blade =
@@ -129,10 +178,12 @@ BarberStage BuildBarberStage(engine::Engine& engine, float distance) {
         buzz->loop = true;
         buzz->playOnAwake = false;
 
-        st.brush = MakeTool<Trimmer>(engine, holder, "Brush", {-0.09f, 0.06f, 0.3f}, {0.025f, 0.025f, 0.02f}, steel);
+        st.brush =
+            MakeTool<FoamBrush>(engine, holder, "Brush", {-0.09f, 0.06f, 0.3f}, {0.025f, 0.025f, 0.02f}, foamWhite);
         // The brush foams whichever way it moves.
         st.brush->TriggeringColliders = {MakeCutter(engine, st.brush->transform(), kBrushTag, {0.04f, 0.04f, 0.04f})};
         st.brush->InstrumentWorkingTag = kHeadSurfaceTag;
+        st.brush->rotationSpeed = 4.0f;
 
         GameObject* dispatch = engine.CreateObject("InstrumentController");
         st.controller = dispatch->AddComponent<InstrumentController>();

@@ -18,6 +18,7 @@ class ExampleUseof_MeshCut;
 class Scissor;
 class Razor;
 class Trimmer;
+class FoamBrush;
 class FoamChecker;
 }  // namespace salon
 
@@ -33,7 +34,7 @@ struct BarberStage {
     Scissor* scissor = nullptr;
     Razor* razor = nullptr;
     Trimmer* trimmer = nullptr;
-    Trimmer* brush = nullptr;  // moves like the trimmer, foams instead of cutting
+    FoamBrush* brush = nullptr;
     ExampleUseof_MeshCut* blade = nullptr;
     InstrumentController* controller = nullptr;
 };

@@ -66,7 +66,8 @@ struct StrandShape {
 // it passes below the widest part of the head. `fall` is how far (as a
 // share of the length) a strand stands off the scalp before it lies down:
 // short crops stand up, long hair lies flat.
-StrandShape GrowStrand(const Vec3& n, float radius, float length, int segments, float fall) {
+StrandShape GrowStrand(const Vec3& n, float radius, float length, int segments, float fall,
+                       const Vec3& comb = Vec3::down()) {
     StrandShape s;
     s.scalpNormal = n;
     const float lift = radius * 1.02f;
@@ -88,7 +89,7 @@ StrandShape GrowStrand(const Vec3& n, float radius, float length, int segments, 
         if (p.y < 0.0f) {
             d = Vec3::down();  // below the widest part: hanging free
         } else {
-            Vec3 along = Vec3::ProjectOnPlane(Vec3::down(), out);
+            Vec3 along = Vec3::ProjectOnPlane(comb, out);
             // At the crown "down" has no direction along the scalp; the hair
             // parts outwards from the top instead.
             if (along.magnitude() < 0.25f) along = Vec3::ProjectOnPlane(Vec3{out.x, 0, out.z}, out) + along;
@@ -160,6 +161,81 @@ GameObject* MakePiece(engine::Engine& engine, engine::Transform& parent, const s
     return piece;
 }
 
+// A tuft of short hair for the trimmer: a few short strips from one root,
+// splayed a little, as one piece. Its pivot is the root; +y points out.
+GameObject* MakeTuft(engine::Engine& engine, engine::Transform& parent, const std::string& name, const Vec3& n,
+                     float radius, float length, float width, Rng& rng, const engine::MaterialPtr& material) {
+    const Vec3 root = n * (radius * 1.01f);
+    Vec3 fwd = Vec3::Cross(Vec3::right(), n);
+    if (fwd.sqrMagnitude() < 1e-4f) fwd = Vec3::Cross(Vec3::forward(), n);
+    const Quat rot = Quat::LookRotation(fwd.normalized(), n);
+    GameObject* piece = engine.CreateObject(name, &parent);
+    piece->transform().SetLocalPosition(root);
+    piece->transform().SetLocalRotation(rot);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = name;
+    const Vec3 side = Vec3::Cross(n, fwd).normalized();
+    for (int k = 0; k < 3; ++k) {
+        const Vec3 lean = (side * rng.Range(-0.35f, 0.35f) + fwd.normalized() * rng.Range(-0.35f, 0.35f));
+        const Vec3 dir = (n + lean).normalized();
+        StrandShape s = GrowStrand(dir, radius, length * rng.Range(0.8f, 1.2f), 3, 1.0f);
+        // All three grow from the tuft's root.
+        const Vec3 shift = root - s.spine.front();
+        for (Vec3& v : s.spine) v = v + shift;
+        AppendStrip(s, width, *mesh, Quat::Inverse(rot), root);
+    }
+    mesh->RecalculateNormals();
+    piece->AddComponent<engine::MeshFilter>()->SetMesh(mesh);
+    piece->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    piece->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    ExampleUseof_MeshCut::FitTriggerToMesh(*piece);
+    return piece;
+}
+
+// A shaving patch: a small curved square of stubble lying on the skin
+// around the scalp direction `n`. Its pivot is at the patch's centre.
+GameObject* MakePatch(engine::Engine& engine, engine::Transform& parent, const Vec3& n, float radius, float size,
+                      const engine::MaterialPtr& material) {
+    const Vec3 centre = n * (radius * 1.012f);
+    Vec3 right = Vec3::Cross(Vec3::up(), n).normalized();
+    if (right.sqrMagnitude() < 0.5f) right = Vec3::right();
+    const Vec3 up = Vec3::Cross(n, right).normalized();
+    const Quat rot = Quat::LookRotation(n, up);
+    GameObject* patch = engine.CreateObject("Patch", &parent);
+    patch->transform().SetLocalPosition(centre);
+    patch->transform().SetLocalRotation(rot);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Patch";
+    constexpr int kCells = 3;
+    const Quat toLocal = Quat::Inverse(rot);
+    for (int j = 0; j <= kCells; ++j)
+        for (int i = 0; i <= kCells; ++i) {
+            const float u = (static_cast<float>(i) / kCells - 0.5f) * size;
+            const float v = (static_cast<float>(j) / kCells - 0.5f) * size;
+            const Vec3 p = (n * radius + right * u + up * v).normalized() * (radius * 1.012f);
+            mesh->vertices.push_back(toLocal * (p - centre));
+            mesh->uv.push_back({static_cast<float>(i) / kCells, static_cast<float>(j) / kCells});
+        }
+    auto& tris = mesh->subMeshes[0];
+    for (uint32_t j = 0; j < kCells; ++j)
+        for (uint32_t i = 0; i < kCells; ++i) {
+            const uint32_t a = j * (kCells + 1) + i, b = a + 1, c = a + kCells + 1, d = c + 1;
+            tris.insert(tris.end(), {a, c, d, a, d, b});
+        }
+    mesh->RecalculateNormals();
+    patch->AddComponent<engine::MeshFilter>()->SetMesh(mesh);
+    patch->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    patch->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    ExampleUseof_MeshCut::FitTriggerToMesh(*patch);
+    return patch;
+}
+
+// Whether a scalp direction lies in the clipper band of a short back and sides.
+bool InClipperBand(const Vec3& n, const HairStyleRecipe& r) {
+    if (r.clipperPieces <= 0 || n.y >= r.clipperTop) return false;
+    return r.clipperAround || std::fabs(n.x) > 0.6f;
+}
+
 engine::MaterialPtr Named(const char* name, engine::Color c, engine::ShadingKind k = engine::ShadingKind::Lit) {
     auto m = std::make_shared<engine::Material>(name, k, c);
     m->doubleSided = true;
@@ -174,7 +250,8 @@ HairMaterials HairMaterials::Default() {
     m.cap = Named("HairCut", {0.30f, 0.20f, 0.12f, 1});
     m.styling = Named("HairStyled", {0.30f, 0.19f, 0.10f, 1});
     m.stubble = Named("Stubble", {0.45f, 0.36f, 0.30f, 1});
-    m.foam = Named("Foam", {0.97f, 0.97f, 1.0f, 1});
+    // Lather reads white whatever the light.
+    m.foam = Named("Foam", {0.98f, 0.98f, 1.0f, 1}, engine::ShadingKind::Unlit);
     return m;
 }
 
@@ -224,9 +301,11 @@ BuiltHairStyle BuildHairStyle(engine::Engine& engine, engine::Transform& head, c
         // one strand each, gathered under the anchors at start.
         for (int i = 0; i < recipe.strands; ++i) {
             Vec3 n = ScalpDirection(rng);
+            // A short back and sides leaves the band to the clippers.
+            while (InClipperBand(n, recipe)) n = ScalpDirection(rng);
             const int side = SideOf(n);
             const float len = recipe.length * (1.0f + rng.Range(-recipe.lengthJitter, recipe.lengthJitter));
-            StrandShape s = GrowStrand(n, r, len, segments, recipe.fall);
+            StrandShape s = GrowStrand(n, r, len, segments, recipe.fall, recipe.comb.normalized());
             const size_t si = static_cast<size_t>(side);
             engine::Transform* parent = &out.multiMesh[si]->transform();
             if (recipe.tufts) {
@@ -283,20 +362,9 @@ BuiltHairStyle BuildHairStyle(engine::Engine& engine, engine::Transform& head, c
             calc.StylingHaris.emplace_back(piece);
         }
 
-        // Fuzz at the nape for the trimmer.
-        if (recipe.napePieces > 0) {
-            GameObject* nape = engine.CreateObject("Nape", &root->transform());
-            for (int i = 0; i < recipe.napePieces; ++i) {
-                Vec3 n = Vec3{rng.Range(-0.6f, 0.6f), rng.Range(-0.1f, 0.25f), -1.0f}.normalized();
-                StrandShape s = GrowStrand(n, r, 0.02f, 2, 1.0f);
-                GameObject* piece = MakePiece(engine, nape->transform(), "Fuzz", s, recipe.width, materials.hair);
-                auto* hs = piece->AddComponent<HairScript>();
-                hs->HairTags = {kTrimmerTag};
-                hs->generateParticles = true;
-            }
-        }
-
-        // Shaving patches over the ears, left and right.
+        // Shaving patches at the temples, left and right, where the razor
+        // works once the brush has foamed them.
+        std::vector<Vec3> patchAt;
         if (recipe.shavingPatches > 0) {
             GameObject* patches = engine.CreateObject("ShavingPatches", &root->transform());
             for (int side = 0; side < 2; ++side) {
@@ -304,14 +372,48 @@ BuiltHairStyle BuildHairStyle(engine::Engine& engine, engine::Transform& head, c
                 for (int i = 0; i < recipe.shavingPatches; ++i) {
                     float t = recipe.shavingPatches == 1 ? 0.5f : static_cast<float>(i) / (recipe.shavingPatches - 1);
                     Vec3 n = Vec3{sx, 0.05f + 0.3f * t, -0.1f + 0.3f * t}.normalized();
-                    StrandShape s{{n * r * 1.005f, n * r * 1.005f + Vec3{0, -0.03f, 0}}, n};
-                    GameObject* patch = MakePiece(engine, patches->transform(), "Patch", s, 0.03f, materials.stubble);
+                    GameObject* patch = MakePatch(engine, patches->transform(), n, r, 0.032f, materials.stubble);
                     auto* p = patch->AddComponent<Triggerr1>();
                     p->HairTags = {kRazorTag};
                     p->foamMaterial = materials.foam;
                     out.patches.push_back(p);
+                    calc.RemovingHairs.emplace_back(patch);
+                    patchAt.push_back(n);
                 }
             }
+        }
+
+        // Hair only the trimmer takes off; it counts toward the cut like
+        // the strands do, so skipping the trimmer costs accuracy.
+        GameObject* trimmed = nullptr;
+        const auto addTuft = [&](const char* name, const Vec3& n, float length) {
+            if (!trimmed) trimmed = engine.CreateObject("Trimmed", &root->transform());
+            GameObject* piece =
+                MakeTuft(engine, trimmed->transform(), name, n, r, length, recipe.width, rng, materials.hair);
+            auto* hs = piece->AddComponent<HairScript>();
+            hs->HairTags = {kTrimmerTag};
+            hs->generateParticles = true;
+            calc.RemovingHairs.emplace_back(piece);
+            out.trimmerPieces.push_back(piece);
+        };
+        for (int i = 0; i < recipe.napePieces; ++i)
+            addTuft("Fuzz", Vec3{rng.Range(-0.6f, 0.6f), rng.Range(-0.1f, 0.25f), -1.0f}.normalized(), 0.018f);
+        for (int side = 0; side < 2; ++side) {
+            const float sx = side == 0 ? -1.0f : 1.0f;
+            for (int i = 0; i < recipe.sideburnPieces; ++i)
+                addTuft("Sideburn", Vec3{sx * 0.93f, rng.Range(-0.22f, 0.1f), rng.Range(0.24f, 0.36f)}.normalized(),
+                        0.016f);
+        }
+        // The clipper band, clear of the patches the razor works.
+        for (int i = 0; i < recipe.clipperPieces; ++i) {
+            Vec3 n;
+            for (int tries = 0; tries < 64; ++tries) {
+                n = ScalpDirection(rng);
+                bool clear = InClipperBand(n, recipe);
+                for (const Vec3& p : patchAt) clear = clear && Vec3::Dot(n, p) < 0.985f;
+                if (clear) break;
+            }
+            addTuft("Clipper", n, 0.014f);
         }
     });
     return out;
@@ -323,12 +425,17 @@ std::vector<HairStyleRecipe> StandardHairStyles() {
         HairStyleRecipe c;
         c.name = "Crop";
         c.seed = 11;
-        c.strands = 1200;
+        // Fewer strands than a full head: the band takes their place below.
+        c.strands = 900;
         c.length = 0.05f;
         c.segments = 10;
         c.fall = 0.8f;
         c.stylingPieces = 80;
+        // A clipper cut: short on top, the back and sides to the trimmer.
         c.napePieces = 40;
+        c.clipperPieces = 160;
+        c.clipperTop = 0.35f;
+        c.clipperAround = true;
         styles.push_back(c);
     }
     {
@@ -339,17 +446,27 @@ std::vector<HairStyleRecipe> StandardHairStyles() {
         b.length = 0.12f;
         b.segments = 12;
         b.stylingPieces = 120;
+        b.sideburnPieces = 10;
         styles.push_back(b);
     }
     {
         HairStyleRecipe s;
         s.name = "Undercut";
         s.seed = 37;
-        s.strands = 4800;
-        s.length = 0.15f;
+        s.strands = 1400;
+        // Long enough on top to cut, standing up off the scalp so it does
+        // not fall over the clipped sides.
+        s.length = 0.1f;
+        // Brushed up off the clipped sides, to a crest on top.
+        s.comb = {0, 1, -0.3f};
         s.segments = 12;
         s.stylingPieces = 150;
+        // Long on top, the sides clipped short with the temples shaved.
         s.napePieces = 60;
+        s.sideburnPieces = 12;
+        s.clipperPieces = 140;
+        s.clipperTop = 0.35f;
+        s.clipperAround = false;
         s.shavingPatches = 3;
         styles.push_back(s);
     }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 
@@ -46,11 +47,19 @@ struct HairStyleRecipe {
     float lengthJitter = 0.25f;  // +- share of the length
     int segments = 8;
     float width = 0.009f;
-    float fall = 0.1f;  // share of the length a strand stands off the scalp before lying down
+    float fall = 0.1f;                         // share of the length a strand stands off the scalp before lying down
+    engine::Vec3 comb = engine::Vec3::down();  // the way strands lie along the scalp
     int stylingPieces = 120;
-    int napePieces = 0;      // trimmer fuzz
-    int shavingPatches = 0;  // per side, left and right
-    bool tufts = false;      // author four groups per side for SetHairHierarchy
+    // Hair only the trimmer takes off, in short tufts: fuzz at the nape,
+    // sideburns in front of each ear, and the clipper band of a short back
+    // and sides, where the strands give way to stubble.
+    int napePieces = 0;
+    int sideburnPieces = 0;  // per side
+    int clipperPieces = 0;
+    float clipperTop = 0.3f;    // the band reaches up to this height of the scalp (its direction's y)
+    bool clipperAround = true;  // round the back too; else the sides only
+    int shavingPatches = 0;     // per side, left and right, at the temples
+    bool tufts = false;         // author four groups per side for SetHairHierarchy
 };
 
 struct HairMaterials {
@@ -69,7 +78,8 @@ struct BuiltHairStyle {
     std::array<engine::GameObject*, 4> singleMesh{};
     std::array<engine::GameObject*, 4> multiMesh{};
     std::vector<Triggerr1*> patches;
-    int pieces = 0;  // sliceable strands
+    std::vector<engine::GameObject*> trimmerPieces;  // nape, sideburns and clipper band
+    int pieces = 0;                                  // sliceable strands
 };
 
 inline constexpr const char* kCutSideTags[4] = {"LeftCut", "RightCut", "UpCut", "DownCut"};

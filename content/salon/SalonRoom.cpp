@@ -409,7 +409,8 @@ void BuildTrolley(Engine& e, Transform* root, const Palette& p, SalonRoom& room)
         }
     Box(e, t, "LowerShelf", p.chrome, {0, 0.3f, 0}, {0.84f, 0.02f, 0.44f});
     Box(e, t, "Top", p.chrome, {0, 0.92f, 0}, {0.86f, 0.03f, 0.46f});
-    Box(e, t, "Mat", p.leatherDark, {0, 0.94f, 0}, {0.8f, 0.01f, 0.4f});
+    GameObject* mat = Box(e, t, "Mat", p.leatherDark, {0, 0.94f, 0}, {0.8f, 0.01f, 0.4f});
+    room.tools.rackTop = mat;
     // Rolled towels and a foam bowl on the lower shelf.
     for (int k = 0; k < 3; ++k)
         AddPart(e, t, "RolledTowel", MakeCylinder(0.05f, 0.05f, 0.3f, 12), p.towel, {-0.2f + 0.11f * k, 0.36f, 0},
@@ -438,11 +439,6 @@ void BuildTrolley(Engine& e, Transform* root, const Palette& p, SalonRoom& room)
     room.tools.razor = tools[1];
     room.tools.trimmer = tools[2];
     room.tools.foamBrush = tools[3];
-    // A clear lid keeps the razor out of reach until the shaving patches are foamed.
-    room.tools.razorGate =
-        AddPart(e, t, "RazorGate", MakeRoundedBox({0.16f, 0.06f, 0.24f}, 0.02f), p.glass, {slots[1], 0.99f, 0.05f});
-    // The lid is a mesh of its real size, not a scaled cube: its box is that size.
-    AddCollider(room.tools.razorGate, {0.16f, 0.06f, 0.24f});
 }
 
 void BuildApronStand(Engine& e, Transform* root, const Palette& p, SalonRoom& room) {

@@ -26,8 +26,8 @@ struct ToolSet {
     engine::GameObject* razor = nullptr;
     engine::GameObject* trimmer = nullptr;
     engine::GameObject* foamBrush = nullptr;
-    engine::GameObject* razorGate = nullptr;  // a clear lid over the razor until the foam is done
-    std::vector<engine::Transform*> homes;    // the rack slot of each tool, in the order above
+    engine::GameObject* rackTop = nullptr;  // the trolley's mat, where a tool in hand is put down
+    std::vector<engine::Transform*> homes;  // the rack slot of each tool, in the order above
 };
 
 struct SalonRoom {

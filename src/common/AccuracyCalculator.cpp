@@ -11,6 +11,11 @@ int AccuracyCalculator::CalculateTrisCount() const {
         // A piece destroyed with its scene has no triangles left to count.
         const engine::GameObject* obj = hair.get();
         if (!obj) continue;
+        // A piece a tool has taken off (switched off itself, as the trimmer
+        // and the razor leave what they remove) is gone from the haircut.
+        // One hidden with its side of the head, or with a style not chosen,
+        // is still there to cut.
+        if (!obj->activeSelf()) continue;
         const auto* filter = obj->GetComponent<engine::MeshFilter>();
         if (filter && filter->sharedMesh()) total += filter->sharedMesh()->indexCount();
     }

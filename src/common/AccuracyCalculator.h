@@ -4,8 +4,10 @@
 // customer is handed in, and the progress display reads the same measure.
 //
 // The triangle measure is the number of triangle indices left in the meshes
-// of the removing hairs. Hidden pieces count like shown ones: only the
-// triangles that cutting took away lower it.
+// of the removing hairs. Slicing lowers it by what it cuts away; a piece a
+// tool takes off whole (the trimmer's tufts, the razor's patches) switches
+// itself off and counts for nothing. Pieces hidden only because their side
+// of the head or their style is not shown count in full.
 
 #include <vector>
 

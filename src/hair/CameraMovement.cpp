@@ -35,8 +35,14 @@ void CameraMovement::Init() {
     desiredDistance = distance;
     position = cam.position();
     rotation = currentRotation = desiredRotation = cam.rotation();
-    xDeg = Vec3::Angle(Vec3::right(), cam.right());
-    yDeg = Vec3::Angle(Vec3::up(), cam.up());
+    // The orbit carries on from where the camera looks: its own heading and
+    // tilt, signed. Unsigned angles between axes would read a view from the
+    // customer's right (heading 270) as 90, and the first drag after a tool
+    // stroke (which switches the orbit off and on) would swing the camera to
+    // the other side of the head.
+    const Vec3 f = cam.forward();
+    xDeg = std::atan2(f.x, f.z) * engine::kRad2Deg;
+    yDeg = std::asin(engine::Clamp(-f.y, -1.0f, 1.0f)) * engine::kRad2Deg;
 }
 
 void CameraMovement::LateUpdate() {

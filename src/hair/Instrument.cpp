@@ -15,6 +15,19 @@ void Instrument::Start() {
     source = gameObject().GetComponent<engine::AudioSource>();
 }
 
+void Instrument::OnDisable() {
+    // Putting the tool away (leaving barber mode) stops its drag and its
+    // glide back with the object; it must not be left where the finger had
+    // it, half way back, or still cutting, when it is taken up again.
+    if (!atWork_) return;
+    atWork_ = false;
+    if (Using) OnDragEnd();
+    TriggeringCollidersState(false);
+    Using = false;
+    transform().SetLocalPosition(startPosition);
+    transform().SetLocalRotation(startRotation);
+}
+
 void Instrument::TriggeringCollidersState(bool state) {
     for (auto& c : TriggeringColliders)
         if (c && c->enabled() != state) c->SetEnabled(state);
@@ -48,6 +61,7 @@ const engine::Touch* Instrument::FindTouch(int fingerId) {
 
 engine::Sequence Instrument::Drag(engine::Touch touch, uint32_t mask) {
     Using = true;
+    atWork_ = true;
     const int camera2 = Layers::Index(Layers::Camera2);
     if (camera2 >= 0) mask &= ~(1u << camera2);
     TriggeringCollidersState(true);
@@ -101,6 +115,8 @@ engine::Sequence Instrument::ReachBack(float /*backReachTime*/) {
         const bool home =
             t.localRotation() == startRotation || engine::Quat::Angle(t.localRotation(), startRotation) == 0.0f;
         if (t.localPosition() == startPosition && home) {
+            // Back at rest; a new drag may already have begun meanwhile.
+            if (!Using) atWork_ = false;
             co_await engine::Seconds(2.0f);
             co_return;
         }

@@ -40,6 +40,7 @@ public:
     engine::Sequence ReachBack(float backReachTime);
 
     void Start() override;
+    void OnDisable() override;
 
     // Finger speed in pixels per second; 0 for a touch with no time step.
     static float Speed(const engine::Touch& t);
@@ -70,6 +71,9 @@ private:
     // when it is gone, so a lost or cancelled touch ends the drag instead of
     // leaving the tool held for good.
     static const engine::Touch* FindTouch(int fingerId);
+
+    // Between the start of a drag and the end of the glide back to rest.
+    bool atWork_ = false;
 };
 
 }  // namespace salon

@@ -11,8 +11,10 @@ void Scissor::PlayScissorAnimation() {
         if (a) a->Play();
     // A tool without a sound source cuts silently.
     if (!source) return;
-    if (Global::soundOn) source->Play();
-    else source->Stop();
+    // Asked every frame of a drag: a snip already sounding plays out, so the
+    // blades are heard snip after snip rather than a stutter of restarts.
+    if (!Global::soundOn) source->Stop();
+    else if (!source->isPlaying()) source->Play();
 }
 
 void Scissor::StopScissorAnimation() {

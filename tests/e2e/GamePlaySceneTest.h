@@ -15,15 +15,19 @@
 #include "content/Content.h"
 #include "content/screen/ControlNames.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/storage/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "src/frontend/Global.h"
 #include "src/gameplay/ControllerConversionTrigger.h"
 #include "src/gameplay/ControllerConverter.h"
+#include "src/gameplay/Customer.h"
 #include "src/gameplay/LevelManager.h"
 #include "src/gameplay/Manager.h"
 #include "src/gameplay/TimerClock.h"
+#include "src/hair/HairStyle.h"
 #include "src/hair/Instrument.h"
 #include "src/interaction/ChefController.h"
 #include "src/interaction/Pickable.h"
@@ -86,6 +90,32 @@ public:
         // The screen has uncovered: nothing lies over the controls.
         ASSERT_TRUE(StepUntil([&] { return !Named("FadeImage"); }, 5.0f));
         ASSERT_TRUE(StepUntil([] { return TimerClock::Instance && TimerClock::Instance->remainingTime() > 0; }, 5.0f));
+    }
+
+    // Starts play on level 1 with a first customer who asked for `style`,
+    // trying seeds until one brings such a customer.
+    void StartWithStyle(const std::string& style) {
+        for (int seed = 1; seed < 64; ++seed) {
+            engine::Random::Seed(static_cast<uint32_t>(seed));
+            engine::Prefs::DeleteAll();
+            StartPlaying();
+            if (::testing::Test::HasFatalFailure()) return;
+            ASSERT_TRUE(StepUntil([&] { return First() && First()->curHairStyle; }, 5.0f));
+            if (First()->curHairStyle->gameObject().name() == style) return;
+        }
+        FAIL() << "no seed brings a customer who wants " << style;
+    }
+    Customer* First() {
+        LevelManager* lm = Level();
+        return lm && !lm->waitingCustomers.empty() ? lm->waitingCustomers.front().get() : nullptr;
+    }
+
+    // Lines of a kind whose text holds `fragment` (a clip name's start, say).
+    size_t CountMentions(std::string_view kind, std::string_view fragment) const {
+        size_t n = 0;
+        for (const std::string& l : Traced(kind))
+            if (l.find(fragment) != std::string::npos) ++n;
+        return n;
     }
 
     Manager& M() { return *Manager::manager; }

@@ -2,6 +2,7 @@
 // through input only; the trace is what a player saw and heard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +117,31 @@ TEST(AutoplayGood, SeveralCustomersAreServedOneAfterAnother) {
     const Json* complete = r.trace.First({{"variant", "complete"}});
     ASSERT_NE(complete, nullptr);
     EXPECT_GT(TimeOf(*complete), TimeOf(*done[0]));
+}
+
+// A customer who wants an undercut (the seed brings one): the good player
+// foams the temples with the brush, shaves them with the razor the foam
+// frees, trims the clipped sides and the nape, and cuts the rest with the
+// scissors, one tool after another from the trolley.
+TEST(AutoplayGood, EveryToolTheStyleCallsForIsTakenAndUsed) {
+    const Played r = Play("good-tools", "--level 1 --seed 11 --autoplay=good --quit-after 600");
+    ASSERT_EQ(r.exitCode, 0);
+    const std::string* arrived = First(r, "\"event\":\"arrived\"");
+    ASSERT_NE(arrived, nullptr);
+    ASSERT_EQ(TraceField(*arrived, "styleName"), "\"Undercut\"");
+    std::vector<std::string> picked;
+    for (const std::string* l : All(r, "\"kind\":\"pick\"")) picked.push_back(TraceField(*l, "object"));
+    const std::vector<std::string> tools = {"\"FoamBrush\"", "\"Razor\"", "\"Trimmer\"", "\"Scissors\""};
+    std::vector<std::string> toolsPicked;
+    for (const std::string& p : picked)
+        if (std::find(tools.begin(), tools.end(), p) != tools.end()) toolsPicked.push_back(p);
+    EXPECT_EQ(toolsPicked, tools) << "foam, shave, trim, cut: in that order, each once";
+    EXPECT_EQ(All(r, "\"kind\":\"foam\"").size(), 6u);
+    // Each tool but the last goes back on the trolley before the next.
+    EXPECT_EQ(All(r, "\"how\":\"dropped\"").size(), 4u) << "the apron and three tools";
+    ASSERT_FALSE(r.summary.empty());
+    EXPECT_EQ(TraceField(r.summary, "passed"), "true");
+    EXPECT_GT(std::atof(TraceField(r.summary, "accuracies").c_str() + 1), 75.0);
 }
 
 TEST(AutoplayPoor, TheClockHandsTheCustomerInAndTimesItOutAgainWithoutARevive) {

@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "src/frontend/Global.h"
+#include "src/hair/FoamBrush.h"
 #include "src/hair/Instrument.h"
 #include "tests/support/GameFixture.h"
 

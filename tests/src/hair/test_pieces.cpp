@@ -183,6 +183,50 @@ TEST_F(PieceTest, BrushFoamsEachPatchOnceThenTheRazorBecomesPickableAndShavesThe
     for (auto* p : left) EXPECT_FALSE(p->gameObject().activeSelf());
 }
 
+// On the styles that call for them, the short hair only the trimmer takes
+// and the patches the razor shaves hold a share of the cut: a player who
+// leaves them gets no more than the rest, whatever the scissors do; one who
+// takes them off gets their share, though the pieces are only switched off.
+TEST_F(PieceTest, EveryToolHasItsShareOfTheStylesThatCallForIt) {
+    struct Case {
+        const char* style;
+        float trimmerAtLeast, trimmerAtMost;
+        bool patches;
+    };
+    const Case cases[] = {
+        {"Crop", 0.25f, 0.6f, false},
+        {"Bob", 0.005f, 0.1f, false},
+        {"Undercut", 0.08f, 0.45f, true},
+        {"Mane", 0.0f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        content::HairStyleRecipe r;
+        for (const content::HairStyleRecipe& k : content::StandardHairStyles())
+            if (k.name == c.style) r = k;
+        ASSERT_EQ(r.name, c.style);
+        r.strands /= 4;  // as thin as a customer's in the salon
+        auto hair = content::BuildHairStyle(engine, stage.head->transform(), r, content::HairMaterials::Default());
+        auto& calc = hair.style->accuracyCalculator;
+        calc.AssignTotalTrisCount();
+        const float total = static_cast<float>(calc.totalTrisCount);
+        for (engine::GameObject* t : hair.trimmerPieces) t->SetActive(false);
+        const float trimmed = 1.0f - static_cast<float>(calc.CalculateTrisCount()) / total;
+        EXPECT_GE(trimmed, c.trimmerAtLeast);
+        EXPECT_LE(trimmed, c.trimmerAtMost);
+        for (Triggerr1* p : hair.patches) p->gameObject().SetActive(false);
+        const float tools = 1.0f - static_cast<float>(calc.CalculateTrisCount()) / total;
+        EXPECT_EQ(tools > trimmed, c.patches) << "the shaving patches count too";
+        // The strands alone, cut to nothing, leave the tools' share standing.
+        for (engine::GameObject* t : hair.trimmerPieces) t->SetActive(true);
+        for (Triggerr1* p : hair.patches) p->gameObject().SetActive(true);
+        for (const auto& piece : calc.RemovingHairs)
+            if (piece->name() == "Strand") piece->GetComponent<engine::MeshFilter>()->sharedMesh()->SetTriangles({});
+        EXPECT_NEAR(static_cast<float>(calc.CalculateTrisCount()) / total, tools, 1e-4f);
+        hair.root->SetActive(false);
+    }
+}
+
 TEST_F(PieceTest, WithThresholdZeroTheRazorIsPickableAtOnce) {
     auto* rack = engine.CreateObject("RackRazor");
     auto* gate = engine.CreateObject("FoamGate")->AddComponent<FoamChecker>();

@@ -1,0 +1,60 @@
+#pragma once
+// What a seated customer does besides having hair: looks at the barber
+// walking up (and straight ahead at the mirror while being cut), blinks
+// now and then, winces and yelps when the razor meets skin that was not
+// foamed, and beams with a happy sound when the haircut passes. It also
+// tells the foam gate how many of its shaving patches want foam before
+// the razor may be taken: half of them. Sits on the customer beside its face and mood.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace salon {
+class Customer;
+class LevelManager;
+class Triggerr1;
+class mBehaviourManager;
+class mExpressionsManager;
+}  // namespace salon
+
+namespace salon::content {
+
+class LivingCustomer : public engine::Component {
+public:
+    engine::Ref<Customer> customer;
+    engine::Ref<mExpressionsManager> face;
+    engine::Ref<mBehaviourManager> mood;
+    engine::Ref<engine::Transform> head;
+    // The point the head turns to; this component moves it.
+    engine::Ref<engine::Transform> gaze;
+    // How far from straight ahead the gaze may wander, in metres at 2 m.
+    float gazeReach = 0.7f;
+    float gazeEase = 2.0f;  // per second
+
+    // A pulled hair: a pained face and a yelp, then back to normal.
+    void Wince();
+    // A haircut that passed: a smile that stays and a happy sound.
+    void Delight();
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void StopWincing();
+    void ChoseStyle();
+    void WatchPatches();
+    void WatchHandIn();
+    void MoveGaze(float dt);
+
+    bool styleSeen_ = false;
+    bool queued_ = false;
+    bool delighted_ = false;
+    std::vector<engine::Ref<Triggerr1>> patches_;
+    std::vector<bool> patchGone_;
+    engine::Ref<LevelManager> level_;
+};
+
+}  // namespace salon::content
