@@ -126,22 +126,21 @@ TEST(AutoplayGood, SeveralCustomersAreServedOneAfterAnother) {
 TEST(AutoplayGood, EveryToolTheStyleCallsForIsTakenAndUsed) {
     const Played r = Play("good-tools", "--level 1 --seed 11 --autoplay=good --quit-after 600");
     ASSERT_EQ(r.exitCode, 0);
-    const std::string* arrived = First(r, "\"event\":\"arrived\"");
+    const Json* arrived = r.trace.First({{"event", "arrived"}});
     ASSERT_NE(arrived, nullptr);
-    ASSERT_EQ(TraceField(*arrived, "styleName"), "\"Undercut\"");
-    std::vector<std::string> picked;
-    for (const std::string* l : All(r, "\"kind\":\"pick\"")) picked.push_back(TraceField(*l, "object"));
-    const std::vector<std::string> tools = {"\"FoamBrush\"", "\"Razor\"", "\"Trimmer\"", "\"Scissors\""};
+    ASSERT_EQ(Field(*arrived, "styleName"), "Undercut");
+    const std::vector<std::string> tools = {"FoamBrush", "Razor", "Trimmer", "Scissors"};
     std::vector<std::string> toolsPicked;
-    for (const std::string& p : picked)
-        if (std::find(tools.begin(), tools.end(), p) != tools.end()) toolsPicked.push_back(p);
+    for (const Json* l : r.trace.All({{"kind", "pick"}}))
+        if (const std::string what = Field(*l, "object"); std::find(tools.begin(), tools.end(), what) != tools.end())
+            toolsPicked.push_back(what);
     EXPECT_EQ(toolsPicked, tools) << "foam, shave, trim, cut: in that order, each once";
-    EXPECT_EQ(All(r, "\"kind\":\"foam\"").size(), 6u);
+    EXPECT_EQ(r.trace.All({{"kind", "foam"}}).size(), 6u);
     // Each tool but the last goes back on the trolley before the next.
-    EXPECT_EQ(All(r, "\"how\":\"dropped\"").size(), 4u) << "the apron and three tools";
-    ASSERT_FALSE(r.summary.empty());
-    EXPECT_EQ(TraceField(r.summary, "passed"), "true");
-    EXPECT_GT(std::atof(TraceField(r.summary, "accuracies").c_str() + 1), 75.0);
+    EXPECT_EQ(r.trace.All({{"how", "dropped"}}).size(), 4u) << "the apron and three tools";
+    ASSERT_TRUE(r.summary.is_object());
+    EXPECT_EQ(Field(r.summary, "passed"), true);
+    EXPECT_GT(r.summary["accuracies"][0].get<double>(), 75.0);
 }
 
 TEST(AutoplayPoor, TheClockHandsTheCustomerInAndTimesItOutAgainWithoutARevive) {

@@ -75,7 +75,7 @@ TEST_F(LevelFlow, AHandInAskedForWhileOneIsJudgedIsDropped) {
     Cut(*First(), 0.9f);
     const size_t judgedBefore = TraceOf("customer").size();
     m->DoneBtn->SetActive(true);
-    ASSERT_TRUE(engine::UISystem::Of(e).Click(*done));
+    ASSERT_TRUE(services.ui->Click(*done));
     e.Step(1.0f / 60.0f);
     EXPECT_TRUE(Global::timeUp) << "no time-up is raised on top of a hand-in";
     ASSERT_TRUE(RunUntil([&] { return Contains(TraceOf("customer").back(), "judged"); }, 10.0f));
