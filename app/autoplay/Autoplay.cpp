@@ -483,9 +483,9 @@ struct Autoplay::State {
             ToolWork(kind, conv, *ins, *cam);
             return;
         }
-        // The Done button stays up once shown, even for the next customer; a
-        // player goes by this customer's progress bar, and hands in at the
-        // end of a side rather than halfway over it.
+        // A player hands in once this customer's progress bar is past the
+        // mark and the Done button is up, at the end of a side rather than
+        // halfway over it.
         const bool doneShown = m.DoneBtn && m.DoneBtn->activeInHierarchy();
         const bool cutEnough = m.innerBar && m.innerBar->fillAmount() > 0.75f;
         const bool handIn =

@@ -15,9 +15,11 @@ struct ControlNames {
     static constexpr const char* PressAndHold = "PressAndHold";  // the hint shown the first time
     static constexpr const char* ConvertButton = "ConvertButton";
     static constexpr const char* SwitchHand = "SwitchHand";
+    static constexpr const char* AimLabel = "BothAim";  // what both hands aim at, once
 
     // barber mode
     static constexpr const char* ExitBarber = "ExitBarber";
+    static constexpr const char* SideLeft = "SideLeft";
     static constexpr const char* SideRight = "SideRight";
 
     // the head-up display
@@ -29,6 +31,10 @@ struct ControlNames {
     static constexpr const char* ObjectiveButton = "ObjectiveButton";
     static constexpr const char* TaskStyleCard = "TaskStyleCard";
     static constexpr const char* DialogueBar = "DialogueBar";
+    static constexpr const char* ChairIcon = "ChairIcon";  // a customer waits
+    static constexpr const char* ClockIcon = "ClockIcon";
+    static constexpr const char* LevelPill = "LevelPill";
+    static constexpr const char* Toaster = "Toaster";
 
     // the results panel
     static constexpr const char* NextCustomer = "NextCustomer";

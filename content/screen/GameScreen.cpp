@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "content/screen/AimLabels.h"
 #include "content/screen/ControlNames.h"
 #include "content/screen/QuietBar.h"
 #include "content/screen/Sprites.h"
+#include "content/screen/UnderModals.h"
 #include "content/screen/Widgets.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -32,6 +34,13 @@ using engine::Transform;
 using engine::Vec2;
 
 namespace {
+
+// How far below the top edge the toaster comes to rest: under the progress
+// bar (26..72) and the Done button (80..158).
+constexpr float kToastDrop = 166.0f;
+// The dialogue bar's distance from the left and right edges.
+constexpr float kBarLeftMargin = 300.0f;
+constexpr float kBarRightMargin = 370.0f;
 
 // A full-screen dim that takes every touch, with a card in the middle.
 GameObject* Modal(Engine& e, const std::string& name, Transform* parent, Vec2 cardSize, Transform** cardOut,
@@ -136,10 +145,16 @@ void BuildWalkingControls(Engine& e, Transform* root, GameScreen& s) {
     s.crossHairLeft =
         Picture(e, "LeftPointer", p, {16, 16}, {-14, 0}, kCentre, DiscSprite(Color::white()), {1, 1, 1, 0.9f});
     s.crossHairLeft->raycastTarget = false;
-    s.aimLabelRight =
-        Label(e, "RightAim", p, "", {260, 34}, {150, -40}, kCentre, 22, Color::white(), TextAnchor::MiddleLeft, true);
-    s.aimLabelLeft =
-        Label(e, "LeftAim", p, "", {260, 34}, {-150, -40}, kCentre, 22, Color::white(), TextAnchor::MiddleRight, true);
+    s.aimLabelRight = Outlined(
+        Label(e, "RightAim", p, "", {260, 34}, {150, -40}, kCentre, 22, Color::white(), TextAnchor::MiddleLeft, true));
+    s.aimLabelLeft = Outlined(
+        Label(e, "LeftAim", p, "", {260, 34}, {-150, -40}, kCentre, 22, Color::white(), TextAnchor::MiddleRight, true));
+    s.aimLabelBoth = Outlined(Label(e, ControlNames::AimLabel, p, "", {320, 34}, {0, -40}, kCentre, 22, Color::white(),
+                                    TextAnchor::MiddleCenter, true));
+    auto* aims = panel->AddComponent<AimLabels>();
+    aims->left = engine::Ref<Text>(s.aimLabelLeft);
+    aims->right = engine::Ref<Text>(s.aimLabelRight);
+    aims->both = engine::Ref<Text>(s.aimLabelBoth);
 }
 
 namespace {
@@ -154,8 +169,10 @@ void BuildBarberControls(Engine& e, Transform* root, GameScreen& s) {
     s.barberTouchArea = &area->gameObject();
     s.exitBarber = MakeButton(e, ControlNames::ExitBarber, p, {200, 80}, {40, 40}, kBottomLeft, kPlum, "Walk", 26,
                               IconSprite(Icon::Walk));
-    s.sideLeft = RoundButton(e, "SideLeft", p, 96, {40, 0}, {0, 0.5f}, Icon::ArrowLeft);
-    s.sideRight = RoundButton(e, ControlNames::SideRight, p, 96, {-40, 0}, {1, 0.5f}, Icon::ArrowRight);
+    // The side arrows sit a little below the middle of the edges, clear of
+    // the wanted card above them on a wide phone.
+    s.sideLeft = RoundButton(e, ControlNames::SideLeft, p, 96, {40, -40}, {0, 0.5f}, Icon::ArrowLeft);
+    s.sideRight = RoundButton(e, ControlNames::SideRight, p, 96, {-40, -40}, {1, 0.5f}, Icon::ArrowRight);
     // Moves the tool at work to the other hand; shown with barber mode.
     s.switchHand = RoundButton(e, ControlNames::SwitchHand, p, 90, {-40, 40}, kBottomRight, Icon::SwitchHand);
     panel->SetActive(false);
@@ -163,7 +180,7 @@ void BuildBarberControls(Engine& e, Transform* root, GameScreen& s) {
 
 void BuildHud(Engine& e, Transform* root, GameScreen& s) {
     // Progress of the haircut, top centre, with the Done button under it.
-    Image* frame = Card(e, ControlNames::ProgressFrame, root, {420, 46}, {0, -26}, kTop, kGlass, 22);
+    Image* frame = Card(e, ControlNames::ProgressFrame, root, {420, 46}, {0, -26}, kTop, kSmoke, 22);
     frame->raycastTarget = false;
     s.progressFrame = frame;
     Image* fill = Card(e, "ProgressBar", &frame->gameObject().transform(), {404, 32}, {0, 0}, kCentre, kTeal, 16);
@@ -173,8 +190,8 @@ void BuildHud(Engine& e, Transform* root, GameScreen& s) {
     fill->SetFillAmount(0);
     fill->raycastTarget = false;
     s.innerBar = fill;
-    Label(e, "ProgressLabel", &frame->gameObject().transform(), "Haircut", {200, 36}, {0, 0}, kCentre, 22,
-          Color::white(), TextAnchor::MiddleCenter, true);
+    Outlined(Label(e, "ProgressLabel", &frame->gameObject().transform(), "Haircut", {200, 36}, {0, 0}, kCentre, 22,
+                   Color::white(), TextAnchor::MiddleCenter, true));
     s.done = MakeButton(e, ControlNames::DoneButton, root, {200, 78}, {0, -80}, kTop, kTeal, "Done", 32,
                         IconSprite(Icon::Check));
     s.doneButton = &s.done->gameObject();
@@ -221,12 +238,25 @@ void BuildHud(Engine& e, Transform* root, GameScreen& s) {
     // The sound button shows its state on its icon; the disc behind it stays.
     s.volume->targetGraphic = engine::Ref<engine::Graphic>(volumeIcon);
     s.objective = RoundButton(e, ControlNames::ObjectiveButton, root, 76, {200, -24}, kTopLeft, Icon::Star);
-    s.chairIcon = Picture(e, "ChairIcon", root, {70, 70}, {24, -300}, kTopLeft, IconSprite(Icon::ChairVacant), kInk);
+    // Beside the wanted style, under the round buttons: the chair (a
+    // customer waits when it shows someone, and it pulses) and the small
+    // clock shown while a further customer waits, each on a disc of glass so
+    // it reads on the walls and the floor alike. Kept off the middle of the
+    // left edge, where barber mode's side arrow sits.
+    Image* chairDisc =
+        Picture(e, ControlNames::ChairIcon, root, {64, 64}, {186, -116}, kTopLeft, DiscSprite(Color::white()), kGlass);
+    chairDisc->raycastTarget = false;
+    s.chairIcon = Picture(e, "ChairIconPicture", &chairDisc->gameObject().transform(), {44, 44}, {0, 0}, kCentre,
+                          IconSprite(Icon::ChairVacant));
     s.chairIcon->raycastTarget = false;
-    s.chairIconTween = Pulse(&s.chairIcon->gameObject(), 1.25f, 0.5f, engine::Tween::Style::PingPong);
+    s.chairIconTween = Pulse(&chairDisc->gameObject(), 1.25f, 0.5f, engine::Tween::Style::PingPong);
     s.chairIconTween->SetEnabled(false);
-    s.clockIcon = Picture(e, "ClockIcon", root, {52, 52}, {104, -310}, kTopLeft, IconSprite(Icon::Clock), kCoral);
+    s.clockIcon =
+        Picture(e, ControlNames::ClockIcon, root, {50, 50}, {193, -190}, kTopLeft, DiscSprite(Color::white()), kGlass);
     s.clockIcon->raycastTarget = false;
+    Picture(e, "ClockIconPicture", &s.clockIcon->gameObject().transform(), {36, 36}, {0, 0}, kCentre,
+            IconSprite(Icon::Clock), {1.0f, 0.62f, 0.55f, 1})
+        ->raycastTarget = false;
     s.clockIcon->gameObject().SetActive(false);
     // The wanted style opens up over the icons below it.
     Image* styleCard =
@@ -240,30 +270,51 @@ void BuildHud(Engine& e, Transform* root, GameScreen& s) {
     s.taskStyle->gameObject().transform().SetLocalPosition({0, -8, 0});
     Label(e, "TaskStyleLabel", &styleCard->gameObject().transform(), "Wanted", {140, 30}, {0, 6}, kBottom, 22, kInk,
           TextAnchor::MiddleCenter, true);
-    s.levelLabel = Label(e, "LevelLabel", root, "Level 1", {220, 40}, {-190, -40}, kTopRight, 28, Color::white(),
-                         TextAnchor::MiddleRight, true);
+    // The level on a pill under the clock, clear of the progress bar on a
+    // narrow screen and readable on the pale wall.
+    Image* levelPill = Card(e, ControlNames::LevelPill, root, {150, 42}, {-24, -178}, kTopRight, kSmoke, 21);
+    levelPill->raycastTarget = false;
+    s.levelLabel = Outlined(Label(e, "LevelLabel", &levelPill->gameObject().transform(), "Level 1", {140, 40}, {0, 0},
+                                  kCentre, 26, Color::white(), TextAnchor::MiddleCenter, true));
 }
 
 }  // namespace
 
 void BuildMessages(Engine& e, Transform* root, GameScreen& s) {
-    // The toaster hangs above the top edge and slides down into view.
-    Image* toast = Card(e, "Toaster", root, {760, 78}, {0, 120}, kTop, kPlum, 30);
+    // The toaster hangs above the top edge and slides down into view, to
+    // below the progress bar and the Done button, which it must not hide.
+    Image* toast = Card(e, ControlNames::Toaster, root, {600, 78}, {0, 120}, kTop, kPlum, 30);
     toast->raycastTarget = false;
     s.toaster = &toast->gameObject();
-    s.toasterText = Label(e, "ToasterText", &toast->gameObject().transform(), "", {720, 70}, {0, 0}, kCentre, 30,
+    s.toasterText = Label(e, "ToasterText", &toast->gameObject().transform(), "", {570, 70}, {0, 0}, kCentre, 30,
                           Color::white(), TextAnchor::MiddleCenter, true);
     s.toasterText->bestFit = true;
     s.toasterText->minSize = 18;
     s.toasterText->maxSize = 30;
-    s.toasterTween = SlideIn(&toast->gameObject(), {0, 120, 0}, {0, -130, 0}, 0.35f);
-    // The dialogue bar along the bottom, between the joystick and the buttons.
-    Image* bar = Card(e, ControlNames::DialogueBar, root, {640, 80}, {0, 24}, kBottom, {0.99f, 0.96f, 0.91f, 0.92f}, 24,
+    s.toasterTween = SlideIn(&toast->gameObject(), {0, 120, 0}, {0, -kToastDrop, 0}, 0.35f);
+    // The dialogue bar along the bottom, stretched between the controls of
+    // the bottom corners (joystick or Walk on the left, the pick buttons or
+    // the switch-hand button on the right), so it widens with the screen
+    // and never lies on them.
+    Image* bar = Card(e, ControlNames::DialogueBar, root, {560, 80}, {0, 24}, kBottom, {0.99f, 0.96f, 0.91f, 0.92f}, 24,
                       kCardEdge, 4);
     bar->raycastTarget = false;
+    RectTransform* barRt = Rt(&bar->gameObject());
+    barRt->SetAnchors({0, 0}, {1, 0});
+    barRt->sizeDelta = {-(kBarLeftMargin + kBarRightMargin), 80};
+    barRt->anchoredPosition = {(kBarLeftMargin - kBarRightMargin) * 0.5f, 24};
     s.dialogueBar = &bar->gameObject();
-    s.dialogueText = Label(e, "DialogueText", &bar->gameObject().transform(), "", {600, 70}, {0, 0}, kCentre, 26, kInk,
+    s.dialogueText = Label(e, "DialogueText", &bar->gameObject().transform(), "", {0, 0}, {0, 0}, kCentre, 26, kInk,
                            TextAnchor::MiddleCenter);
+    {
+        RectTransform* t = Rt(&s.dialogueText->gameObject());
+        t->SetAnchors({0, 0}, {1, 1});
+        t->pivot = kCentre;
+        t->sizeDelta = {-24, -8};
+        s.dialogueText->bestFit = true;
+        s.dialogueText->minSize = 16;
+        s.dialogueText->maxSize = 26;
+    }
     auto* quiet = bar->gameObject().AddComponent<QuietBar>();
     quiet->text = engine::Ref<Text>(s.dialogueText);
     quiet->backing = engine::Ref<Image>(bar);
@@ -324,14 +375,19 @@ void BuildResults(Engine& e, Transform* root, GameScreen& s) {
     Card(e, "ScreenshotFrame", card, {500, 300}, {40, -40}, kTopLeft, kInk, 16);
     s.screenshot = Picture(e, "LEScreenShot", card, {480, 270}, {50, -55}, kTopLeft, nullptr, Color::white());
     s.screenshot->preserveAspect = true;
-    s.customerTaskComplete = &Label(e, "CustomerTaskComplete", card, "Customer Done!", {440, 70}, {-40, -40}, kTopRight,
-                                    46, kTeal, TextAnchor::MiddleCenter, true)
-                                  ->gameObject();
-    s.customerTaskFailed = &Label(e, "CustomerTaskFailed", card, "Customer Not Happy", {440, 70}, {-40, -40}, kTopRight,
-                                  42, kCoral, TextAnchor::MiddleCenter, true)
-                                ->gameObject();
-    Text* heading = Label(e, "LevelCompleteHeading", card, "Level Complete!", {440, 70}, {-40, -40}, kTopRight, 48,
-                          kGold, TextAnchor::MiddleCenter, true);
+    // The banners keep to one line, shrinking to fit their place.
+    auto banner = [&](const char* name, const char* words, int size, Color colour) {
+        Text* t = Label(e, name, card, words, {440, 70}, {-40, -40}, kTopRight, size, colour, TextAnchor::MiddleCenter,
+                        true);
+        t->wrap = false;
+        t->bestFit = true;
+        t->maxSize = size;
+        t->minSize = 24;
+        return t;
+    };
+    s.customerTaskComplete = &banner("CustomerTaskComplete", "Customer Done!", 46, kTeal)->gameObject();
+    s.customerTaskFailed = &banner("CustomerTaskFailed", "Customer Not Happy", 44, kCoral)->gameObject();
+    Text* heading = banner("LevelCompleteHeading", "Level Complete!", 48, kGold);
     s.levelCompleteHeading = Pulse(&heading->gameObject(), 1.15f, 0.4f, engine::Tween::Style::PingPong);
     s.customerTaskComplete->SetActive(false);
     s.customerTaskFailed->SetActive(false);
@@ -451,10 +507,12 @@ void BuildTapToStart(Engine& e, Transform* root, GameScreen& s) {
         (left ? s.tutorialArrowLeft : s.tutorialArrowRight) = &arrow->gameObject();
     }
     GameObject* words = Node(e, ControlNames::TutorialText, o, {900, 240}, {0, -150}, kCentre);
-    Label(e, "TutorialHint", &words->transform(), "These are your two hands. Aim them at things to pick them up.",
-          {900, 60}, {0, 60}, kCentre, 30, Color::white(), TextAnchor::MiddleCenter, true);
-    Label(e, "TapToStartText", &words->transform(), "Tap To Start", {700, 100}, {0, -30}, kCentre, 64, Color::white(),
-          TextAnchor::MiddleCenter, true);
+    Outlined(Label(e, "TutorialHint", &words->transform(),
+                   "These are your two hands. Aim them at things to pick them up.", {900, 60}, {0, 60}, kCentre, 30,
+                   Color::white(), TextAnchor::MiddleCenter, true));
+    Outlined(Label(e, "TapToStartText", &words->transform(), "Tap To Start", {700, 100}, {0, -30}, kCentre, 64,
+                   Color::white(), TextAnchor::MiddleCenter, true),
+             kRim, 3.0f);
     Picture(e, "TapToStartHand", &words->transform(), {100, 100}, {0, -130}, kCentre, IconSprite(Icon::Hand))
         ->raycastTarget = false;
     words->SetActive(false);
@@ -479,6 +537,11 @@ GameScreen BuildGameScreen(Engine& e) {
     BuildTapToStart(e, root, s);
 
     s.indicatorCanvas = ScreenCanvas(e, "IndicatorCanvas", 2);
+    auto* under = s.indicatorCanvas->gameObject().AddComponent<UnderModals>();
+    under->canvas = engine::Ref<engine::Canvas>(s.indicatorCanvas);
+    for (GameObject* card : {s.pausePanel, s.objectivePanel, s.notePanel, s.resumePanel, s.loadingPanel,
+                             s.levelFailPanel, s.levelEndPanel, s.rateUsPanel, s.vidNotPanel, s.tapToStart})
+        under->cards.emplace_back(card);
     return s;
 }
 

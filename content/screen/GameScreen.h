@@ -36,6 +36,7 @@ struct GameScreen {
     engine::Image* crossHairLeft = nullptr;      // the left hand's, just left of it
     engine::Text* aimLabelRight = nullptr;       // what each hand aims at
     engine::Text* aimLabelLeft = nullptr;
+    engine::Text* aimLabelBoth = nullptr;  // what both aim at, once, under the aim
     engine::Button* convert = nullptr;  // walking -> barber mode, shown at a chair
 
     // ----- barber-mode controls

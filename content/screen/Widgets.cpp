@@ -73,6 +73,12 @@ Text* Label(Engine& e, const std::string& name, Transform* parent, const std::st
     return t;
 }
 
+Text* Outlined(Text* t, Color rim, float width) {
+    t->outlineColor = rim;
+    t->outlineWidth = width;
+    return t;
+}
+
 Button* MakeButton(Engine& e, const std::string& name, Transform* parent, Vec2 size, Vec2 pos, Vec2 anchor, Color fill,
                    const std::string& label, int fontSize, const engine::SpritePtr& icon) {
     Image* bg = Card(e, name, parent, size, pos, anchor, fill, static_cast<int>(std::min(size.x, size.y) * 0.3f));
@@ -87,9 +93,17 @@ Button* MakeButton(Engine& e, const std::string& name, Transform* parent, Vec2 s
         img->raycastTarget = false;
         if (!label.empty()) textLeft = s + 10;
     }
-    if (!label.empty())
-        Label(e, name + "Label", t, label, {size.x - textLeft - 16, size.y}, {textLeft * 0.5f, 0}, kCentre, fontSize,
-              Color::white(), TextAnchor::MiddleCenter, true);
+    if (!label.empty()) {
+        // One line, shrunk to fit rather than wrapped, with a rim of the
+        // button's own colour darkened so white reads on gold as on teal.
+        Text* text = Label(e, name + "Label", t, label, {size.x - textLeft - 16, size.y}, {textLeft * 0.5f, 0}, kCentre,
+                           fontSize, Color::white(), TextAnchor::MiddleCenter, true);
+        text->wrap = false;
+        text->bestFit = true;
+        text->maxSize = fontSize;
+        text->minSize = std::max(12, fontSize * 2 / 3);
+        Outlined(text, {fill.r * 0.55f, fill.g * 0.55f, fill.b * 0.55f, 0.9f}, 1.5f);
+    }
     return b;
 }
 

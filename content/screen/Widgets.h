@@ -32,6 +32,10 @@ inline constexpr engine::Color kCoral{0.91f, 0.44f, 0.36f, 1};
 inline constexpr engine::Color kGold{0.96f, 0.72f, 0.20f, 1};
 inline constexpr engine::Color kPlum{0.33f, 0.20f, 0.36f, 0.92f};
 inline constexpr engine::Color kGlass{0.08f, 0.06f, 0.10f, 0.45f};
+// A darker glass for read-outs over the scene (progress, level), and the rim
+// of light text over it.
+inline constexpr engine::Color kSmoke{0.08f, 0.06f, 0.10f, 0.62f};
+inline constexpr engine::Color kRim{0.10f, 0.06f, 0.12f, 0.85f};
 
 inline constexpr engine::Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0},
     kCentre{0.5f, 0.5f}, kTop{0.5f, 1}, kBottom{0.5f, 0};
@@ -56,6 +60,9 @@ engine::Image* Card(engine::Engine& e, const std::string& name, engine::Transfor
 engine::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& s,
                     engine::Vec2 size, engine::Vec2 pos, engine::Vec2 anchor, int fontSize, engine::Color color = kInk,
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool bold = false);
+// Gives a light text a dark rim so it reads over any part of the scene,
+// the pale walls and the white floor tiles too.
+engine::Text* Outlined(engine::Text* t, engine::Color rim = kRim, float width = 2.0f);
 // A rounded button with a label, an icon, or both (icon on the left).
 engine::Button* MakeButton(engine::Engine& e, const std::string& name, engine::Transform* parent, engine::Vec2 size,
                            engine::Vec2 pos, engine::Vec2 anchor, engine::Color fill, const std::string& label,

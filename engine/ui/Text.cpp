@@ -196,10 +196,10 @@ Text::LayoutResult Text::LayoutUncached(const Rect& rect, float canvasScale, con
 void Text::Populate(DrawList2D& out, const UIFrame& frame, const Color& c) {
     if (text.empty() && !caretVisible_) return;
     const LayoutResult& l = Layout(frame.rect, frame.canvasScale);
-    if (c.a > 0) {
+    auto glyphs = [&](Vec2 shift, const Color& tint) {
         for (const GlyphQuad& q : l.quads) {
             out.UseTexture(q.texture, true);
-            const Rect& r = q.rect;
+            const Rect r{q.rect.x + shift.x, q.rect.y + shift.y, q.rect.width, q.rect.height};
             const Vec2 p[4] = {frame.toScreen.Apply({r.x, r.y}), frame.toScreen.Apply({r.x + r.width, r.y}),
                                frame.toScreen.Apply({r.x + r.width, r.y + r.height}),
                                frame.toScreen.Apply({r.x, r.y + r.height})};
@@ -207,8 +207,20 @@ void Text::Populate(DrawList2D& out, const UIFrame& frame, const Color& c) {
                                 {q.uv.x + q.uv.width, q.uv.y},
                                 {q.uv.x + q.uv.width, q.uv.y + q.uv.height},
                                 {q.uv.x, q.uv.y + q.uv.height}};
-            out.AddQuad(p, uv, c);
+            out.AddQuad(p, uv, tint);
         }
+    };
+    if (c.a > 0) {
+        if (outlineWidth > 0 && outlineColor.a > 0) {
+            // The glyphs drawn eight times around their place make the rim;
+            // it fades with its canvas group as the text does.
+            Color rim = outlineColor;
+            if (color.a > 0) rim.a *= Clamp01(c.a / color.a);
+            const float w = outlineWidth, d = outlineWidth * 0.7071f;
+            const Vec2 around[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+            for (const Vec2& shift : around) glyphs(shift, rim);
+        }
+        glyphs({0, 0}, c);
     }
     if (caretVisible_ && l.caretHeight > 0) {
         out.UseTexture(nullptr, false);

@@ -39,6 +39,11 @@ public:
     int minSize = 10;
     int maxSize = 40;
     float lineSpacing = 1.0f;
+    // A rim of this colour around every glyph, this many canvas units wide,
+    // so light text stays readable over light parts of the scene; none when
+    // the width is 0 or the colour clear.
+    Color outlineColor = Color::clear();
+    float outlineWidth = 0;
 
     struct GlyphQuad {
         Rect rect;  // in the element's own space (canvas units)

@@ -766,6 +766,10 @@ void Manager::LEResumeToComplete() {
     } else {
         engine::Log::Warning("Manager: there is no level clock to restart for the next customer");
     }
+    // The next customer starts from nothing: an empty bar, and no Done
+    // until their own cut has gone far enough.
+    if (innerBar) innerBar->SetFillAmount(0);
+    if (DoneBtn) DoneBtn->SetActive(false);
 }
 
 void Manager::LEResumeToFail() { SetPanel(LevelEndPanel, false, "Manager", "LevelEndPanel"); }

@@ -15,6 +15,7 @@
 #include "engine/core/Trace.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
@@ -248,6 +249,45 @@ TEST_F(GamePlaySceneTest, TheManagerAndTheSceneSingletonsAreInPlace) {
     for (const auto& tool : m->tools) EXPECT_TRUE(bool(tool));
     EXPECT_EQ(m->tools.size(), 4u);
     EXPECT_TRUE(m->GamePlayMusic->loop);
+}
+
+// Both pointers look from the middle of the screen: resting on the same
+// tool, its name shows once under the aim, not once beside each dot.
+TEST_F(GamePlaySceneTest, WhatBothHandsAimAtIsNamedOnce) {
+    StartPlaying();
+    auto* scissors = M().tools[0]->GetComponent<salon::Pickable>();
+    const engine::Vec3 at = scissors->transform().position();
+    StandAndAim({at.x + 0.7f, 0, at.z}, at);
+    auto* both = Named(ControlNames::AimLabel)->GetComponent<engine::Text>();
+    auto* right = Named("RightAim")->GetComponent<engine::Text>();
+    auto* left = Named("LeftAim")->GetComponent<engine::Text>();
+    ASSERT_TRUE(StepUntil([&] { return !both->text.empty(); }, 2.0f));
+    EXPECT_NE(both->text.find("Scissor"), std::string::npos) << both->text;
+    EXPECT_FALSE(right->enabled());
+    EXPECT_FALSE(left->enabled());
+    // Aimed at nothing, nothing is named.
+    StandAndAim({0, 0, 0.3f}, {0, 2.9f, 0.3f});
+    ASSERT_TRUE(StepUntil([&] { return both->text.empty(); }, 2.0f));
+}
+
+// The off-screen arrows draw beneath a card open over the play screen (the
+// customer-done results point the arrow at the hanger while the card is
+// up) and come back on top when it closes.
+TEST_F(GamePlaySceneTest, TheArrowsDrawBeneathAnOpenCard) {
+    StartPlaying();
+    Manager* m = Manager::manager.get();
+    auto* arrows = m->IndicatorCnv.get();
+    auto* screen = m->canvas->GetComponent<engine::Canvas>();
+    ASSERT_TRUE(arrows && screen);
+    Step();
+    EXPECT_GT(arrows->sortingOrder, screen->sortingOrder);
+    m->offScnInd->AddIndicator(m->apronHangingPoint.get(), 0);
+    m->LevelEndPanel->SetActive(true);
+    Step();
+    EXPECT_LT(arrows->sortingOrder, screen->sortingOrder);
+    m->LevelEndPanel->SetActive(false);
+    Step();
+    EXPECT_GT(arrows->sortingOrder, screen->sortingOrder);
 }
 
 // An ad service whose every rewarded video is ready and watched to the end.
@@ -530,39 +570,107 @@ TEST_F(GamePlaySceneTest, ResultsButtonsNeverLieOverEachOther) {
     }
 }
 
-// The controls shown during walking play must sit on the screen, away from
-// each other, at a desktop size and at common phone sizes.
-class GamePlayLayoutTest : public GamePlaySceneTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+// The controls shown together must sit on the screen, away from each
+// other, at a desktop size and at common phone sizes: while walking at a
+// chair with a tool in hand (Start Cutting up, the hold hint popped up, a
+// customer waiting), and in barber mode with the cut far enough for Done;
+// in both a toast has slid in and a line is on the dialogue bar.
+class GamePlayLayoutTest : public GamePlaySceneTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+public:
+    engine::GameObject* Find(const char* n) {
+        for (const auto& obj : engine.objects())
+            if (obj->name() == n) return obj.get();
+        return nullptr;
+    }
+};
 
-TEST_P(GamePlayLayoutTest, WalkingControlsAreOnScreenAndApart) {
+TEST_P(GamePlayLayoutTest, EachModesControlsAreOnScreenAndApart) {
     const auto [w, h] = GetParam();
     Load(w, h);
-    const char* names[] = {ControlNames::Joystick,      ControlNames::PickRight,    ControlNames::PickLeft,
-                           ControlNames::PauseButton,   ControlNames::VolumeButton, ControlNames::ObjectiveButton,
-                           ControlNames::TaskStyleCard, ControlNames::TimerClock,   ControlNames::ProgressFrame};
-    std::vector<engine::Rect> rects;
-    for (const char* n : names) {
-        // The pick buttons wait hidden until a pointer aims at something.
-        engine::GameObject* o = nullptr;
-        for (const auto& obj : engine.objects())
-            if (obj->name() == n) o = obj.get();
-        ASSERT_NE(o, nullptr) << n;
-        const engine::Rect r = o->GetComponent<engine::RectTransform>()->screenRect();
-        EXPECT_GE(r.x, 0) << n;
-        EXPECT_GE(r.y, 0) << n;
-        EXPECT_LE(r.x + r.width, static_cast<float>(w) + 0.5f) << n;
-        EXPECT_LE(r.y + r.height, static_cast<float>(h) + 0.5f) << n;
-        // Whatever takes a touch is big enough for a thumb.
-        if (o->GetComponent<engine::Button>()) {
-            EXPECT_GE(std::min(r.width, r.height), 48.0f) << n;
+    using CN = ControlNames;
+    struct Mode {
+        const char* name;
+        bool barber;
+        std::vector<const char*> shown;
+    };
+    const Mode modes[] = {
+        {"walking at a chair",
+         false,
+         {CN::Joystick, CN::PickRight, CN::PickLeft, CN::PauseButton, CN::VolumeButton, CN::ObjectiveButton,
+          CN::TaskStyleCard, CN::TimerClock, CN::ProgressFrame, CN::ConvertButton, CN::PressAndHold, CN::ChairIcon,
+          CN::ClockIcon, CN::LevelPill, CN::Toaster, CN::DialogueBar}},
+        {"barber mode",
+         true,
+         {CN::ExitBarber, CN::SideLeft, CN::SideRight, CN::SwitchHand, CN::DoneButton, CN::PauseButton,
+          CN::VolumeButton, CN::ObjectiveButton, CN::TaskStyleCard, CN::TimerClock, CN::ProgressFrame, CN::ChairIcon,
+          CN::ClockIcon, CN::LevelPill, CN::Toaster, CN::DialogueBar}},
+    };
+    Manager* m = Manager::manager.get();
+    ASSERT_NE(m, nullptr);
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        m->FPSCotrollerPanel->SetActive(!mode.barber);
+        Find("BarberPanel")->SetActive(mode.barber);
+        for (const char* n : mode.shown) {
+            engine::GameObject* o = Find(n);
+            ASSERT_NE(o, nullptr) << n;
+            o->SetActive(true);
         }
-        rects.push_back(r);
+        Find(CN::PressAndHold)->transform().SetLocalScale(engine::Vec3::one());
+        Find(CN::Toaster)->GetComponent<engine::TweenPosition>()->Sample(1.0f, true);
+        std::vector<engine::Rect> rects;
+        for (const char* n : mode.shown) {
+            engine::GameObject* o = Find(n);
+            EXPECT_TRUE(o->activeInHierarchy()) << n;
+            const engine::Rect r = o->GetComponent<engine::RectTransform>()->screenRect();
+            EXPECT_GE(r.x, 0) << n;
+            EXPECT_GE(r.y, 0) << n;
+            EXPECT_LE(r.x + r.width, static_cast<float>(w) + 0.5f) << n;
+            EXPECT_LE(r.y + r.height, static_cast<float>(h) + 0.5f) << n;
+            // Whatever takes a touch is big enough for a thumb.
+            if (o->GetComponent<engine::Button>()) {
+                EXPECT_GE(std::min(r.width, r.height), 48.0f) << n;
+            }
+            rects.push_back(r);
+        }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(Overlap(rects[i], rects[j])) << mode.shown[i] << " overlaps " << mode.shown[j];
     }
-    for (size_t i = 0; i < rects.size(); ++i)
-        for (size_t j = i + 1; j < rects.size(); ++j) {
-            const engine::Rect &a = rects[i], &b = rects[j];
-            EXPECT_FALSE(Overlap(a, b)) << names[i] << " overlaps " << names[j];
+}
+
+// Every text of the play screen, with the words it is built with and the
+// longest lines the game puts on its messages, keeps inside its place, and
+// a label one line tall holds its words on one line.
+TEST_P(GamePlayLayoutTest, EveryTextFitsItsPlace) {
+    const auto [w, h] = GetParam();
+    Load(w, h);
+    const std::pair<const char*, const char*> spoken[] = {
+        {"ToasterText", "Hint: Use Scissor To Remove Rough Hairs and Style Hairs."},
+        {"ToasterText", "Next Customer Is Waiting For You"},
+        {"DialogueText", "Pick Up Menu & Take Order From Customer."},
+        {"BothAim", "Foam Brush"},
+        {"RightAim", "Apron Point"},
+        {"LeftAim", "Scissors"},
+    };
+    for (const auto& [name, words] : spoken) Find(name)->GetComponent<engine::Text>()->text = words;
+    int checked = 0;
+    for (const auto& o : engine.objects()) {
+        auto* t = o->GetComponent<engine::Text>();
+        if (!t || t->text.empty()) continue;
+        SCOPED_TRACE(o->name() + ": " + t->text);
+        const engine::UIFrame f = o->GetComponent<engine::RectTransform>()->frame();
+        const engine::Text::LayoutResult& l = t->Layout(f.rect, f.canvasScale);
+        ASSERT_GT(l.lineCount, 0);
+        const float slack = 3;  // a glyph's ink may overhang its advance a little
+        for (const auto& q : l.quads) {
+            EXPECT_GE(q.rect.x, f.rect.x - slack);
+            EXPECT_LE(q.rect.x + q.rect.width, f.rect.x + f.rect.width + slack);
         }
+        if (f.rect.height < 1.9f * static_cast<float>(l.fontSize)) EXPECT_EQ(l.lineCount, 1);
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GamePlayLayoutTest,

@@ -85,6 +85,35 @@ TEST_F(TextTest, GlyphQuadsStayInsideTheRect) {
     }
 }
 
+// An outlined text draws its rim under its glyphs: every glyph eight times
+// in the rim colour, shifted by the width each way, then itself on top.
+TEST_F(TextTest, AnOutlineRimsEveryGlyphBeneathIt) {
+    Canvas* c = CreateCanvas(e, "C");
+    Text* t = CreateText(e, "T", &c->transform(), "Level 1", {200, 60}, 20);
+    t->color = Color::white();
+    t->outlineColor = {0.1f, 0.1f, 0.1f, 0.8f};
+    t->outlineWidth = 2;
+    DrawList2D dl;
+    ui.BuildDrawList(dl);
+    const size_t glyphs = t->Layout(t->gameObject().GetComponent<RectTransform>()->rect(), 1).quads.size();
+    ASSERT_EQ(glyphs, 6u);
+    ASSERT_EQ(dl.vertices.size(), glyphs * 4 * 9);
+    for (size_t i = 0; i < dl.vertices.size(); ++i)
+        EXPECT_EQ(dl.vertices[i].color, i < glyphs * 4 * 8 ? t->outlineColor : t->color) << i;
+    // The rim reaches out by its width on both sides.
+    float rimLeft = 1e9f, inkLeft = 1e9f;
+    for (size_t i = 0; i < dl.vertices.size(); ++i) {
+        float& left = i < glyphs * 4 * 8 ? rimLeft : inkLeft;
+        left = std::min(left, dl.vertices[i].position.x);
+    }
+    EXPECT_NEAR(inkLeft - rimLeft, 2.0f, 1e-3f);
+    // No width, no rim.
+    t->outlineWidth = 0;
+    dl.Clear();
+    ui.BuildDrawList(dl);
+    EXPECT_EQ(dl.vertices.size(), glyphs * 4);
+}
+
 TEST_F(TextTest, BestFitShrinksUntilItFits) {
     Canvas* c = CreateCanvas(e, "C");
     Text* t =

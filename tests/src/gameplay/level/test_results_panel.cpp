@@ -125,9 +125,14 @@ TEST_F(ResultsPanel, CustomerDoneStopsPlayAndPointsAtTheApronHanger) {
     EXPECT_EQ(Global::Coin, 0) << "coins are paid for the level, not per customer";
 
     m->LevelEndPanel->SetActive(true);
+    m->innerBar->SetFillAmount(0.9f);
+    m->DoneBtn->SetActive(true);
     m->LEResumeToComplete();
     EXPECT_FALSE(m->LevelEndPanel->activeSelf());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    // The next customer starts with an empty bar and no Done of its own yet.
+    EXPECT_FLOAT_EQ(m->innerBar->fillAmount(), 0.0f);
+    EXPECT_FALSE(m->DoneBtn->activeSelf());
     Run(0.2f);
     const auto toasts = TraceOf("toast");
     EXPECT_TRUE(std::any_of(toasts.begin(), toasts.end(),
