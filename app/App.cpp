@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/FileClash.h"
+#include "app/FramePacer.h"
 #include "app/Storyboard.h"
 #include "app/autoplay/Autoplay.h"
 #include "content/Content.h"
@@ -33,6 +34,9 @@ namespace {
 
 // Outside text in a message, quoted and safe to print.
 std::string Quoted(const std::string& text) { return "'" + engine::Printable(text, std::string::npos) + "'"; }
+
+// The game draws at most this many frames a second.
+constexpr double kFrameCap = 60.0;
 
 uint64_t ClockSeed() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) & 0x7fffffffffffull;
@@ -117,6 +121,9 @@ int RunApp(const Options& opt) {
             display.headless = true;
         }
         display.noRender = opt.noRender;
+        // A window waits for the display's refresh where it can, so frames
+        // do not tear; headless there is no display to wait for.
+        display.vsync = !display.headless;
         if (opt.width > 0) {
             display.width = opt.width;
             display.height = opt.height;
@@ -143,15 +150,14 @@ int RunApp(const Options& opt) {
             Log::Warning("salon: this build holds no scenes yet; the world is empty");
         }
 
-        const bool headless = display.headless;
         std::unique_ptr<Autoplay> autoplay;
         if (Autoplay::Style style; !opt.autoplay.empty() && Autoplay::ParseStyle(opt.autoplay, style))
             autoplay = std::make_unique<Autoplay>(engine, style);
         // The storyboard sees the play's moments in its trace lines.
         if (!opt.storyboard.empty()) Trace::SetCapture(true);
         using Clock = std::chrono::steady_clock;
-        const auto frameBudget = std::chrono::duration<double>(1.0 / 60.0);
-        auto last = Clock::now();
+        auto seconds = [] { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); };
+        FramePacer pacer(kFrameCap);
         double elapsed = 0;
         while (exitCode == 0) {
             if (opt.quitAfter >= 0 && elapsed >= opt.quitAfter - 1e-9) break;
@@ -164,16 +170,12 @@ int RunApp(const Options& opt) {
                 if (dt <= 0) dt = replayer.dt();
             }
             if (dt <= 0) {
-                // Real frame time; without a display to pace us, pace ourselves.
-                auto now = Clock::now();
-                std::chrono::duration<double> spent = now - last;
-                if (headless && spent < frameBudget) {
-                    std::this_thread::sleep_for(frameBudget - spent);
-                    now = Clock::now();
-                    spent = now - last;
-                }
-                last = now;
-                dt = static_cast<float>(std::min(spent.count(), 0.25));
+                // Real frame time, held to the cap: a swap that waits for the
+                // display's refresh paces the frames already; without one,
+                // and headless, the pacer's wait does.
+                if (const double wait = pacer.WaitBefore(seconds()); wait > 0)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+                dt = pacer.Begin(seconds());
             }
             if (autoplay) autoplay->BeforeFrame();
             engine.Step(dt);

@@ -121,7 +121,8 @@ void Manager::ResetValues() {
     Fade::OnFadedIn -= engine::bind(this, &Manager::ResetValues);
     GPED = false;
     Submited = false;
-    if (GamePlayMusic) GamePlayMusic->Play();
+    // Waking and enabling both reset the values: the music starts once.
+    if (GamePlayMusic && !GamePlayMusic->isPlaying()) GamePlayMusic->Play();
     LevelCompSoundPlay = false;
     if (LevelNum == 0) LevelNum = Global::Level;
     ActivateCurrentLevel();

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include "app/FileClash.h"
+#include "app/FramePacer.h"
 #include "app/Options.h"
 
 using salon::ParseOptions;
@@ -287,4 +288,34 @@ TEST(Binary, OutputsThatClashWithInputsAreRefusedUntouched) {
     EXPECT_NE(LastLine(err).find("is in the data folder"), std::string::npos) << err;
     EXPECT_EQ(ReadFile(dir + "/r.txt"), recording);
     EXPECT_EQ(ReadFile(data + "/prefs.db"), store);
+}
+
+// Runs on real time are held to the frame cap: a quick frame waits out the
+// rest of its budget, a slow one goes on at once, and a long hitch steps
+// no further than the longest step.
+TEST(FramePacer, HoldsFramesToTheCap) {
+    salon::FramePacer pacer(60);
+    const double budget = 1.0 / 60;
+    double now = 100.0;
+    EXPECT_EQ(pacer.WaitBefore(now), 0.0) << "the first frame begins at once";
+    EXPECT_FLOAT_EQ(pacer.Begin(now), static_cast<float>(budget));
+    struct Frame {
+        double work;     // seconds the frame took
+        double wait;     // the wait before the next
+        double stepped;  // the step of the next
+    };
+    const Frame frames[] = {
+        {0.002, budget - 0.002, budget},  // a quick frame waits out its budget
+        {0.030, 0.0, 0.030},              // a slow one goes on at once
+        {budget, 0.0, budget},            // a display's vsync paced it: no more wait
+        {2.0, 0.0, salon::FramePacer::kLongestStep},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.work);
+        now += f.work;
+        const double wait = pacer.WaitBefore(now);
+        EXPECT_NEAR(wait, f.wait, 1e-9);
+        now += wait;
+        EXPECT_NEAR(pacer.Begin(now), f.stepped, 1e-6);
+    }
 }

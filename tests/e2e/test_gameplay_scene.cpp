@@ -249,6 +249,7 @@ TEST_F(GamePlaySceneTest, TheManagerAndTheSceneSingletonsAreInPlace) {
     for (const auto& tool : m->tools) EXPECT_TRUE(bool(tool));
     EXPECT_EQ(m->tools.size(), 4u);
     EXPECT_TRUE(m->GamePlayMusic->loop);
+    EXPECT_EQ(CountTraced("sound", {{"source", "GamePlayMusic"}}), 1u) << "the music starts once";
 }
 
 // Both pointers look from the middle of the screen: resting on the same
