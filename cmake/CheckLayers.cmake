@@ -3,15 +3,20 @@
 #   cmake -DROOT=<source tree> -DRULES=<rules written by Layers.cmake> -P CheckLayers.cmake
 #
 # - engine/, src/, content/ and app/ never include from a folder above them;
-# - a file of src/NAME/ includes from another subsystem or an engine library
-#   only when NAME declared it, and from a header only when it declared it
-#   PUBLIC, since whoever includes that header includes the other too;
-# - every folder of src/ is a declared subsystem, so none falls out of the
-#   build.
+# - a file of a unit (a subsystem src/NAME/ or an engine module engine/NAME/)
+#   includes from another unit only when its unit declared it, and from a
+#   header only when it declared it PUBLIC, since whoever includes that
+#   header includes the other too;
+# - every folder of src/ and of engine/ is a declared unit, so none falls out
+#   of the build or out of this check;
+# - a library under the engine (SDL, OpenGL, Bullet, ...) is included only by
+#   the engine module that wraps it;
+# - a unit that draws only plain records (the backend) includes no header
+#   that declares a component, a class built on Component.
 #
-# Since a subsystem can only declare those before it, an include cycle
-# between subsystems always breaks one of these rules. Every offending line
-# is listed before the check fails.
+# Since a unit can only declare those before it, an include cycle between
+# units always breaks one of these rules. Every offending line is listed
+# before the check fails.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -21,20 +26,68 @@ endif()
 include(${RULES})
 
 set(problems "")
+set(name_re "[A-Za-z_][A-Za-z0-9_]*")
+
+# The component headers: those of engine/ that declare a class built on
+# LAYER_COMPONENT_BASE, directly or through other classes.
+file(GLOB_RECURSE engine_headers RELATIVE ${ROOT} ${ROOT}/engine/*.h)
+set(class_names "")
+foreach(header ${engine_headers})
+  file(STRINGS ${ROOT}/${header} declarations
+       REGEX "^[ \t]*(class|struct)[ \t]+${name_re}([ \t]+final)?[ \t]*(:[^:]|{|$)")
+  foreach(declaration ${declarations})
+    string(REGEX REPLACE "^[ \t]*(class|struct)[ \t]+(${name_re}).*$" "\\2" class "${declaration}")
+    set(bases "")
+    if(declaration MATCHES "^[^:]*:([^{]*)")
+      string(REGEX REPLACE "(public|protected|private|virtual|[A-Za-z0-9_]+::|<[^>]*>|[ \t])" "" bases
+                           "${CMAKE_MATCH_1}")
+      string(REPLACE "," ";" bases "${bases}")
+    endif()
+    list(APPEND class_names ${class})
+    set(class_${class}_bases "${bases}")
+    set(class_${class}_header "${header}")
+  endforeach()
+endforeach()
+set(component_classes "${LAYER_COMPONENT_BASE}")
+set(grown TRUE)
+while(grown)
+  set(grown FALSE)
+  foreach(class ${class_names})
+    if(NOT class IN_LIST component_classes)
+      foreach(base ${class_${class}_bases})
+        if(base IN_LIST component_classes)
+          list(APPEND component_classes ${class})
+          set(grown TRUE)
+          break()
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+endwhile()
+set(component_headers "")
+foreach(class ${component_classes})
+  if(DEFINED class_${class}_header)
+    list(APPEND component_headers ${class_${class}_header})
+  endif()
+endforeach()
 
 foreach(top engine src content app)
   file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${top}/*.h ${ROOT}/${top}/*.cpp ${ROOT}/${top}/*.inl)
   list(SORT files)
   foreach(file ${files})
     set(unit "")
-    if(top STREQUAL "src")
-      string(REGEX MATCH "^src/([^/]+)/" in_folder "${file}")
-      set(unit "${CMAKE_MATCH_1}")
+    if(top STREQUAL "src" OR top STREQUAL "engine")
+      string(REGEX MATCH "^${top}/([^/]+)/" in_folder "${file}")
+      set(unit "${top}/${CMAKE_MATCH_1}")
       if(NOT in_folder)
-        list(APPEND problems "${file}: src/ holds only the subsystems' folders")
+        list(APPEND problems "${file}: ${top}/ holds only the folders of its units")
         continue()
       elseif(NOT unit IN_LIST LAYER_UNITS)
-        list(APPEND problems "${file}: src/${unit} is not a subsystem declared in src/CMakeLists.txt, so it is not built")
+        if(top STREQUAL "src")
+          list(APPEND problems "${file}: ${unit} is not a subsystem declared in src/CMakeLists.txt, so it is not built")
+        else()
+          list(APPEND problems "${file}: ${unit} is not an engine module listed in SALON_ENGINE_SERVICES, so it is not built")
+        endif()
         continue()
       endif()
     endif()
@@ -43,8 +96,18 @@ foreach(top engine src content app)
       set(is_header TRUE)
     endif()
 
-    file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line ${lines})
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>")
+        # A library's header: only its module may include it.
+        set(included "${CMAKE_MATCH_1}")
+        foreach(owner ${LAYER_LIBRARY_OWNERS})
+          if(included MATCHES "${LAYER_LIBRARY_${owner}}" AND NOT file MATCHES "^${owner}/")
+            list(APPEND problems "${file}: includes <${included}>, which only ${owner} may include")
+          endif()
+        endforeach()
+        continue()
+      endif()
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" included "${line}")
       string(REGEX MATCH "^([^/]+)/([^/]+)/" two_levels "${included}")
       set(first "${CMAKE_MATCH_1}")
@@ -59,20 +122,19 @@ foreach(top engine src content app)
         list(APPEND problems "${file}: includes ${included}, but ${top}/ must not include from ${first}/")
         continue()
       endif()
-      if(NOT unit OR NOT second)
+      if(unit IN_LIST LAYER_NO_COMPONENTS AND included IN_LIST component_headers)
+        list(APPEND problems "${file}: includes ${included}, which declares components, but ${unit} draws only plain records")
+      endif()
+      if(NOT unit OR NOT second OR NOT (first STREQUAL "src" OR first STREQUAL "engine"))
         continue()
       endif()
-      # From here on: a file of subsystem `unit` including src/X/... or engine/X/...
-      if(first STREQUAL "src")
-        if(second STREQUAL unit OR NOT second IN_LIST LAYER_UNITS)
-          # Its own folder; or a folder that is no subsystem, whose headers
-          # the compiler will not find either.
-          continue()
-        endif()
-      elseif(NOT first STREQUAL "engine")
-        continue()
-      endif()
+      # From here on: a file of `unit` including src/X/... or engine/X/...
       set(used "${first}/${second}")
+      if(used STREQUAL unit OR NOT used IN_LIST LAYER_UNITS)
+        # Its own folder; or a folder that is no unit, whose headers the
+        # compiler will not find either.
+        continue()
+      endif()
       if(used IN_LIST LAYER_${unit}_PUBLIC)
         continue()
       elseif(used IN_LIST LAYER_${unit}_PRIVATE)
@@ -88,5 +150,6 @@ endforeach()
 
 if(problems)
   list(JOIN problems "\n  " listed)
-  message(FATAL_ERROR "The tree breaks the layers declared in src/CMakeLists.txt:\n  ${listed}\n")
+  message(FATAL_ERROR "The tree breaks the layers declared in src/CMakeLists.txt and engine/*/CMakeLists.txt:\n"
+                      "  ${listed}\n")
 endif()

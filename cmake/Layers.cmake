@@ -9,9 +9,14 @@
 # cycle. PUBLIC is for what the subsystem's headers include, PRIVATE for what
 # only its sources do.
 #
+# The engine's modules say the same with target_link_libraries in
+# engine/NAME/CMakeLists.txt: engine_NAME links the modules it builds on,
+# each listed before it in SALON_ENGINE_SERVICES.
+#
 # salon_check_layers() then checks, on every build, that each file includes
-# only what its subsystem declared (see CheckLayers.cmake), and that the
-# top-level folders keep their order: app on content on src on engine.
+# only what its subsystem or module declared (see CheckLayers.cmake), and
+# that the top-level folders keep their order: app on content on src on
+# engine.
 
 set_property(GLOBAL PROPERTY SALON_SUBSYSTEMS "")
 
@@ -42,20 +47,59 @@ function(salon_subsystem name)
 endfunction()
 
 function(salon_check_layers)
-  get_property(units GLOBAL PROPERTY SALON_SUBSYSTEMS)
+  get_property(subsystems GLOBAL PROPERTY SALON_SUBSYSTEMS)
+  set(units "")
   set(rules "# Written by cmake/Layers.cmake: what each part of the tree may include.\n")
-  string(APPEND rules "set(LAYER_UNITS \"${units}\")\n")
-  foreach(name ${units})
+  foreach(name ${subsystems})
     get_property(pub GLOBAL PROPERTY SALON_LAYER_${name}_PUBLIC)
     get_property(priv GLOBAL PROPERTY SALON_LAYER_${name}_PRIVATE)
-    string(APPEND rules "set(LAYER_${name}_PUBLIC \"${pub}\")\n" "set(LAYER_${name}_PRIVATE \"${priv}\")\n")
+    list(APPEND units src/${name})
+    string(APPEND rules "set(LAYER_src/${name}_PUBLIC \"${pub}\")\n" "set(LAYER_src/${name}_PRIVATE \"${priv}\")\n")
   endforeach()
+  # An engine module's uses are the engine libraries it links: those of its
+  # interface are PUBLIC, the others PRIVATE.
+  set(listed_before "")
+  foreach(name ${SALON_ENGINE_SERVICES})
+    get_target_property(linked engine_${name} LINK_LIBRARIES)
+    get_target_property(interface engine_${name} INTERFACE_LINK_LIBRARIES)
+    set(pub "")
+    set(priv "")
+    foreach(lib ${linked})
+      if(NOT lib MATCHES "^engine_(.+)$")
+        continue()
+      elseif(NOT CMAKE_MATCH_1 IN_LIST listed_before)
+        message(FATAL_ERROR "engine_${name} builds on ${lib}, which SALON_ENGINE_SERVICES does not list before it "
+                            "(listed before it: ${listed_before})")
+      elseif(lib IN_LIST interface)
+        list(APPEND pub engine/${CMAKE_MATCH_1})
+      else()
+        list(APPEND priv engine/${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    list(APPEND listed_before ${name})
+    list(APPEND units engine/${name})
+    string(APPEND rules "set(LAYER_engine/${name}_PUBLIC \"${pub}\")\n" "set(LAYER_engine/${name}_PRIVATE \"${priv}\")\n")
+  endforeach()
+  string(APPEND rules "set(LAYER_UNITS \"${units}\")\n")
   # Arrows point down only.
   string(APPEND rules
     "set(LAYER_FORBID_engine \"src;content;app;tests;bench\")\n"
     "set(LAYER_FORBID_src \"content;app;tests;bench\")\n"
     "set(LAYER_FORBID_content \"app;tests;bench\")\n"
     "set(LAYER_FORBID_app \"tests;bench\")\n")
+  # The libraries under the engine, each included by the module that wraps
+  # it alone: SDL, OpenGL and FFmpeg are the backend's.
+  string(APPEND rules
+    "set(LAYER_LIBRARY_OWNERS \"engine/backend;engine/physics;engine/storage;engine/ui\")\n"
+    "set(LAYER_LIBRARY_engine/backend \"^(SDL|GL/|GLES[0-9]*/|EGL/|KHR/|libav|libsw)\")\n"
+    "set(LAYER_LIBRARY_engine/physics \"^(bt[A-Z]|BulletCollision/|BulletDynamics/|LinearMath/|bullet/)\")\n"
+    "set(LAYER_LIBRARY_engine/storage \"^(sqlite3|png|zlib)\\\\.h$\")\n"
+    "set(LAYER_LIBRARY_engine/ui \"^(ft2build\\\\.h$|freetype)\")\n")
+  # The backend draws the frame's plain records (engine/render/RenderFrame.h)
+  # and knows nothing of the scene's components.
+  string(APPEND rules
+    "set(LAYER_COMPONENT_BASE Component)\n"
+    "set(LAYER_NO_COMPONENTS \"engine/backend\")\n")
   set(rules_file ${CMAKE_BINARY_DIR}/layers.cmake)
   file(CONFIGURE OUTPUT ${rules_file} CONTENT "${rules}")
 
@@ -75,8 +119,11 @@ function(salon_check_layers)
     COMMENT "Checking that includes follow the layers"
     VERBATIM)
   add_custom_target(salon_layers ALL DEPENDS ${stamp})
-  # Building any part of the game checks the layers first.
-  foreach(name ${units})
+  # Building any part of the engine or the game checks the layers first.
+  foreach(name ${SALON_ENGINE_SERVICES})
+    add_dependencies(engine_${name} salon_layers)
+  endforeach()
+  foreach(name ${subsystems})
     add_dependencies(salon_${name} salon_layers)
   endforeach()
 endfunction()

@@ -11,11 +11,17 @@ if(result EQUAL 0)
 endif()
 
 set(expected
+  "engine/backend/Draw.cpp: includes engine/core/Component.h, which declares components, but engine/backend draws only plain records"
+  "engine/backend/Draw.cpp: includes engine/render/Shape.h, which declares components, but engine/backend draws only plain records"
+  "engine/backend/Draw.h: a header includes engine/core/Core.h, so engine/backend uses engine/core PUBLIC, not PRIVATE"
   "engine/core/Core.h: includes src/low/Low.h, but engine/ must not include from src/"
-  "src/high/High.cpp: includes engine/render/Mesh.h, but high does not build on engine/render"
+  "engine/render/Piece.h: includes engine/backend/Draw.h, but engine/render does not build on engine/backend"
+  "engine/render/Shape.cpp: includes <SDL.h>, which only engine/backend may include"
+  "engine/stray/Stray.h: engine/stray is not an engine module listed in SALON_ENGINE_SERVICES, so it is not built"
+  "src/high/High.cpp: includes engine/render/Mesh.h, but src/high does not build on engine/render"
   "src/high/High.cpp: includes content/Content.h, but src/ must not include from content/"
-  "src/high/High.h: a header includes src/low/Low.h, so high uses src/low PUBLIC, not PRIVATE"
-  "src/low/Low.cpp: includes src/high/High.h, but low does not build on src/high"
+  "src/high/High.h: a header includes src/low/Low.h, so src/high uses src/low PUBLIC, not PRIVATE"
+  "src/low/Low.cpp: includes src/high/High.h, but src/low does not build on src/high"
   "src/stray/Stray.cpp: src/stray is not a subsystem declared in src/CMakeLists.txt, so it is not built")
 string(REGEX MATCHALL "(engine|src)/[^\n]*: [^\n]*" reported "${out}")
 list(SORT expected)

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/core/Core.h"
+#include "engine/render/Records.h"

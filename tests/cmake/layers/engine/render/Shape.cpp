@@ -1,0 +1,3 @@
+#include "engine/render/Shape.h"
+
+#include <SDL.h>
