@@ -5,7 +5,10 @@
 // input a player would give: the walking axes, drags on the look pad, taps
 // on buttons where they sit on the screen and finger drags over the hair.
 //
-//   good  serves every customer above the level's minimum
+//   good  serves every customer above the level's minimum, taking from the
+//         trolley each tool the customer's style calls for (brush, razor,
+//         trimmer, then scissors); short of time it leaves the shaving
+//         patches
 //   poor  stops short and lets the clock hand the first customer in; then
 //         revives with a video and finishes, or, with no video to be had,
 //         keeps cutting until the full ring times it out again
