@@ -10,6 +10,8 @@
 #   salon_ship(<path> SOURCE <file>)
 #       a file of the source tree, copied to <path> (copied again whenever
 #       it changes)
+#   salon_ship(<path> TEMPLATE <file>)
+#       the same with @VARIABLES@ filled in from the configuration
 #   salon_ship(<path> TARGET <target> OUTPUT <variable>)
 #       a file a build step makes: <variable> is set to where in the build
 #       tree the step must write it; <target> is the step
@@ -36,7 +38,7 @@ set_property(GLOBAL PROPERTY SALON_SHIPPED "")
 set_property(GLOBAL PROPERTY SALON_SHIPPED_TARGETS "")
 
 function(salon_ship path)
-  cmake_parse_arguments(S "" "SOURCE;TARGET;OUTPUT" "" ${ARGN})
+  cmake_parse_arguments(S "" "SOURCE;TEMPLATE;TARGET;OUTPUT" "" ${ARGN})
   if(IS_ABSOLUTE "${path}")
     message(FATAL_ERROR "salon_ship: ${path} must be relative to the install prefix")
   endif()
@@ -48,11 +50,14 @@ function(salon_ship path)
   if(S_SOURCE)
     cmake_path(ABSOLUTE_PATH S_SOURCE BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     configure_file(${S_SOURCE} ${staged} COPYONLY)
+  elseif(S_TEMPLATE)
+    cmake_path(ABSOLUTE_PATH S_TEMPLATE BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    configure_file(${S_TEMPLATE} ${staged} @ONLY)
   elseif(S_TARGET AND S_OUTPUT)
     set(${S_OUTPUT} ${staged} PARENT_SCOPE)
     set_property(GLOBAL APPEND PROPERTY SALON_SHIPPED_TARGETS ${S_TARGET})
   else()
-    message(FATAL_ERROR "salon_ship(${path}): give SOURCE <file>, or TARGET <target> OUTPUT <variable>")
+    message(FATAL_ERROR "salon_ship(${path}): give SOURCE <file>, TEMPLATE <file>, or TARGET <target> OUTPUT <variable>")
   endif()
   set_property(GLOBAL APPEND PROPERTY SALON_SHIPPED ${path})
 endfunction()

@@ -51,13 +51,22 @@ using Field = std::function<float(Vec2)>;
 struct Painter {
     int w, h;
     std::vector<Color> px;
+    // Where the shapes' own units land: a shape point p is painted at pixel
+    // origin + p * scale, so one drawing paints at any size.
+    Vec2 origin{0, 0};
+    float scale = 1.0f;
     Painter(int width, int height) : w(width), h(height), px(static_cast<size_t>(width * height), Color::clear()) {}
 
+    // The field's distance at a pixel's centre, in pixels.
+    float At(const Field& f, int x, int y) const {
+        const Vec2 p{(static_cast<float>(x) + 0.5f - origin.x) / scale, (static_cast<float>(y) + 0.5f - origin.y) / scale};
+        return f(p) * scale;
+    }
     // Paints `c` where the field is negative, blending over what is there.
     void Fill(const Field& f, Color c) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const float d = f({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+                const float d = At(f, x, y);
                 const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
                 if (cover <= 0) continue;
                 Color& dst = px[static_cast<size_t>(y * w + x)];
@@ -72,16 +81,20 @@ struct Painter {
     void Erase(const Field& f) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const float d = f({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+                const float d = At(f, x, y);
                 const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
                 px[static_cast<size_t>(y * w + x)].a *= 1 - cover;
             }
     }
-    SpritePtr Sprite(const std::string& name) const {
+    std::shared_ptr<engine::Texture> Texture(const std::string& name) const {
         auto t = std::make_shared<engine::Texture>(w, h);
         t->name = name;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) t->SetPixel(x, y, px[static_cast<size_t>(y * w + x)]);
+        return t;
+    }
+    SpritePtr Sprite(const std::string& name) const {
+        auto t = Texture(name);
         auto s = engine::Sprite::Create(t, {0, 0, static_cast<float>(w), static_cast<float>(h)});
         s->name = name;
         return s;
@@ -130,10 +143,10 @@ SpritePtr RingSprite(Color color, float thickness) {
     return p.Sprite("Ring");
 }
 
-SpritePtr IconSprite(Icon icon) {
-    static std::map<Icon, SpritePtr> cache;
-    if (auto it = cache.find(icon); it != cache.end()) return it->second;
-    Painter p(128, 128);
+namespace {
+
+// Draws an icon in a 128-unit square.
+void DrawIcon(Painter& p, Icon icon) {
     const Color white = Color::white();
     auto fill = [&](const Field& f) { p.Fill(f, white); };
     switch (icon) {
@@ -265,16 +278,24 @@ SpritePtr IconSprite(Icon icon) {
             fill([](Vec2 x) { return Box(x, {40, 64}, {20, 12}, 3); });
             break;
     }
+}
+
+}  // namespace
+
+SpritePtr IconSprite(Icon icon) {
+    static std::map<Icon, SpritePtr> cache;
+    if (auto it = cache.find(icon); it != cache.end()) return it->second;
+    Painter p(128, 128);
+    DrawIcon(p, icon);
     SpritePtr s = p.Sprite("Icon");
     cache[icon] = s;
     return s;
 }
 
-SpritePtr HairStyleSprite(int style) {
-    static std::map<int, SpritePtr> cache;
-    style = ((style % 8) + 8) % 8;
-    if (auto it = cache.find(style); it != cache.end()) return it->second;
-    Painter p(128, 128);
+namespace {
+
+// Draws a hairstyle portrait (style 0 to 7) in a 128-unit square.
+void DrawHairStyle(Painter& p, int style) {
     const Color bg[4] = {
         {0.86f, 0.93f, 0.98f, 1}, {0.98f, 0.9f, 0.86f, 1}, {0.9f, 0.97f, 0.88f, 1}, {0.96f, 0.9f, 0.98f, 1}};
     const Color hair[4] = {
@@ -309,9 +330,35 @@ SpritePtr HairStyleSprite(int style) {
     p.Fill([](Vec2 x) { return std::max(std::fabs(Circle(x, {64, 54}, 10)) - 2, x.y - 50); }, {0.75f, 0.35f, 0.35f, 1});
     if (style % 4 == 1)  // a beard for some looks
         p.Fill([](Vec2 x) { return std::max(Box(x, {64, 42}, {26, 16}, 14), x.y - 50); }, h);
+}
+
+}  // namespace
+
+SpritePtr HairStyleSprite(int style) {
+    static std::map<int, SpritePtr> cache;
+    style = ((style % 8) + 8) % 8;
+    if (auto it = cache.find(style); it != cache.end()) return it->second;
+    Painter p(128, 128);
+    DrawHairStyle(p, style);
     SpritePtr s = p.Sprite("HairStyle" + std::to_string(style));
     cache[style] = s;
     return s;
+}
+
+std::shared_ptr<engine::Texture> AppIconTexture(int pixels) {
+    pixels = std::max(pixels, 1);
+    Painter p(pixels, pixels);
+    // A customer with the side-parted sweep, the salon's signature cut...
+    p.scale = static_cast<float>(pixels) / 128.0f;
+    DrawHairStyle(p, 4);
+    // ...and the scissors on a badge in the bottom-right corner.
+    const Color badge{0.13f, 0.38f, 0.42f, 1};
+    p.Fill([](Vec2 x) { return Circle(x, {100, 28}, 27); }, Color::white());
+    p.Fill([](Vec2 x) { return Circle(x, {100, 28}, 24); }, badge);
+    p.origin = Vec2{100.0f - 18.0f, 28.0f - 18.0f} * p.scale;
+    p.scale *= 36.0f / 128.0f;
+    DrawIcon(p, Icon::Scissors);
+    return p.Texture("AppIcon");
 }
 
 }  // namespace salon::content

@@ -4,6 +4,7 @@
 // the chair and clock icons, and the hairstyle thumbnails. Each sprite is
 // made once per run and shared.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -51,5 +52,9 @@ engine::SpritePtr IconSprite(Icon icon);
 // the style's colour and shape. `style` is any index; styles repeat in a
 // set of looks.
 engine::SpritePtr HairStyleSprite(int style);
+
+// The game's own icon, for the desktop and the window: a customer's portrait
+// with the scissors on a badge, painted at `pixels` square (not cached).
+std::shared_ptr<engine::Texture> AppIconTexture(int pixels);
 
 }  // namespace salon::content

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/storage/Png.h"
 #include "tests/support/TraceReader.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +35,16 @@ int Shell(const std::string& command, const fs::path& log) {
 }
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// The value of a key in the desktop entry's main group.
+std::string DesktopKey(const std::string& entry, const std::string& key) {
+    std::istringstream in(entry);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    return {};
+}
+
+const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
 class Installed : public ::testing::Test {
 protected:
@@ -70,6 +81,43 @@ TEST_F(Installed, HoldsTheBinaryAndTheFilesItShipsWith) {
     EXPECT_EQ(fs::status(prefix_ / "bin/salon").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
     // The shipped level file is the one in the source tree, byte for byte.
     EXPECT_EQ(ReadFile(prefix_ / "share/salon/levels.txt"), ReadFile(SALON_SOURCE_LEVELS));
+}
+
+TEST_F(Installed, TheDesktopFindsTheGameItsIconAndItsDescription) {
+    const fs::path entry = prefix_ / "share/applications/salon.desktop";
+    const fs::path metainfo = prefix_ / "share/metainfo/com.velvetlane.salon.metainfo.xml";
+    const fs::path log = root_ / "validate.log";
+    // The validators print nothing for a file without faults.
+    EXPECT_EQ(Shell(std::string(SALON_DESKTOP_FILE_VALIDATE) + " " + Quote(entry), log), 0) << ReadFile(log);
+    EXPECT_EQ(ReadFile(log), "");
+    EXPECT_EQ(Shell(std::string(SALON_APPSTREAMCLI) + " validate --no-net " + Quote(metainfo), log), 0)
+        << ReadFile(log);
+    const std::string text = ReadFile(entry);
+    EXPECT_TRUE(fs::is_regular_file(prefix_ / "bin" / DesktopKey(text, "Exec"))) << text;
+    const std::string described = ReadFile(metainfo);
+    EXPECT_NE(described.find("<launchable type=\"desktop-id\">salon.desktop</launchable>"), std::string::npos);
+    EXPECT_NE(described.find("<binary>" + DesktopKey(text, "Exec") + "</binary>"), std::string::npos);
+
+    // The icon the entry names, at every size: the portrait fills the
+    // middle and the rounded corners stay clear.
+    const std::string icon = DesktopKey(text, "Icon");
+    for (int size : kIconSizes) {
+        const fs::path file = prefix_ / "share/icons/hicolor" / (std::to_string(size) + "x" + std::to_string(size)) /
+                              "apps" / (icon + ".png");
+        engine::RgbaImage image;
+        ASSERT_TRUE(engine::ReadPngFile(file.string(), image)) << file;
+        ASSERT_EQ(image.width, size);
+        ASSERT_EQ(image.height, size);
+        auto alpha = [&](int x, int y) { return image.rgba[(static_cast<size_t>(y) * size + x) * 4 + 3]; };
+        EXPECT_LT(alpha(0, 0), 64) << size;
+        EXPECT_LT(alpha(size - 1, 0), 64) << size;
+        EXPECT_EQ(alpha(size / 2, size / 2), 255) << size;
+        // The scissors' badge, bottom right: its dark face beside the blades.
+        if (size >= 48) {
+            const size_t at = (static_cast<size_t>(size - size * 28 / 128) * size + size * 79 / 128) * 4;
+            EXPECT_LT(image.rgba[at] + image.rgba[at + 1] + image.rgba[at + 2], 3 * 128) << size;
+        }
+    }
 }
 
 TEST_F(Installed, PlaysLevelOneFromItsOwnPrefix) {
@@ -110,6 +158,47 @@ TEST_F(Installed, WithoutItsContentItSaysWhereItLooked) {
     const std::string out = ReadFile(root_ / "lone/out.txt");
     EXPECT_EQ(code, 1) << out;
     EXPECT_NE(out.find((root_ / "lone/share/salon/levels.txt").string()), std::string::npos) << out;
+}
+
+// The Debian package: the libraries the binary links are its dependencies,
+// and the game it holds runs from wherever it is unpacked.
+TEST(Package, NamesWhatTheGameNeedsAndHoldsAGameThatRuns) {
+    const fs::path root = fs::temp_directory_path() / ("salon-package-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    ASSERT_EQ(Shell(std::string(SALON_CPACK) + " --config " + Quote(fs::path(SALON_BUILD_DIR) / "CPackConfig.cmake") +
+                        " -G DEB -B " + Quote(root / "out"),
+                    root / "cpack.log"),
+              0)
+        << ReadFile(root / "cpack.log");
+    fs::path deb;
+    for (const auto& e : fs::directory_iterator(root / "out"))
+        if (e.path().extension() == ".deb") deb = e.path();
+    ASSERT_FALSE(deb.empty()) << ReadFile(root / "cpack.log");
+
+    ASSERT_EQ(Shell("dpkg-deb --field " + Quote(deb) + " Depends", root / "depends"), 0);
+    const std::string depends = ReadFile(root / "depends");
+    for (const char* library : {"libsdl2-2.0-0", "libsqlite3-0", "libpng16-16", "libfreetype6", "libbullet",
+                                "libgl1", "libegl1", "fonts-dejavu-core"})
+        EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from: " << depends;
+
+    ASSERT_EQ(Shell("dpkg-deb --contents " + Quote(deb), root / "contents"), 0);
+    const std::string contents = ReadFile(root / "contents");
+    for (const char* file : {"./usr/bin/salon", "./usr/share/salon/levels.txt", "./usr/share/applications/salon.desktop",
+                             "./usr/share/icons/hicolor/512x512/apps/salon.png",
+                             "./usr/share/metainfo/com.velvetlane.salon.metainfo.xml"})
+        EXPECT_NE(contents.find(file), std::string::npos) << file << " missing from: " << contents;
+
+    ASSERT_EQ(Shell("dpkg-deb -x " + Quote(deb) + " " + Quote(root / "unpacked"), root / "unpack.log"), 0);
+    const fs::path log = root / "run.log";
+    EXPECT_EQ(Shell(Quote(root / "unpacked/usr/bin/salon") + " --no-render --level 1 --quit-after 2 --fixed-dt 0.05 "
+                        "--data-dir " + Quote(root / "data"),
+                    log),
+              0)
+        << ReadFile(log);
+    EXPECT_NE(ReadFile(log).find("content folder " + (root / "unpacked/usr/share/salon").string()), std::string::npos)
+        << ReadFile(log);
+    fs::remove_all(root);
 }
 
 }  // namespace
