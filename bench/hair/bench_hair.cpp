@@ -59,6 +59,12 @@ public:
             }
         Frames(3);
         stroke_ = 0;
+        grown_.clear();
+        for (const auto& ref : hair_.style->accuracyCalculator.RemovingHairs) {
+            const engine::GameObject* s = ref.get();
+            const auto* f = s ? s->GetComponent<engine::MeshFilter>() : nullptr;
+            grown_.push_back(f ? f->sharedMesh().get() : nullptr);
+        }
     }
 
     // Puts the finger on the scissors and carries them, slowly, to the top of
@@ -77,8 +83,9 @@ public:
         }
         finger_ = top;
     }
-    // One frame of the fast downward stroke: what is measured.
-    void CutFrame() {
+    // One frame of the fast downward stroke: what is measured. Kept out of
+    // line so that a profiler can count this frame alone.
+    [[gnu::noinline]] void CutFrame() {
         finger_.y -= 9.0f;
         Touch(finger_, false);
         Frames(1);
@@ -90,14 +97,17 @@ public:
         Frames(120);  // back at rest, cut tips gone
     }
     int strokes() const { return stroke_; }
-    // Strands cut at least once since the mane grew.
+    // Strands cut at least once since the mane grew: a cut strand holds a
+    // mesh other than the one it grew with.
     int CutStrands() const {
         int n = 0;
-        for (const auto& ref : hair_.style->accuracyCalculator.RemovingHairs)
+        size_t i = 0;
+        for (const auto& ref : hair_.style->accuracyCalculator.RemovingHairs) {
+            const engine::Mesh* grown = i < grown_.size() ? grown_[i] : nullptr;
+            ++i;
             if (const engine::GameObject* s = ref.get())
-                if (const auto* f = s->GetComponent<engine::MeshFilter>();
-                    f && f->sharedMesh() && f->sharedMesh()->vertices.size() != 22)
-                    ++n;
+                if (const auto* f = s->GetComponent<engine::MeshFilter>(); f && f->sharedMesh().get() != grown) ++n;
+        }
         return n;
     }
     int pieces() const { return hair_.pieces; }
@@ -133,6 +143,7 @@ private:
     salon::content::BuiltHairStyle hair_;
     Vec2 finger_;
     int stroke_ = 0;
+    std::vector<const engine::Mesh*> grown_;  // each strand's mesh as grown, in RemovingHairs order
 };
 
 void RunCutting(benchmark::State& state, bool allSides, bool headMoving) {
