@@ -331,9 +331,51 @@ void StaticTree::Replace(uint32_t i, const ColliderEntry& e) {
     // it they bound it, and a ray is only tested against a little more.
     const bool inside = now.lo.x >= was.lo.x && now.lo.y >= was.lo.y && now.lo.z >= was.lo.z && now.hi.x <= was.hi.x &&
                         now.hi.y <= was.hi.y && now.hi.z <= was.hi.z;
-    if (!inside) {
-        was = now;
-        refit_ = true;
+    if (inside) return;
+    // A box out by no more than rounding (a cut piece keeps the side at its
+    // root, worked out anew) widens the nodes on its way to the root.
+    const float reach = std::max({1.0f, std::fabs(was.lo.x), std::fabs(was.lo.y), std::fabs(was.lo.z),
+                                  std::fabs(was.hi.x), std::fabs(was.hi.y), std::fabs(was.hi.z)});
+    const float tolerance = 1e-5f * reach;
+    const bool near = now.lo.x >= was.lo.x - tolerance && now.lo.y >= was.lo.y - tolerance &&
+                      now.lo.z >= was.lo.z - tolerance && now.hi.x <= was.hi.x + tolerance &&
+                      now.hi.y <= was.hi.y + tolerance && now.hi.z <= was.hi.z + tolerance;
+    if (near) {
+        was = {Vec3::Min(was.lo, now.lo), Vec3::Max(was.hi, now.hi)};
+        Widen(i, was);
+        return;
+    }
+    if (extra_.size() < kMaxExtra) {
+        // A collider on the move (a tool's grab box carried over the
+        // scene): it waits in the short list, so the tree is neither
+        // refitted each step nor stretched along its path.
+        extra_.push_back(shapes_[i]);
+        extraBoxes_.push_back(now);
+        shapes_[i].entry = nullptr;
+        if (++dead_ * 4 > shapes_.size()) stale_ = true;
+        return;
+    }
+    was = now;
+    refit_ = true;
+}
+
+void StaticTree::Widen(uint32_t i, const Box& box) {
+    for (uint32_t at = leafOf_[i]; at != kNoParent; at = parentOf_[at >> 2]) {
+        Node& n = nodes_[at >> 2];
+        const int c = static_cast<int>(at & 3);
+        bool grew = false;
+        for (int a = 0; a < 3; ++a) {
+            if (box.lo[a] < n.lo[a][c]) {
+                n.lo[a][c] = box.lo[a];
+                grew = true;
+            }
+            if (box.hi[a] > n.hi[a][c]) {
+                n.hi[a][c] = box.hi[a];
+                grew = true;
+            }
+        }
+        // A node that already held the box is held by all above it.
+        if (!grew) return;
     }
 }
 
@@ -388,6 +430,8 @@ void StaticTree::Build(const std::vector<ColliderEntry*>& members) {
     nodes_.clear();
     shapes_.clear();
     boxes_.clear();
+    leafOf_.clear();
+    parentOf_.clear();
     extra_.clear();
     extraBoxes_.clear();
     dead_ = 0;
@@ -418,6 +462,7 @@ void StaticTree::Build(const std::vector<ColliderEntry*>& members) {
         boxes_.push_back({{it.lo[0], it.lo[1], it.lo[2]}, {it.hi[0], it.hi[1], it.hi[2]}});
     }
     for (size_t i = 0; i < shapes_.size(); ++i) shapes_[i].entry->treeIndex = static_cast<uint32_t>(i);
+    leafOf_.assign(shapes_.size(), kNoParent);
 
     // Gather four-wide nodes: a node's children are the binary node's two,
     // each inner one replaced by its own two (largest first) while there is
@@ -428,6 +473,7 @@ void StaticTree::Build(const std::vector<ColliderEntry*>& members) {
     };
     std::vector<Gather> work;
     nodes_.emplace_back();
+    parentOf_.push_back(kNoParent);
     if (binary[0].count) {
         work.push_back({UINT32_MAX, 0});  // a lone leaf under the root
     } else {
@@ -465,13 +511,16 @@ void StaticTree::Build(const std::vector<ColliderEntry*>& members) {
                 node.hi[a][i] = b.box.hi[a];
             }
             node.live |= static_cast<uint8_t>(1u << i);
+            const uint32_t slot = 4 * g.node + static_cast<uint32_t>(i);
             if (b.count) {
                 node.child[i] = b.first;
                 node.count[i] = static_cast<uint16_t>(b.count);
+                for (uint32_t k = b.first; k < b.first + b.count; ++k) leafOf_[k] = slot;
             } else {
                 const uint32_t child = static_cast<uint32_t>(nodes_.size());
                 nodes_[g.node].child[i] = child;
                 nodes_.emplace_back();
+                parentOf_.push_back(slot);
                 work.push_back({picks[i], child});
             }
         }

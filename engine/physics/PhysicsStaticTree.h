@@ -145,13 +145,21 @@ private:
     void Build(const std::vector<ColliderEntry*>& members);
     void Refit();
     float Cost() const;
-    // Takes shape i's new box; refits later only if it grew.
+    // Takes shape i's new box. One that grew by rounding widens the nodes
+    // above it; one that moved away goes to the short list, or, when that
+    // is full, has the tree refitted before the next walk.
     void Replace(uint32_t i, const ColliderEntry& e);
+    void Widen(uint32_t i, const Box& box);
     static int OverlapFour(const Node& n, const Box& q);
 
     std::vector<Node> nodes_;
     std::vector<RayShape> shapes_;  // in leaf order, in the group's frame
     std::vector<Box> boxes_;        // a box holding each shape, same order
+    // Where each shape hangs and each node hangs: 4 * node + child slot
+    // (kNoParent for the root), so that a box can widen its way up.
+    static constexpr uint32_t kNoParent = UINT32_MAX;
+    std::vector<uint32_t> leafOf_;
+    std::vector<uint32_t> parentOf_;
     std::vector<RayShape> extra_;   // joined since the build
     std::vector<Box> extraBoxes_;
     size_t dead_ = 0;  // shapes whose collider left (entry null)

@@ -43,6 +43,18 @@ public:
     float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
     Quat AnyRotation() { return Quat::Euler(U(0, 360), U(0, 360), U(0, 360)); }
     GameObject* NewObject(const std::string& name) { return engine.CreateObject(name); }
+    void Sync() { world().SyncTransforms(); }
+    // Static colliders moved a little at a time, with the world looking after
+    // each move, as a tool's grab box is carried over the scene.
+    void Carry(size_t first, size_t every, int moves) {
+        for (int m = 0; m < moves; ++m) {
+            for (size_t i = first; i < statics.size(); i += every) {
+                Transform& tr = statics[i]->transform();
+                tr.SetPosition(tr.position() + Vec3{0.11f, 0.05f, -0.08f});
+            }
+            Sync();
+        }
+    }
 
     std::vector<Collider*> order;  // registration order: ties go to the earlier one
     std::vector<GameObject*> statics;
@@ -236,6 +248,16 @@ TEST_F(RaycastReferenceTest, NearestHitMatchesTestingEveryCollider) {
              }
              t.statics[1]->transform().SetPosition({40, -30, 20});
              t.statics[2]->transform().SetPosition({-4, 4.5f, 0});
+         }},
+        {"a few static colliders carried step by step", [](RaycastReferenceTest& t) { t.Carry(7, 40, 30); }},
+        {"more static colliders carried than wait aside", [](RaycastReferenceTest& t) { t.Carry(8, 9, 12); }},
+        {"static colliders rebuilt a hair larger",
+         [](RaycastReferenceTest& t) {
+             // Out of their old boxes by no more than rounding.
+             for (size_t i = 1; i < t.statics.size(); i += 4) {
+                 Transform& tr = t.statics[i]->transform();
+                 tr.SetLocalScale(tr.localScale() * (1.0f + 2e-6f));
+             }
          }},
         {"static colliders rebuilt in place",
          [](RaycastReferenceTest& t) {
