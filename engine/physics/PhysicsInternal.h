@@ -20,11 +20,12 @@
 //
 // A Bullet dynamics world holds the dynamic bodies (one shape or compound per
 // body) and copies of the solid static and kinematic colliders they can land
-// on.
+// on. A dynamic body with nothing solid (a cut tip that only falls) can touch
+// nothing: it is moved by the world itself (FreeBody), as Bullet would move a
+// body alone, and never enters Bullet.
 
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -147,13 +148,14 @@ private:
 };
 
 struct BodyEntry {
+    size_t index = 0;  // in Impl::bodies
+    int freeIndex = -1;  // in Impl::freeBodies while it is moved there
     Rigidbody* owner = nullptr;
     GameObject* object = nullptr;
     Transform* transform = nullptr;
     std::vector<ColliderEntry*> colliders;
     std::unique_ptr<btCompoundShape> compound;        // two or more solid parts
     btTransform offset = btTransform::getIdentity();  // one part: the part's pose in the body
-    std::unique_ptr<btSphereShape> placeholder;
     std::unique_ptr<btRigidBody> body;  // dynamic bodies only
     bool dirty = true;                  // compound to rebuild
     bool queued = false;                // in Impl::dirtyBodies
@@ -169,6 +171,34 @@ struct BodyEntry {
 
 struct Slot {
     ColliderEntry* entry;
+};
+
+// A dynamic body that touches nothing, moved each step as Bullet moves a
+// body with no contacts: its velocities damped, then gravity and the forces
+// of the step added, then its pose carried along; one that has been slower
+// than the sleeping speeds for the sleeping time sleeps from the step after,
+// its velocities zeroed, until something wakes it. Torques act through the
+// inertia of the small sphere Bullet would have been given.
+struct FreeBody {
+    BodyEntry* entry = nullptr;
+    Vec3 position;
+    Quat rotation;
+    Vec3 velocity;  // units per second
+    Vec3 angular;   // radians per second
+    Vec3 force;     // summed until the next step
+    Vec3 torque;
+    float inverseMass = 1.0f;
+    float inverseInertia = 0.0f;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.0f;
+    // What is left of the velocities after one step of damping, worked out
+    // for the step length `dampedFor`.
+    float dampedFor = -1.0f;
+    float linearKeep = 1.0f;
+    float angularKeep = 1.0f;
+    float stillFor = 0.0f;  // seconds below the sleeping speeds
+    bool gravity = true;
+    bool sleeping = false;
 };
 
 struct StaticGroup {
@@ -206,23 +236,12 @@ struct TriggerEvent {
     bool toA, toB;
 };
 
-// The dynamics world's broadphase. A body with nothing solid (a cut tip that
-// only falls) joins with an empty collision mask, so it can pair with
-// nothing; Bullet's tree would still move its box every step and test it
-// against every box it meets, and falling tips crowd together. Such proxies
-// stay out of the trees and only carry their box. Bodies that can collide
-// are handled by Bullet as before.
+// The dynamics world's broadphase. A free body takes the proxy id it would
+// have had in Bullet, so that the bodies that do collide keep the ids (and
+// the pair order) they would have had.
 class DynamicsBroadphase final : public btDbvtBroadphase {
 public:
-    ~DynamicsBroadphase() override;
-    btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user, int group,
-                                   int mask, btDispatcher* dispatcher) override;
-    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
-    void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher) override;
-    void getAabb(btBroadphaseProxy* proxy, btVector3& lo, btVector3& hi) const override;
-
-private:
-    std::unordered_set<btBroadphaseProxy*> loners_;
+    void SkipProxyId() { ++m_gid; }
 };
 
 inline ColliderEntry* EntryOf(const btDbvtNode* leaf) { return static_cast<ColliderEntry*>(leaf->data); }
@@ -273,6 +292,11 @@ struct PhysicsWorld::Impl {
     void DropBody(detail::BodyEntry& b);
     void EnsureBuilt(detail::BodyEntry& b);
     void Teleport(detail::BodyEntry& b);
+    void MakeFree(detail::BodyEntry& b, const Rigidbody& rb, float mass);
+    void DropFree(detail::BodyEntry& b);
+    void StepFree(float dt);
+    static void PushFree(detail::FreeBody& f, const Vec3& v, ForceMode mode, bool torque);
+    void WriteBody(detail::BodyEntry& b, const Vec3& p, const Quat& q);
     void Sync();
     void Follow(Transform& moved, bool reparented);
     void Queue(detail::ColliderEntry& e, bool reparented);
@@ -332,6 +356,8 @@ struct PhysicsWorld::Impl {
     std::vector<detail::ColliderEntry*> loose;                      // scratch: static ones moved one by one
     uint64_t syncCount = 0;
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies;
+    std::vector<detail::FreeBody> freeBodies;
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
     std::vector<detail::BodyEntry*> dirtyBodies;  // compounds to rebuild
     std::unordered_map<const GameObject*, detail::BodyEntry*> bodyByObject;
     int dynamicBodies = 0;

@@ -45,44 +45,6 @@ const char* CallbackName(TriggerKind k) {
 
 // ---------------------------------------------------------------- the private side
 
-DynamicsBroadphase::~DynamicsBroadphase() {
-    for (btBroadphaseProxy* p : loners_) delete p;
-}
-
-btBroadphaseProxy* DynamicsBroadphase::createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user,
-                                                   int group, int mask, btDispatcher* dispatcher) {
-    if (mask != 0) return btDbvtBroadphase::createProxy(lo, hi, shapeType, user, group, mask, dispatcher);
-    auto* p = new btBroadphaseProxy(lo, hi, user, group, mask);
-    // Drawn from the same sequence as the tree's proxies, so the others get
-    // the ids (and the pair order) they would have had.
-    p->m_uniqueId = ++m_gid;
-    loners_.insert(p);
-    return p;
-}
-
-void DynamicsBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-    if (loners_.erase(proxy)) {
-        delete proxy;
-        return;
-    }
-    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
-}
-
-void DynamicsBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
-                                 btDispatcher* dispatcher) {
-    if (loners_.count(proxy)) {
-        proxy->m_aabbMin = lo;
-        proxy->m_aabbMax = hi;
-        return;
-    }
-    btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
-}
-
-void DynamicsBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& lo, btVector3& hi) const {
-    lo = proxy->m_aabbMin;
-    hi = proxy->m_aabbMax;
-}
-
 PhysicsWorld::Impl::Impl() {
     dynConfig = std::make_unique<btDefaultCollisionConfiguration>();
     dynDispatcher = std::make_unique<btCollisionDispatcher>(dynConfig.get());
@@ -130,6 +92,7 @@ void PhysicsWorld::Impl::Clear() {
         }
     }
     bodies.clear();
+    freeBodies.clear();
     dirtyBodies.clear();
     bodyByObject.clear();
     pairs.clear();
@@ -285,6 +248,7 @@ void PhysicsWorld::Impl::InvalidateBody(BodyEntry& b) {
         b.queued = true;
         dirtyBodies.push_back(&b);
     }
+    if (b.freeIndex >= 0) DropFree(b);
     if (!b.body) return;
     b.savedVelocity = FromBt(b.body->getLinearVelocity());
     b.savedAngular = FromBt(b.body->getAngularVelocity());
@@ -326,16 +290,15 @@ void PhysicsWorld::Impl::EnsureBuilt(BodyEntry& b) {
         }
         shape = b.compound.get();
     }
-    const bool empty = parts.empty();
-    if (empty) {
-        // A body with no solid parts still falls; it just touches nothing.
-        if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.01f);
-        shape = b.placeholder.get();
-    }
     float mass = rb.mass();
     if (!(mass > 0.0f) || !std::isfinite(mass)) {
         Log::WarningOnce("Rigidbody on '" + rb.name() + "' has mass " + std::to_string(mass) + "; 1 is used");
         mass = 1.0f;
+    }
+    if (parts.empty()) {
+        // A body with no solid parts still falls; it just touches nothing.
+        MakeFree(b, rb, mass);
+        return;
     }
     btVector3 inertia(0, 0, 0);
     shape->calculateLocalInertia(mass, inertia);
@@ -359,13 +322,21 @@ void PhysicsWorld::Impl::EnsureBuilt(BodyEntry& b) {
         b.body->setCcdMotionThreshold(smallest * 0.5f);
         b.body->setCcdSweptSphereRadius(smallest * 0.4f);
     }
-    if (empty) dynamics->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, 0);
-    else dynamics->addRigidBody(b.body.get());
+    dynamics->addRigidBody(b.body.get());
     b.written = false;
     ++dynamicBodies;
 }
 
 void PhysicsWorld::Impl::Teleport(BodyEntry& b) {
+    if (b.freeIndex >= 0) {
+        FreeBody& f = freeBodies[static_cast<size_t>(b.freeIndex)];
+        f.position = b.transform->position();
+        f.rotation = b.transform->rotation();
+        f.sleeping = false;
+        f.stillFor = 0.0f;
+        b.written = false;
+        return;
+    }
     const btTransform pose = Pose(b.transform->position(), b.transform->rotation()) * b.offset;
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
@@ -430,7 +401,7 @@ void PhysicsWorld::Impl::Follow(Transform& root, bool reparented) {
                     // that is where the last step left it.
                     const bool stayed =
                         b.written && t->position() == b.writtenPosition && t->rotation() == b.writtenRotation;
-                    if (b.body && !stayed) Teleport(b);
+                    if ((b.body || b.freeIndex >= 0) && !stayed) Teleport(b);
                 }
             }
             if (auto it = watched.find(t); it != watched.end()) {
@@ -629,22 +600,144 @@ void PhysicsWorld::Impl::WriteBack() {
         BodyEntry& b = *bp;
         if (!b.body || !b.body->isActive()) continue;
         const btTransform tr = b.body->getWorldTransform() * b.offset.inverse();
-        Transform& t = *b.transform;
-        const Vec3 p = FromBt(tr.getOrigin());
-        const Quat q = FromBt(tr.getRotation());
-        // Nothing to follow below but the body's own colliders, placed here:
-        // the move is not recorded. Otherwise it is, for what else is
-        // watched below, and the body knows to stay where it was put.
-        if (t.watchedBelow() == 1 + b.colliders.size()) {
-            t.SetPositionAndRotationUnrecorded(p, q);
-            b.written = false;
-        } else {
-            t.SetPositionAndRotation(p, q);
-            b.written = true;
-            b.writtenPosition = t.position();
-            b.writtenRotation = t.rotation();
+        WriteBody(b, FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
+    }
+}
+
+void PhysicsWorld::Impl::WriteBody(BodyEntry& b, const Vec3& p, const Quat& q) {
+    Transform& t = *b.transform;
+    // Nothing to follow below but the body's own colliders, placed here:
+    // the move is not recorded. Otherwise it is, for what else is watched
+    // below, and the body knows to stay where it was put.
+    if (t.watchedBelow() == 1 + b.colliders.size()) {
+        t.SetPositionAndRotationUnrecorded(p, q);
+        b.written = false;
+    } else {
+        t.SetPositionAndRotation(p, q);
+        b.written = true;
+        b.writtenPosition = t.position();
+        b.writtenRotation = t.rotation();
+    }
+    for (ColliderEntry* e : b.colliders) Place(*e, true);
+}
+
+namespace {
+// Bullet's defaults for putting a body to sleep.
+constexpr float kSleepingSpeed = 0.8f;         // units per second
+constexpr float kSleepingTurn = 1.0f;          // radians per second
+constexpr float kSleepingTime = 2.0f;          // seconds
+constexpr float kFreeSphereRadius = 0.01f;     // the shape a body with nothing solid would have had
+constexpr float kMaxTurnPerStep = 0.25f * kPi;  // Bullet's limit on one step's turn
+}  // namespace
+
+void PhysicsWorld::Impl::MakeFree(BodyEntry& b, const Rigidbody& rb, float mass) {
+    FreeBody f;
+    f.entry = &b;
+    f.position = b.transform->position();
+    f.rotation = b.transform->rotation();
+    f.velocity = b.savedVelocity;
+    f.angular = b.savedAngular;
+    f.inverseMass = 1.0f / mass;
+    const float inertia = 0.4f * mass * kFreeSphereRadius * kFreeSphereRadius;
+    f.inverseInertia = inertia != 0.0f ? 1.0f / inertia : 0.0f;
+    f.linearDamping = Clamp01(rb.drag());
+    f.angularDamping = Clamp01(rb.angularDrag());
+    f.gravity = rb.useGravity();
+    b.freeIndex = static_cast<int>(freeBodies.size());
+    freeBodies.push_back(f);
+    b.offset = btTransform::getIdentity();
+    b.written = false;
+    dynBroadphase->SkipProxyId();
+}
+
+void PhysicsWorld::Impl::DropFree(BodyEntry& b) {
+    const size_t i = static_cast<size_t>(b.freeIndex);
+    b.savedVelocity = freeBodies[i].velocity;
+    b.savedAngular = freeBodies[i].angular;
+    b.freeIndex = -1;
+    if (i + 1 != freeBodies.size()) {
+        freeBodies[i] = freeBodies.back();
+        freeBodies[i].entry->freeIndex = static_cast<int>(i);
+    }
+    freeBodies.pop_back();
+}
+
+void PhysicsWorld::Impl::PushFree(FreeBody& f, const Vec3& v, ForceMode mode, bool torque) {
+    if (!torque) {
+        switch (mode) {
+            case ForceMode::Force:
+                f.force = f.force + v;
+                break;
+            case ForceMode::Acceleration:
+                f.force = f.force + v / f.inverseMass;
+                break;
+            case ForceMode::Impulse:
+                f.velocity = f.velocity + v * f.inverseMass;
+                break;
+            case ForceMode::VelocityChange:
+                f.velocity = f.velocity + v;
+                break;
         }
-        for (ColliderEntry* e : b.colliders) Place(*e, true);
+    } else {
+        const Vec3 rad = v * kDeg2Rad;
+        switch (mode) {
+            case ForceMode::Force:
+                f.torque = f.torque + v;
+                break;
+            case ForceMode::Acceleration:
+                if (f.inverseInertia != 0.0f) f.torque = f.torque + rad / f.inverseInertia;
+                break;
+            case ForceMode::Impulse:
+                f.angular = f.angular + v * f.inverseInertia;
+                break;
+            case ForceMode::VelocityChange:
+                f.angular = f.angular + rad;
+                break;
+        }
+    }
+    f.sleeping = false;
+    f.stillFor = 0.0f;
+}
+
+void PhysicsWorld::Impl::StepFree(float dt) {
+    for (FreeBody& f : freeBodies) {
+        if (f.sleeping) {
+            f.force = f.torque = Vec3{};
+            continue;
+        }
+        if (f.dampedFor != dt) {
+            f.dampedFor = dt;
+            f.linearKeep = std::pow(1.0f - f.linearDamping, dt);
+            f.angularKeep = std::pow(1.0f - f.angularDamping, dt);
+        }
+        if (f.gravity) f.force = f.force + gravity * (1.0f / f.inverseMass);
+        f.velocity = f.velocity * f.linearKeep;
+        f.angular = f.angular * f.angularKeep;
+        if (f.stillFor > kSleepingTime) {
+            // Still for long enough at the last step: asleep now, where it is.
+            f.sleeping = true;
+            f.velocity = f.angular = f.force = f.torque = Vec3{};
+            continue;
+        }
+        f.velocity = f.velocity + f.force * f.inverseMass * dt;
+        f.angular = f.angular + f.torque * f.inverseInertia * dt;
+        f.force = f.torque = Vec3{};
+        f.position = f.position + f.velocity * dt;
+        const float turn2 = f.angular.sqrMagnitude();
+        if (turn2 > 0.0f) {
+            // The turn of the step about the angular velocity, as Bullet
+            // integrates it.
+            float turn = turn2 > kEpsilon ? std::sqrt(turn2) : 0.0f;
+            if (turn * dt > kMaxTurnPerStep) turn = kMaxTurnPerStep / dt;
+            const Vec3 axis = turn < 0.001f
+                                  ? f.angular * (0.5f * dt - (dt * dt * dt) * 0.020833333333f * turn * turn)
+                                  : f.angular * (std::sin(0.5f * turn * dt) / turn);
+            const Quat step{axis.x, axis.y, axis.z, std::cos(turn * dt * 0.5f)};
+            f.rotation = (step * f.rotation).normalized();
+        }
+        const bool still = f.velocity.sqrMagnitude() < kSleepingSpeed * kSleepingSpeed &&
+                           f.angular.sqrMagnitude() < kSleepingTurn * kSleepingTurn;
+        f.stillFor = still ? f.stillFor + dt : 0.0f;
     }
 }
 
@@ -881,6 +974,7 @@ void PhysicsWorld::Impl::ExitAll(ColliderEntry& e) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
     impl_->engine = &engine_;
+    impl_->gravity = gravity_;
     impl_->dynamics->setGravity(ToBt(gravity_));
 }
 
@@ -892,6 +986,7 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
         return;
     }
     gravity_ = g;
+    impl_->gravity = g;
     impl_->dynamics->setGravity(ToBt(g));
 }
 
@@ -915,6 +1010,11 @@ void PhysicsWorld::FixedStep(float dt) {
         // One substep of exactly the engine's fixed step.
         m.dynamics->stepSimulation(dt, 0, dt);
         m.WriteBack();
+    }
+    if (!m.freeBodies.empty() && dt > 0.0f) {
+        m.StepFree(dt);
+        for (FreeBody& f : m.freeBodies)
+            if (!f.sleeping) m.WriteBody(*f.entry, f.position, f.rotation);
     }
     m.Detect();
     m.Diff();
@@ -1023,6 +1123,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     be->savedVelocity = rb.velocity_;
     be->savedAngular = rb.angularVelocity_ * kDeg2Rad;
     BodyEntry* raw = be.get();
+    raw->index = m.bodies.size();
     m.bodies.push_back(std::move(be));
     m.bodyByObject[&obj] = raw;
     raw->queued = true;
@@ -1047,9 +1148,14 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     be->transform->Unwatch();
     std::vector<ColliderEntry*> cols = be->colliders;
     for (ColliderEntry* e : cols) m.Rebind(*e, m.ResolveBody(e->transform));
-    std::erase(m.dirtyBodies, be);
+    if (be->queued) std::erase(m.dirtyBodies, be);
     rb.entry_ = nullptr;
-    std::erase_if(m.bodies, [be](const std::unique_ptr<BodyEntry>& b) { return b.get() == be; });
+    const size_t i = be->index;
+    if (i + 1 != m.bodies.size()) {
+        m.bodies[i] = std::move(m.bodies.back());
+        m.bodies[i]->index = i;
+    }
+    m.bodies.pop_back();
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& rb) {
@@ -1068,6 +1174,7 @@ Vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb) const {
     BodyEntry* be = rb.entry_;
     if (!be || be->kinematic) return rb.velocity_;
     impl_->EnsureBuilt(*be);
+    if (be->freeIndex >= 0) return impl_->freeBodies[static_cast<size_t>(be->freeIndex)].velocity;
     return be->body ? FromBt(be->body->getLinearVelocity()) : be->savedVelocity;
 }
 
@@ -1075,6 +1182,7 @@ Vec3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& rb) const {
     BodyEntry* be = rb.entry_;
     if (!be || be->kinematic) return rb.angularVelocity_;
     impl_->EnsureBuilt(*be);
+    if (be->freeIndex >= 0) return impl_->freeBodies[static_cast<size_t>(be->freeIndex)].angular * kRad2Deg;
     return (be->body ? FromBt(be->body->getAngularVelocity()) : be->savedAngular) * kRad2Deg;
 }
 
@@ -1085,6 +1193,14 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const Vec3& v, const Vec3& w) 
     be->savedAngular = w * kDeg2Rad;
     if (be->kinematic) return;
     impl_->EnsureBuilt(*be);
+    if (be->freeIndex >= 0) {
+        FreeBody& f = impl_->freeBodies[static_cast<size_t>(be->freeIndex)];
+        f.velocity = v;
+        f.angular = w * kDeg2Rad;
+        f.sleeping = false;
+        f.stillFor = 0.0f;
+        return;
+    }
     if (!be->body) return;
     be->body->setLinearVelocity(ToBt(v));
     be->body->setAngularVelocity(ToBt(w * kDeg2Rad));
@@ -1095,6 +1211,10 @@ void PhysicsWorld::AddBodyForce(Rigidbody& rb, const Vec3& f, ForceMode mode, bo
     BodyEntry* be = rb.entry_;
     if (!be || be->kinematic) return;
     impl_->EnsureBuilt(*be);
+    if (be->freeIndex >= 0) {
+        impl_->PushFree(impl_->freeBodies[static_cast<size_t>(be->freeIndex)], f, mode, torque);
+        return;
+    }
     btRigidBody* b = be->body.get();
     if (!b) return;
     const btVector3 v = ToBt(f);
@@ -1137,6 +1257,7 @@ bool PhysicsWorld::BodySleeping(const Rigidbody& rb) const {
     BodyEntry* be = rb.entry_;
     if (!be || be->kinematic) return false;
     impl_->EnsureBuilt(*be);
+    if (be->freeIndex >= 0) return impl_->freeBodies[static_cast<size_t>(be->freeIndex)].sleeping;
     return be->body && !be->body->isActive();
 }
 
@@ -1144,6 +1265,11 @@ void PhysicsWorld::WakeBody(Rigidbody& rb) {
     BodyEntry* be = rb.entry_;
     if (!be || be->kinematic) return;
     impl_->EnsureBuilt(*be);
+    if (be->freeIndex >= 0) {
+        FreeBody& f = impl_->freeBodies[static_cast<size_t>(be->freeIndex)];
+        f.sleeping = false;
+        f.stillFor = 0.0f;
+    }
     if (be->body) be->body->activate(true);
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -122,6 +123,90 @@ TEST_F(BodyTest, BodiesWithoutCollidersFallAloneThroughTheCrowd) {
     Steps(100);
     EXPECT_NEAR(crowd[1]->transform().position().y, 0.1f, 0.03f);
     EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.03f);
+}
+
+// A body with nothing solid is moved by the world itself, not by Bullet.
+// Each case runs one such body beside a twin that Bullet moves (a solid
+// sphere of the size a bare body would have had, far from anything it
+// could touch), with the same settings and the same pushes, and the two
+// must go the same way: falling, damped, spun, pushed in every mode, and
+// put to sleep and woken.
+TEST_F(BodyTest, BodiesWithNothingSolidMoveAsBulletMovesTheirTwins) {
+    struct Case {
+        const char* what;
+        float mass, drag, angularDrag;
+        bool gravity;
+        Vec3 velocity, spin;  // spin in degrees per second
+        std::function<void(Rigidbody&, int step)> push;
+        int steps;
+    };
+    const Case cases[] = {
+        {"falls from rest", 1, 0, 0.05f, true, {}, {}, nullptr, 50},
+        {"thrown, spinning, damped", 2.5f, 0.4f, 0.3f, true, {1, 2, -3}, {90, -40, 200}, nullptr, 60},
+        {"spun faster than a step may turn", 1, 0, 0, false, {}, {0, 4000, 0}, nullptr, 10},
+        {"pushed every step", 0.5f, 0.1f, 0.05f, true, {}, {},
+         [](Rigidbody& b, int) { b.AddForce({0.3f, 4, -1}); }, 40},
+        {"pushed once each way", 3, 0, 0.05f, true, {}, {},
+         [](Rigidbody& b, int step) {
+             if (step == 2) b.AddForce({1, 0, 0}, ForceMode::Impulse);
+             if (step == 5) b.AddForce({0, 0, 2}, ForceMode::VelocityChange);
+             if (step == 8) b.AddForce({0, 20, 0}, ForceMode::Acceleration);
+             if (step == 11) b.AddTorque({0, 0, 1e-5f}, ForceMode::Impulse);
+             if (step == 14) b.AddTorque({30, 0, 0}, ForceMode::VelocityChange);
+             if (step == 17) b.AddTorque({0, 1e-4f, 0});
+             if (step == 20) b.AddTorque({0, 0, 50}, ForceMode::Acceleration);
+         },
+         30},
+        {"drifts slowly, sleeps, is woken", 1, 0, 0.05f, false, {0.3f, 0, 0}, {},
+         [](Rigidbody& b, int step) {
+             if (step == 130) b.AddForce({0, 0, 0.2f}, ForceMode::VelocityChange);
+         },
+         160},
+        {"teleported while asleep", 1, 0, 0.05f, false, {0.1f, 0, 0}, {},
+         [](Rigidbody& b, int step) {
+             if (step == 120) b.transform().SetPosition(b.transform().position() + Vec3{0, 0.5f, 0});
+         },
+         140},
+    };
+    int place = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++place;
+        auto make = [&](bool solid) {
+            GameObject* o = engine.CreateObject(solid ? "twin" : "bare");
+            o->transform().SetPosition({solid ? 100.0f : -100.0f, 50.0f, 40.0f * static_cast<float>(place)});
+            o->transform().SetRotation(Quat::Euler(10, 20, 30));
+            if (solid) o->AddComponent<SphereCollider>()->SetRadius(0.01f);
+            auto* b = o->AddComponent<Rigidbody>();
+            b->SetMass(c.mass);
+            b->SetDrag(c.drag);
+            b->SetAngularDrag(c.angularDrag);
+            b->SetUseGravity(c.gravity);
+            b->SetVelocity(c.velocity);
+            b->SetAngularVelocity(c.spin);
+            return b;
+        };
+        Rigidbody* bare = make(false);
+        Rigidbody* twin = make(true);
+        const Vec3 apart = twin->transform().position() - bare->transform().position();
+        for (int step = 0; step < c.steps; ++step) {
+            if (c.push) {
+                c.push(*bare, step);
+                c.push(*twin, step);
+            }
+            Steps(1);
+            ASSERT_EQ(bare->IsSleeping(), twin->IsSleeping()) << "step " << step;
+            const Vec3 at = bare->transform().position() + apart, want = twin->transform().position();
+            ASSERT_NEAR((at - want).magnitude(), 0.0f, 1e-4f * (1.0f + (want - apart).magnitude())) << "step " << step;
+            ASSERT_NEAR(Quat::Angle(bare->transform().rotation(), twin->transform().rotation()), 0.0f, 0.05f)
+                << "step " << step;
+            ASSERT_NEAR((bare->velocity() - twin->velocity()).magnitude(), 0.0f, 1e-4f * (1 + twin->velocity().magnitude()))
+                << "step " << step;
+            ASSERT_NEAR((bare->angularVelocity() - twin->angularVelocity()).magnitude(), 0.0f,
+                        1e-3f * (1 + twin->angularVelocity().magnitude()))
+                << "step " << step;
+        }
+    }
 }
 
 TEST_F(BodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
