@@ -62,6 +62,9 @@ void ExampleUseof_MeshCut::OnTriggerEnter(engine::Collider& other) {
         const size_t before = TriangleCount(piece);
         auto [kept, detached] = engine::SliceObject(piece, anchor, normal, capMaterial);
         if (kept && detached) {
+            // The tip falls through the world, no longer carried by the head
+            // it was cut from.
+            detached->transform().SetParent(nullptr);
             if (!detached->GetComponent<engine::Rigidbody>()) detached->AddComponent<engine::Rigidbody>();
             cut = true;
             engine::Destroy(detached, 1.0f);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/hair/HairStyleGenerator.h"
 #include "engine/core/Trace.h"
@@ -108,6 +110,21 @@ TEST_F(PieceTest, CutTipsFallUnderTheirOwnBodyAndAreGoneASecondLater) {
     Stroke({0, -9}, 18);
     Release();
     ASSERT_GT(FallingPieces(), 0);
+    // They fall straight down through the world, not carried by the head
+    // when it turns away.
+    std::vector<std::pair<engine::GameObject*, Vec3>> tips;
+    for (const auto& o : engine.objects())
+        if (o->alive() && o->name() == "Strand" && o->GetComponent<engine::Rigidbody>())
+            tips.emplace_back(o.get(), o->transform().position());
+    stage.head->transform().SetRotation(engine::Quat::Euler(10, 40, 0));
+    Step(5);
+    for (const auto& [tip, was] : tips) {
+        const Vec3 now = tip->transform().position();
+        EXPECT_EQ(tip->transform().parent(), nullptr);
+        EXPECT_NEAR(now.x, was.x, 1e-5f);
+        EXPECT_NEAR(now.z, was.z, 1e-5f);
+        EXPECT_LT(now.y, was.y);
+    }
     StepSeconds(1.2f);
     EXPECT_EQ(FallingPieces(), 0);
 }
