@@ -1,6 +1,7 @@
 #include "engine/backend/DesktopInput.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -8,6 +9,9 @@ void DesktopInput::MouseButton(Button button, bool down, Vec2 position) {
     mouse_ = position;
     if (button == Button::Left) {
         if (down && !left_) {
+            // The mouse takes a finger id of its own only while it is down,
+            // so with no touch on the screen it is finger 0.
+            if (!fingerWasDown_) mouseId_ = FreeFingerId();
             left_ = true;
             leftPressedThisFrame_ = true;
             pressAt_ = position;
@@ -54,6 +58,101 @@ void DesktopInput::ReleaseAll() {
     keys_.clear();
     if (left_) MouseButton(Button::Left, false, mouse_);
     right_ = false;
+    for (auto& t : touches_)
+        if (t.down) {
+            t.down = false;
+            t.cancelled = true;
+        }
+    // Controllers are not heard while the window is in the background, so
+    // what they held would stay held.
+    for (auto& p : pads_) {
+        for (float& a : p.axes) a = 0;
+        p.keys.clear();
+    }
+}
+
+int DesktopInput::FreeFingerId() const {
+    const bool mouseShown = left_ || fingerWasDown_ || leftPressedThisFrame_;
+    for (int id = 0;; ++id) {
+        bool used = std::any_of(touches_.begin(), touches_.end(), [id](const TouchFinger& t) { return t.id == id; });
+        if (mouseShown && (id == mouseId_ || (pinch_ && id == mouseId_ + 1))) used = true;
+        if (!used) return id;
+    }
+}
+
+DesktopInput::TouchFinger* DesktopInput::FindTouch(int64_t device, int64_t finger) {
+    for (auto& t : touches_)
+        if (t.device == device && t.finger == finger && t.down) return &t;
+    return nullptr;
+}
+
+void DesktopInput::TouchDown(int64_t device, int64_t finger, Vec2 position) {
+    if (TouchFinger* t = FindTouch(device, finger)) {
+        t->position = position;
+        return;
+    }
+    touches_.push_back({device, finger, FreeFingerId(), position, true});
+}
+
+void DesktopInput::TouchMove(int64_t device, int64_t finger, Vec2 position) {
+    // A finger first heard of moving (it came down while the window was
+    // busy elsewhere) begins where it is.
+    TouchDown(device, finger, position);
+}
+
+void DesktopInput::TouchUp(int64_t device, int64_t finger, Vec2 position) {
+    if (TouchFinger* t = FindTouch(device, finger)) {
+        t->position = position;
+        t->down = false;
+    }
+}
+
+void DesktopInput::AddTouches(InputFrame& f) {
+    for (const auto& t : touches_) f.fingers.push_back({t.id, t.position, !t.down && !t.cancelled, t.cancelled});
+    // A lifted finger is reported once, in the frame it left.
+    std::erase_if(touches_, [](const TouchFinger& t) { return !t.down; });
+}
+
+DesktopInput::Pad& DesktopInput::PadOf(int pad) {
+    for (auto& p : pads_)
+        if (p.id == pad) return p;
+    pads_.push_back({pad});
+    return pads_.back();
+}
+
+void DesktopInput::PadAxisMoved(int pad, PadAxis axis, float value) {
+    const int i = static_cast<int>(axis);
+    if (i < 0 || i >= static_cast<int>(PadAxis::Count)) return;
+    PadOf(pad).axes[i] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+}
+
+void DesktopInput::PadButton(int pad, int key, bool down) {
+    auto& keys = PadOf(pad).keys;
+    auto it = std::find(keys.begin(), keys.end(), key);
+    if (down && it == keys.end()) keys.push_back(key);
+    if (!down && it != keys.end()) keys.erase(it);
+}
+
+void DesktopInput::PadRemoved(int pad) {
+    std::erase_if(pads_, [pad](const Pad& p) { return p.id == pad; });
+}
+
+void DesktopInput::AddPads(InputFrame& f) const {
+    if (pads_.empty()) return;
+    static const char* const kNames[] = {kAxisPadLeftX,       kAxisPadLeftY,       kAxisPadRightX,
+                                         kAxisPadRightY,      kAxisPadLeftTrigger, kAxisPadRightTrigger};
+    const float zone = std::clamp(padDeadZone, 0.0f, 0.95f);
+    for (int i = 0; i < static_cast<int>(PadAxis::Count); ++i) {
+        float sum = 0;
+        for (const auto& p : pads_) sum += p.axes[i];
+        sum = std::clamp(sum, -1.0f, 1.0f);
+        // Past the dead zone the stick's travel is stretched back to the full range.
+        const float past = std::max(0.0f, std::fabs(sum) - zone) / (1.0f - zone);
+        f.axes.emplace_back(kNames[i], std::copysign(past, sum));
+    }
+    for (const auto& p : pads_)
+        for (int k : p.keys)
+            if (std::find(f.keysHeld.begin(), f.keysHeld.end(), k) == f.keysHeld.end()) f.keysHeld.push_back(k);
 }
 
 void DesktopInput::AddFingers(InputFrame& f) {
@@ -65,10 +164,10 @@ void DesktopInput::AddFingers(InputFrame& f) {
     if (pinch_) {
         // Two fingers mirror each other about the press point.
         Vec2 spread = Vec2{pinchStartSpread * 0.5f, 0} + (mouse_ - pressAt_);
-        f.fingers.push_back({0, pressAt_ + spread, lifted, false});
-        f.fingers.push_back({1, pressAt_ - spread, lifted, false});
+        f.fingers.push_back({mouseId_, pressAt_ + spread, lifted, false});
+        f.fingers.push_back({mouseId_ + 1, pressAt_ - spread, lifted, false});
     } else {
-        f.fingers.push_back({0, mouse_, lifted, false});
+        f.fingers.push_back({mouseId_, mouse_, lifted, false});
     }
     fingerWasDown_ = shown;
     if (lifted) pinch_ = false;
@@ -76,6 +175,7 @@ void DesktopInput::AddFingers(InputFrame& f) {
 
 InputFrame DesktopInput::TakeFrame() {
     InputFrame f;
+    AddTouches(f);
     AddFingers(f);
     leftPressedThisFrame_ = false;
 
@@ -115,6 +215,7 @@ InputFrame DesktopInput::TakeFrame() {
     rightDelta_ = {};
 
     f.keysHeld = keys_;
+    AddPads(f);
     f.text = std::move(text_);
     text_.clear();
     f.scroll = scroll_;

@@ -1,11 +1,16 @@
 #pragma once
-// Turns desktop mouse and keyboard events into the touch-screen input the
-// game reads: the left button is finger 0; Ctrl or Shift with a left drag,
-// or the mouse wheel, makes a two-finger pinch about the press point; W A S D
-// and the arrows drive the "Horizontal" and "Vertical" axes; a right drag
-// drives "Mouse X", "Mouse Y" and the camera touch pad "TouchPad1". Free of
-// SDL, so the gestures can be tested alone.
+// Turns desktop events into the touch-screen input the game reads. A touch
+// screen's fingers are touches with ids from 0 up, the lowest free one for
+// each new finger, several at once. The mouse stands in for a finger when no
+// touch happens: the left button is finger 0 (or the lowest id free while
+// fingers touch); Ctrl or Shift with a left drag, or the mouse wheel, makes a
+// two-finger pinch about the press point. W A S D and the arrows drive the
+// "Horizontal" and "Vertical" axes; a right drag drives "Mouse X", "Mouse Y"
+// and the camera touch pad "TouchPad1". Game controllers give the pad axes
+// and keys (engine/input/Input.h). Free of SDL, so the gestures can be
+// tested alone.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,8 +31,25 @@ public:
     void Text(const std::string& utf8);
     void Resize(int width, int height);
     void Quit() { quit_ = true; }
-    // Lose every held key and button (the window lost focus).
+    // Lose every held key and button (the window lost focus); fingers on a
+    // touch screen are cancelled.
     void ReleaseAll();
+
+    // A touch screen's finger, by the system's device and finger ids.
+    void TouchDown(int64_t device, int64_t finger, Vec2 position);
+    void TouchMove(int64_t device, int64_t finger, Vec2 position);
+    void TouchUp(int64_t device, int64_t finger, Vec2 position);
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+
+    // Game controllers, by the system's id for each; `value` in -1..1 with
+    // up positive (triggers 0..1), before the dead zone.
+    enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+    void PadAxisMoved(int pad, PadAxis axis, float value);
+    void PadButton(int pad, int key, bool down);
+    // A controller that went away lets go of everything it held.
+    void PadRemoved(int pad);
+    // Stick values below this read 0; the rest is stretched back to 0..1.
+    float padDeadZone = 0.15f;
 
     // The frame to feed for this tick; clears the per-frame parts.
     InputFrame TakeFrame();
@@ -39,8 +61,29 @@ public:
     float mouseAxisScale = 0.1f;
 
 private:
+    struct TouchFinger {
+        int64_t device, finger;
+        int id;
+        Vec2 position;
+        bool down;            // still on the screen
+        bool cancelled = false;
+    };
+    struct Pad {
+        int id;
+        float axes[static_cast<int>(PadAxis::Count)] = {};
+        std::vector<int> keys;
+    };
     bool Held(int key) const;
     void AddFingers(InputFrame& f);
+    void AddTouches(InputFrame& f);
+    void AddPads(InputFrame& f) const;
+    int FreeFingerId() const;
+    TouchFinger* FindTouch(int64_t device, int64_t finger);
+    Pad& PadOf(int pad);
+
+    std::vector<TouchFinger> touches_;
+    std::vector<Pad> pads_;
+    int mouseId_ = 0;  // the finger id the left button took when pressed
 
     Vec2 mouse_{};
     bool left_ = false, right_ = false;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/backend/GlFunctions.h"
@@ -54,6 +56,77 @@ int MapKey(SDL_Keycode k) {
     return kKeyNone;
 }
 
+int MapPadButton(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return kKeyPadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return kKeyPadB;
+        case SDL_CONTROLLER_BUTTON_X:
+            return kKeyPadX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return kKeyPadY;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return kKeyPadBack;
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return kKeyPadGuide;
+        case SDL_CONTROLLER_BUTTON_START:
+            return kKeyPadStart;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return kKeyPadLeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return kKeyPadRightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return kKeyPadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return kKeyPadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return kKeyPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return kKeyPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return kKeyPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return kKeyPadRight;
+        default:
+            return kKeyNone;  // paddles and the like have no use in the game
+    }
+}
+
+// An SDL controller axis as the game reads it: sticks -1..1 with up
+// positive, triggers 0..1.
+bool MapPadAxis(Uint8 axis, Sint16 value, DesktopInput::PadAxis& out, float& v) {
+    const float n = std::max(-1.0f, static_cast<float>(value) / 32767.0f);
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            out = DesktopInput::PadAxis::LeftX;
+            v = n;
+            return true;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            out = DesktopInput::PadAxis::LeftY;
+            v = -n;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            out = DesktopInput::PadAxis::RightX;
+            v = n;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            out = DesktopInput::PadAxis::RightY;
+            v = -n;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            out = DesktopInput::PadAxis::LeftTrigger;
+            v = std::max(0.0f, n);
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            out = DesktopInput::PadAxis::RightTrigger;
+            v = std::max(0.0f, n);
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 SdlWindow::~SdlWindow() { Close(); }
@@ -88,7 +161,7 @@ bool SdlWindow::Open(const RendererSettings& settings, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.headless) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                                settings.height, flags);
@@ -112,10 +185,65 @@ bool SdlWindow::Open(const RendererSettings& settings, std::string& error) {
     }
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     if (!settings.headless) SDL_StartTextInput();
+    // Controllers only matter to a window that takes input. Those already
+    // plugged in are announced by SDL as added, like those plugged in later.
+    if (settings.acceptInput && !controllersStarted_) {
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            controllersStarted_ = true;
+        else
+            Log::Warning(std::string("window: game controllers cannot be used: ") + SDL_GetError());
+    }
     return true;
 }
 
+void SdlWindow::ControllerAdded(int deviceIndex) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        Log::Warning(std::string("window: a game controller was plugged in but cannot be opened: ") + SDL_GetError());
+        return;
+    }
+    const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    for (const auto& c : controllers_)
+        if (c.id == id) {
+            SDL_GameControllerClose(pad);  // opened twice: SDL counts the opens
+            return;
+        }
+    const char* name = SDL_GameControllerName(pad);
+    controllers_.push_back({pad, id, name ? name : "game controller"});
+    Log::Info("window: game controller connected: " + controllers_.back().name);
+}
+
+void SdlWindow::ControllerRemoved(int id, DesktopInput& input) {
+    for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+        if (it->id != id) continue;
+        Log::Info("window: game controller disconnected: " + it->name);
+        SDL_GameControllerClose(it->handle);
+        controllers_.erase(it);
+        break;
+    }
+    input.PadRemoved(id);
+}
+
+void SdlWindow::CloseControllers() {
+    for (const auto& c : controllers_) SDL_GameControllerClose(c.handle);
+    controllers_.clear();
+}
+
+Vec2 SdlWindow::ToScreen(float x, float y) const {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    if (window_) {
+        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    }
+    // On a high-density display the drawable has more pixels than the
+    // window has points.
+    const float sx = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+    const float sy = h > 0 ? static_cast<float>(ph) / static_cast<float>(h) : 1.0f;
+    return {x * sx, static_cast<float>(ph - 1) - y * sy};
+}
+
 void SdlWindow::Close() {
+    CloseControllers();
     if (context_) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
         context_ = nullptr;
@@ -145,9 +273,6 @@ void SdlWindow::Swap() {
 }
 
 void SdlWindow::PollEvents(DesktopInput& input, bool acceptInput) {
-    int w = 0, h = 0;
-    DrawableSize(w, h);
-    auto toScreen = [&](int x, int y) { return Vec2{static_cast<float>(x), static_cast<float>(h - 1 - y)}; };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -156,6 +281,7 @@ void SdlWindow::PollEvents(DesktopInput& input, bool acceptInput) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    int w = 0, h = 0;
                     DrawableSize(w, h);
                     input.Resize(w, h);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -171,17 +297,65 @@ void SdlWindow::PollEvents(DesktopInput& input, bool acceptInput) {
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
+                // A touch screen's fingers also come as mouse events; the
+                // fingers themselves are taken instead.
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 DesktopInput::Button b = e.button.button == SDL_BUTTON_LEFT    ? DesktopInput::Button::Left
                                          : e.button.button == SDL_BUTTON_RIGHT ? DesktopInput::Button::Right
                                                                                : DesktopInput::Button::Middle;
-                input.MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, toScreen(e.button.x, e.button.y));
+                input.MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN,
+                                  ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             }
             case SDL_MOUSEMOTION:
-                input.MouseMove(toScreen(e.motion.x, e.motion.y));
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.MouseMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
                 input.Wheel(e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // A touchpad's fingers already move the pointer; only a
+                // screen's fingers are touches.
+                const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(e.tfinger.touchId);
+                if (type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE) break;
+                if (!std::isfinite(e.tfinger.x) || !std::isfinite(e.tfinger.y)) break;
+                int w = 0, h = 0;
+                if (window_) SDL_GetWindowSize(window_, &w, &h);
+                const Vec2 at = ToScreen(std::clamp(e.tfinger.x, 0.0f, 1.0f) * static_cast<float>(std::max(w - 1, 0)),
+                                         std::clamp(e.tfinger.y, 0.0f, 1.0f) * static_cast<float>(std::max(h - 1, 0)));
+                if (e.type == SDL_FINGERDOWN) input.TouchDown(e.tfinger.touchId, e.tfinger.fingerId, at);
+                else if (e.type == SDL_FINGERMOTION) input.TouchMove(e.tfinger.touchId, e.tfinger.fingerId, at);
+                else input.TouchUp(e.tfinger.touchId, e.tfinger.fingerId, at);
+                break;
+            }
+            case SDL_JOYDEVICEADDED:
+                if (!SDL_IsGameController(e.jdevice.which)) {
+                    const char* name = SDL_JoystickNameForIndex(e.jdevice.which);
+                    Log::Warning(std::string("window: the joystick '") + (name ? name : "?") +
+                                 "' has no game-controller layout that SDL knows, so it is not used "
+                                 "(SDL_GAMECONTROLLERCONFIG can give it one)");
+                }
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                ControllerAdded(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                ControllerRemoved(e.cdevice.which, input);
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                DesktopInput::PadAxis axis{};
+                float value = 0;
+                if (MapPadAxis(e.caxis.axis, e.caxis.value, axis, value)) input.PadAxisMoved(e.caxis.which, axis, value);
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (int key = MapPadButton(e.cbutton.button); key != kKeyNone)
+                    input.PadButton(e.cbutton.which, key, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:

@@ -3,10 +3,12 @@
 // into desktop input. Private to the backend.
 
 #include <string>
+#include <vector>
 
 #include "engine/backend/DesktopInput.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace engine {
 
@@ -21,7 +23,8 @@ public:
     void Close();
     bool isOpen() const { return window_ != nullptr; }
 
-    // Drains the event queue into `input` (mouse, keys, text, resize, quit).
+    // Drains the event queue into `input` (mouse, touch screens, game
+    // controllers coming and going, keys, text, resize, quit).
     void PollEvents(DesktopInput& input, bool acceptInput);
     void Swap();
     // Drawable size in pixels.
@@ -31,7 +34,20 @@ public:
     const std::string& driver() const { return driver_; }
 
 private:
+    struct Controller {
+        _SDL_GameController* handle;
+        int id;  // the joystick instance id
+        std::string name;
+    };
+    void ControllerAdded(int deviceIndex);
+    void ControllerRemoved(int id, DesktopInput& input);
+    void CloseControllers();
+    // Window points to drawable pixels from the bottom-left corner.
+    Vec2 ToScreen(float x, float y) const;
+
     SDL_Window* window_ = nullptr;
+    std::vector<Controller> controllers_;
+    bool controllersStarted_ = false;
     void* context_ = nullptr;
     bool fullScreen_ = false;
     std::string driver_;

@@ -29,6 +29,12 @@ struct InputState {
     std::unordered_set<int> keys, prevKeys;
     std::unordered_map<std::string, float> axes;
     std::unordered_map<std::string, float> virtualAxes;
+    struct VirtualFinger {
+        int id;
+        Vec2 position;
+        bool lifted;
+    };
+    std::vector<VirtualFinger> virtualFingers;
     std::string text;
     float scroll = 0;
     bool quit = false;
@@ -80,6 +86,32 @@ void Input::SetVirtualAxis(std::string_view name, float value) {
 }
 
 void Input::ClearVirtualAxis(std::string_view name) { S().virtualAxes.erase(std::string(name)); }
+
+void Input::SetVirtualFinger(int fingerId, Vec2 position) {
+    if (!std::isfinite(position.x) || !std::isfinite(position.y)) {
+        Log::Warning("Input: virtual finger " + std::to_string(fingerId) + " has a non-finite position; ignored");
+        return;
+    }
+    auto& fingers = S().virtualFingers;
+    for (auto& f : fingers)
+        if (f.id == fingerId) {
+            f.position = position;
+            f.lifted = false;
+            return;
+        }
+    fingers.push_back({fingerId, position, false});
+}
+
+void Input::LiftVirtualFinger(int fingerId) {
+    for (auto& f : S().virtualFingers)
+        if (f.id == fingerId) f.lifted = true;
+}
+
+bool Input::HasVirtualFinger(int fingerId) {
+    for (const auto& f : S().virtualFingers)
+        if (f.id == fingerId && !f.lifted) return true;
+    return false;
+}
 
 bool Input::GetKey(int key) { return S().keys.count(key) != 0; }
 bool Input::GetKeyDown(int key) { return S().keys.count(key) != 0 && S().prevKeys.count(key) == 0; }
@@ -141,6 +173,14 @@ void Input::ApplyPending(float dt) {
         if (it != fingers.end()) *it = f;
         else fingers.push_back(f);
     }
+
+    // The game's own fingers join those of the source; a lifted one shows
+    // once, as it leaves.
+    for (const auto& v : s.virtualFingers) {
+        const bool taken = std::any_of(fingers.begin(), fingers.end(), [&](const auto& g) { return g.id == v.id; });
+        if (!taken) fingers.push_back({v.id, v.position, v.lifted, false});
+    }
+    std::erase_if(s.virtualFingers, [](const auto& v) { return v.lifted; });
 
     std::vector<bool> seen(s.tracked.size(), false);
     for (const auto& f : fingers) {

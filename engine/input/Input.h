@@ -46,7 +46,33 @@ enum Key : int {
     kKeyDelete,
     kKeyF1,
     kKeyF12 = kKeyF1 + 11,
+    // Game-controller buttons, named by where they sit on the common
+    // layout (A is the bottom face button, B the right one, ...).
+    kKeyPadA = 0x200,
+    kKeyPadB,
+    kKeyPadX,
+    kKeyPadY,
+    kKeyPadBack,
+    kKeyPadGuide,
+    kKeyPadStart,
+    kKeyPadLeftStick,
+    kKeyPadRightStick,
+    kKeyPadLeftShoulder,
+    kKeyPadRightShoulder,
+    kKeyPadUp,
+    kKeyPadDown,
+    kKeyPadLeft,
+    kKeyPadRight,
 };
+
+// Game-controller axes, -1 to 1 with up and right positive (the triggers 0
+// to 1), past a small dead zone; every connected controller adds to them.
+inline constexpr const char* kAxisPadLeftX = "Pad Left X";
+inline constexpr const char* kAxisPadLeftY = "Pad Left Y";
+inline constexpr const char* kAxisPadRightX = "Pad Right X";
+inline constexpr const char* kAxisPadRightY = "Pad Right Y";
+inline constexpr const char* kAxisPadLeftTrigger = "Pad Left Trigger";
+inline constexpr const char* kAxisPadRightTrigger = "Pad Right Trigger";
 
 // One frame of raw input from a source.
 struct InputFrame {
@@ -83,6 +109,15 @@ public:
     // pads); a set value wins over the source's until cleared.
     static void SetVirtualAxis(std::string_view name, float value);
     static void ClearVirtualAxis(std::string_view name);
+    // Fingers that game components put on the screen (a controller's
+    // pointer): from the next frame on they are touches like any other, in
+    // the same list with the same phases, until lifted. A source finger with
+    // the same id wins over a virtual one. They are not part of the applied
+    // frame: a recording keeps what the source gave, and a replay makes them
+    // again from it.
+    static void SetVirtualFinger(int fingerId, Vec2 position);
+    static void LiftVirtualFinger(int fingerId);
+    static bool HasVirtualFinger(int fingerId);
 
     static bool GetKey(int key);
     static bool GetKeyDown(int key);
