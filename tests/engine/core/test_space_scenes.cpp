@@ -223,10 +223,20 @@ TEST_F(SpaceTest, MovingTowardsAndLookingAt) {
 
 TEST_F(SpaceTest, ScenesLoadAtTheEndOfTheFrame) {
     int built = 0;
-    e.scenes().Register("A", [&](Engine& en) {
-        ++built;
-        en.CreateObject("a-thing");
-    });
+    std::vector<std::string> prepared;
+    // A's load makes three things first; the last is as much work as the
+    // other two together.
+    e.scenes().Register(
+        "A",
+        [&](Engine& en) {
+            ++built;
+            en.CreateObject("a-thing");
+        },
+        [&] {
+            return std::vector<LoadStep>{{"one", 1, [&] { prepared.push_back("one"); }},
+                                         {"two", 1, [&] { prepared.push_back("two"); }},
+                                         {"three", 2, [&] { prepared.push_back("three"); }}};
+        });
     e.scenes().Register("B", [&](Engine& en) { en.CreateObject("b-thing"); });
     ASSERT_TRUE(e.scenes().LoadNow("A"));
     GameObject* keeper = e.CreateObject("keeper");
@@ -256,6 +266,24 @@ TEST_F(SpaceTest, ScenesLoadAtTheEndOfTheFrame) {
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 1.0f);
     EXPECT_EQ(built, 2);
+    // One step a frame, each reported by its share of the work, the scene
+    // built once the preparation is done; the direct load did it all at once.
+    const std::vector<float> shares{0.225f, 0.45f, 0.9f, 1.0f};
+    ASSERT_EQ(progress.size(), shares.size());
+    for (size_t i = 0; i < shares.size(); ++i) EXPECT_NEAR(progress[i], shares[i], 1e-5f) << i;
+    EXPECT_EQ(prepared, (std::vector<std::string>{"one", "two", "three", "one", "two", "three"}));
+
+    // Held back: ready, but the switch waits for the game's word.
+    auto held = e.scenes().LoadAsync("B");
+    held->allowSceneActivation = false;
+    e.Step(0.01f);
+    EXPECT_FLOAT_EQ(held->progress, SceneLoader::kReadyProgress) << "B has nothing to prepare";
+    e.Step(0.01f);
+    EXPECT_EQ(e.scenes().activeName(), "A");
+    held->allowSceneActivation = true;
+    e.Step(0.01f);
+    EXPECT_TRUE(held->isDone);
+    EXPECT_EQ(e.scenes().activeName(), "B");
     EXPECT_EQ(e.scenes().LoadAsync("Nowhere"), nullptr);
 }
 
