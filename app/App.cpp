@@ -130,6 +130,8 @@ int RunApp(const Options& opt) {
         }
         display.acceptInput = opt.replay.empty() && opt.autoplay.empty();
         services.silent = opt.headless || opt.noRender;
+        // A video named without a folder (the intro) is one the game ships.
+        services.mediaFolder = ContentFolder::path();
         Renderer& renderer = *InstallServices(engine, services).renderer;
 
         LaunchSettings launch;

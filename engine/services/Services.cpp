@@ -2,10 +2,12 @@
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/backend/FfmpegVideo.h"
 #include "engine/backend/SdlMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/FullScreenVideo.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/storage/PrefsService.h"
@@ -20,14 +22,23 @@ Services InstallServices(Engine& engine, const ServiceSettings& settings) {
     s.renderer = engine.Add<Renderer>(engine, settings.display);
     s.input = engine.Add<InputSystem>(engine);
     s.ui = engine.Add<UISystem>(engine);
+    s.video = engine.Add<FullScreenVideo>(engine);
     s.physics = engine.Add<PhysicsWorld>(engine);
     s.animator = engine.Add<AnimatorSystem>(engine);
     s.renderWorld = engine.Add<RenderWorld>();
     s.audio = engine.Add<AudioSystem>(engine);
     s.prefs = engine.Add<PrefsService>(engine);
 
+    FullScreenVideo* video = s.video;
+    video->UseDecoder([](const std::string& path, std::string& error) { return OpenFfmpegVideo(path, error); });
+    video->SetMediaFolder(settings.mediaFolder);
+    video->SetDrawn(!s.renderer->isNull());
     UISystem* ui = s.ui;
-    s.renderer->SetUiBuilder([ui](DrawList2D& list) { ui->BuildDrawList(list); });
+    // A playing video covers the whole interface.
+    s.renderer->SetUiBuilder([ui, video](DrawList2D& list) {
+        ui->BuildDrawList(list);
+        video->AddToDrawList(list);
+    });
     if (!settings.silent) s.audio->UseDevice(&SdlMixer::Open);
     return s;
 }

@@ -6,6 +6,8 @@
 //                   (Render), screen captures (AfterEndOfFrame)
 //   InputSystem     applies the frame's input (BeginFrame)
 //   UISystem        dispatches pointer events on the applied input (BeginFrame)
+//   FullScreenVideo paces a playing video; this frame's input cancels it
+//                   (BeginFrame); drawn over the interface
 //   PhysicsWorld    steps and trigger callbacks (FixedStep)
 //   AnimatorSystem  cut-scenes, clips, animators and their IK pass (AnimationPass)
 //   RenderWorld     what the renderer draws
@@ -16,6 +18,8 @@
 // before any scene is built; a look-up of a service that is not installed
 // is logged and gives null, it never makes one.
 
+#include <string>
+
 #include "engine/backend/Renderer.h"
 
 namespace engine {
@@ -23,6 +27,7 @@ namespace engine {
 class AnimatorSystem;
 class AudioSystem;
 class Engine;
+class FullScreenVideo;
 class InputSystem;
 class PhysicsWorld;
 class PrefsService;
@@ -37,6 +42,8 @@ struct ServiceSettings {
     // (headless runs, tests). Otherwise the backend's device is given to it,
     // to be opened when a sound first needs it.
     bool silent = false;
+    // Where the app's own media files are (a video named without a folder).
+    std::string mediaFolder;
 };
 
 // The installed services, for the caller that wires or drives them.
@@ -44,6 +51,7 @@ struct Services {
     Renderer* renderer = nullptr;
     InputSystem* input = nullptr;
     UISystem* ui = nullptr;
+    FullScreenVideo* video = nullptr;
     PhysicsWorld* physics = nullptr;
     AnimatorSystem* animator = nullptr;
     RenderWorld* renderWorld = nullptr;
