@@ -277,6 +277,69 @@ void DrawIcon(Painter& p, Icon icon) {
             fill([](Vec2 x) { return Triangle(x, {104, 64}, {56, 24}, {56, 104}) - 2; });
             fill([](Vec2 x) { return Box(x, {40, 64}, {20, 12}, 3); });
             break;
+        case Icon::Gear:
+            // Eight teeth round a ring.
+            fill([](Vec2 x) {
+                float d = std::fabs(Circle(x, {64, 64}, 34)) - 12;
+                for (int i = 0; i < 8; ++i) {
+                    const float a = 2 * kPi * static_cast<float>(i) / 8;
+                    const Vec2 dir{std::cos(a), std::sin(a)};
+                    d = std::min(d, Segment(x, Vec2{64, 64} + dir * 40, Vec2{64, 64} + dir * 52, 8));
+                }
+                return std::max(d, -Circle(x, {64, 64}, 16));
+            });
+            break;
+        case Icon::Lock:
+            fill([](Vec2 x) { return Box(x, {64, 44}, {40, 32}, 8); });
+            fill([](Vec2 x) { return std::max(std::fabs(Circle(x, {64, 80}, 26)) - 8, 76 - x.y); });
+            fill([](Vec2 x) { return Box(x, {38, 80}, {8, 6}, 2); });
+            fill([](Vec2 x) { return Box(x, {90, 80}, {8, 6}, 2); });
+            p.Erase([](Vec2 x) { return Circle(x, {64, 50}, 8); });
+            p.Erase([](Vec2 x) { return Box(x, {64, 34}, {4, 10}, 2); });
+            break;
+        case Icon::Power:
+            fill([](Vec2 x) {
+                const float ring = std::fabs(Circle(x, {64, 60}, 40)) - 8;
+                // Open at the top, where the stroke stands.
+                return std::max(ring, -(std::fabs(x.x - 64) - 18 + std::max(0.0f, 80 - x.y)));
+            });
+            fill([](Vec2 x) { return Segment(x, {64, 66}, {64, 112}, 8); });
+            break;
+        case Icon::More:
+            for (float y : {28.0f, 64.0f, 100.0f}) fill([y](Vec2 x) { return Circle(x, {64, y}, 12); });
+            break;
+        case Icon::Bag:
+            fill([](Vec2 x) { return Box(x, {64, 48}, {40, 34}, 8); });
+            fill([](Vec2 x) { return std::max(std::fabs(Circle(x, {64, 84}, 22)) - 6, 80 - x.y); });
+            break;
+        case Icon::Globe:
+            fill([](Vec2 x) { return std::fabs(Circle(x, {64, 64}, 48)) - 6; });
+            fill([](Vec2 x) { return std::fabs((Vec2{(x.x - 64) * 2.2f, x.y - 64}).magnitude() - 48) - 6; });
+            fill([](Vec2 x) { return Box(x, {64, 64}, {48, 4}, 2); });
+            fill([](Vec2 x) { return std::max(Box(x, {64, 90}, {40, 4}, 2), Circle(x, {64, 64}, 50)); });
+            fill([](Vec2 x) { return std::max(Box(x, {64, 38}, {40, 4}, 2), Circle(x, {64, 64}, 50)); });
+            break;
+        case Icon::Camera:
+            fill([](Vec2 x) { return Box(x, {64, 58}, {50, 36}, 14); });
+            fill([](Vec2 x) { return Box(x, {64, 94}, {18, 8}, 4); });
+            p.Erase([](Vec2 x) { return std::fabs(Circle(x, {64, 58}, 20)) - 6; });
+            fill([](Vec2 x) { return Circle(x, {96, 80}, 5); });
+            break;
+        case Icon::Pot:
+            // A cooking pot with its lid and handles.
+            fill([](Vec2 x) { return Box(x, {64, 48}, {40, 28}, 10); });
+            fill([](Vec2 x) { return Box(x, {64, 84}, {46, 5}, 3); });
+            fill([](Vec2 x) { return Box(x, {64, 96}, {10, 6}, 4); });
+            fill([](Vec2 x) { return Box(x, {16, 60}, {10, 5}, 3); });
+            fill([](Vec2 x) { return Box(x, {112, 60}, {10, 5}, 3); });
+            break;
+        case Icon::Gift:
+            fill([](Vec2 x) { return Box(x, {64, 44}, {40, 32}, 5); });
+            fill([](Vec2 x) { return Box(x, {64, 82}, {46, 8}, 3); });
+            p.Erase([](Vec2 x) { return Box(x, {64, 60}, {5, 60}, 0); });
+            for (float s : {-1.0f, 1.0f})
+                fill([s](Vec2 x) { return std::fabs(Circle(x, {64 + s * 16, 102}, 12)) - 4; });
+            break;
     }
 }
 

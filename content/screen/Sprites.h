@@ -44,6 +44,16 @@ enum class Icon {
     ArrowLeft,
     ArrowRight,
     Scissors,
+    // the menus
+    Gear,
+    Lock,
+    Power,
+    More,
+    Bag,
+    Globe,
+    Camera,
+    Pot,
+    Gift,
 };
 // A white-on-transparent icon, 128 pixels square; tint it with the image colour.
 engine::SpritePtr IconSprite(Icon icon);

@@ -105,12 +105,14 @@ Renderer::Renderer(Engine& engine, const RendererSettings& settings) : impl_(std
         int w = 0, h = 0;
         s.window.DrawableSize(w, h);
         if (w > 0 && h > 0) Screen::SetSize(w, h);
+        Screen::SetNativeSize(Screen::width(), Screen::height());
         s.appliedW = Screen::width();
         s.appliedH = Screen::height();
         s.appliedFull = Screen::fullScreen();
     } else {
         Log::Info("renderer: drawing nothing (" + s.fallback + ")");
         Screen::SetSize(s.settings.width, s.settings.height);
+        Screen::SetNativeSize(s.settings.width, s.settings.height);
     }
     ScreenCapture::SetHandler([this](const std::string& name) { CaptureScreenshot(name); });
 }

@@ -261,11 +261,20 @@ void SdlWindow::DrawableSize(int& w, int& h) const {
 
 void SdlWindow::SetSize(int w, int h, bool fullScreen) {
     if (!window_) return;
-    if (fullScreen != fullScreen_) {
-        SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        fullScreen_ = fullScreen;
+    if (fullScreen) {
+        // Full screen takes the display mode nearest the size asked for.
+        SDL_DisplayMode want{}, got{};
+        want.w = w;
+        want.h = h;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetClosestDisplayMode(display, &want, &got)) SDL_SetWindowDisplayMode(window_, &got);
+        else Log::Warning("window: the display has no mode near " + std::to_string(w) + "x" + std::to_string(h));
+        if (!fullScreen_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
+    } else {
+        if (fullScreen_) SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, w, h);
     }
-    if (!fullScreen) SDL_SetWindowSize(window_, w, h);
+    fullScreen_ = fullScreen;
 }
 
 void SdlWindow::Swap() {

@@ -9,6 +9,7 @@ struct ScreenState {
     int height = 720;
     float dpi = 96.0f;
     bool fullScreen = false;
+    int nativeWidth = 1280, nativeHeight = 720;
 };
 ScreenState& State() {
     static ScreenState s;
@@ -20,6 +21,14 @@ int Screen::width() { return State().width; }
 int Screen::height() { return State().height; }
 float Screen::dpi() { return State().dpi; }
 bool Screen::fullScreen() { return State().fullScreen; }
+int Screen::nativeWidth() { return State().nativeWidth; }
+int Screen::nativeHeight() { return State().nativeHeight; }
+
+void Screen::SetNativeSize(int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    State().nativeWidth = w;
+    State().nativeHeight = h;
+}
 
 void Screen::SetSize(int w, int h) {
     if (w <= 0 || h <= 0) {

@@ -14,6 +14,11 @@ public:
     // Full-screen resolution request (the backend applies it).
     static void SetResolution(int width, int height, bool fullScreen);
     static bool fullScreen();
+    // The screen's own size: the display's resolution in full screen, else
+    // the size the window opened with. The backend sets it.
+    static int nativeWidth();
+    static int nativeHeight();
+    static void SetNativeSize(int width, int height);
 };
 
 }  // namespace engine

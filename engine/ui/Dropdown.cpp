@@ -1,6 +1,7 @@
 #include "engine/ui/Dropdown.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIFactory.h"
@@ -88,6 +89,18 @@ void Dropdown::Show() {
     rt->anchorMin = {0, 0};
     rt->anchorMax = {1, 0};
     rt->pivot = {0.5f, 1};
+    // The list hangs below the caption, or stands above it when the screen
+    // has no room for it below and has room above.
+    if (const auto* own = gameObject().GetComponent<RectTransform>()) {
+        const Rect r = own->screenRect();
+        const float height = own->rect().height;
+        const float need = height > 0 ? h * static_cast<float>(n) * r.height / height : 0;
+        if (r.y - need < 0 && r.y + r.height + need <= static_cast<float>(Screen::height())) {
+            rt->anchorMin = {0, 1};
+            rt->anchorMax = {1, 1};
+            rt->pivot = {0.5f, 0};
+        }
+    }
     Canvas* own = list->AddComponent<Canvas>();
     own->overrideSorting = true;
     own->sortingOrder = kListSorting;

@@ -60,12 +60,22 @@ const IconCase kIcons[] = {
     {Icon::ArrowRight, "side arrow right", {{88, 64}, {60, 90}, {60, 38}, {28, 64}}, {{48, 100}, {48, 28}, {114, 64}},
      0.12f, 0.35f},
     {Icon::Scissors, "scissors", {{42, 48}, {86, 48}, {64, 66}, {83, 100}}, {{42, 34}, {86, 34}, {64, 110}}, 0.06f, 0.3f},
+    // the menus
+    {Icon::Gear, "settings", {{98, 64}, {110, 64}, {64, 30}}, {{64, 64}, {10, 10}}, 0.3f, 0.5f},
+    {Icon::Lock, "padlock", {{30, 44}, {64, 106}, {90, 20}}, {{64, 50}, {64, 90}, {10, 110}}, 0.28f, 0.46f},
+    {Icon::Power, "leave", {{24, 60}, {64, 100}, {100, 40}}, {{64, 40}, {50, 98}, {10, 10}}, 0.18f, 0.36f},
+    {Icon::More, "more", {{64, 28}, {64, 64}, {64, 100}}, {{64, 46}, {64, 82}, {30, 64}}, 0.05f, 0.14f},
+    {Icon::Bag, "more games", {{64, 48}, {64, 106}, {30, 30}}, {{64, 90}, {10, 10}}, 0.28f, 0.46f},
+    {Icon::Globe, "social page", {{16, 64}, {64, 64}, {86, 64}}, {{36, 76}, {10, 10}}, 0.28f, 0.46f},
+    {Icon::Camera, "second social page", {{20, 58}, {64, 58}, {64, 96}}, {{84, 58}, {10, 110}}, 0.26f, 0.44f},
+    {Icon::Pot, "kitchen", {{64, 48}, {64, 84}, {16, 60}}, {{20, 100}, {64, 110}}, 0.26f, 0.44f},
+    {Icon::Gift, "free level", {{40, 44}, {30, 82}, {36, 102}}, {{64, 44}, {48, 102}, {10, 10}}, 0.3f, 0.5f},
 };
 
 float Alpha(const engine::Texture& t, P p) { return t.GetPixel(p.x, p.y).a; }
 
 TEST(ScreenPictures, EveryIconInksItsShapeAndKeepsItsGaps) {
-    std::vector<bool> covered(static_cast<size_t>(Icon::Scissors) + 1, false);
+    std::vector<bool> covered(static_cast<size_t>(Icon::Gift) + 1, false);
     for (const IconCase& c : kIcons) {
         SCOPED_TRACE(c.name);
         covered[static_cast<size_t>(c.icon)] = true;

@@ -293,6 +293,23 @@ TEST_F(PointerTest, DropdownOpensChoosesAndCloses) {
     EXPECT_FALSE(dd->isExpanded());
 }
 
+// Near the bottom of the screen a list has no room below its caption: it
+// opens above it instead, its first row nearest the caption's top.
+TEST_F(PointerTest, ADropdownWithoutRoomBelowOpensAbove) {
+    Canvas* c = CreateCanvas(e, "C");
+    Image* box = CreateImage(e, "Dropdown", &c->transform(), {200, 30}, {0, -250});  // y 35..65
+    auto* dd = box->gameObject().AddComponent<Dropdown>();
+    dd->options = {"Low", "Medium", "High"};
+    dd->itemHeight = 30;
+    Tap({400, 50});
+    ASSERT_TRUE(dd->isExpanded());
+    Tap({400, 65 + 90 - 15});  // the top row: the first entry
+    EXPECT_EQ(dd->value(), 0);
+    Tap({400, 50});
+    Tap({400, 65 + 15});  // just above the caption: the last entry
+    EXPECT_EQ(dd->value(), 2);
+}
+
 TEST_F(PointerTest, ToggleFlipsOnClick) {
     Canvas* c = CreateCanvas(e, "C");
     Image* box = CreateImage(e, "Toggle", &c->transform(), {40, 40});
