@@ -140,7 +140,7 @@ int RunApp(const Options& opt) {
         launch.levels = levels;
         RegisterScenes(engine, launch);
 
-        std::string scene = opt.scene.empty() ? StartScene(engine) : opt.scene;
+        std::string scene = opt.scene.empty() ? StartScene(engine, launch) : opt.scene;
         const auto loadStart = std::chrono::steady_clock::now();
         bool firstFrame = true;
         if (!opt.scene.empty() && !engine.scenes().Has(opt.scene)) {

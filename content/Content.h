@@ -24,7 +24,10 @@ struct LaunchSettings {
 // Registers every scene of the game with the engine, in build order.
 void RegisterScenes(engine::Engine& engine, const LaunchSettings& launch);
 
-// The scene a plain start opens.
-std::string StartScene(const engine::Engine& engine);
+// The splash scene's name.
+inline constexpr const char* kSplashScene = "Splash";
+
+// The scene a start opens: the splash, or play when a level is asked for.
+std::string StartScene(const engine::Engine& engine, const LaunchSettings& launch);
 
 }  // namespace salon

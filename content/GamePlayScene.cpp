@@ -222,6 +222,7 @@ Manager* WireManager(Engine& e, const SalonRoom& room, const GameScreen& s, cons
     On(s.pause, m, &Manager::Pause);
     On(s.pauseResume, m, &Manager::Resume);
     On(s.pauseRestart, m, &Manager::Restart);
+    On(s.pauseLevels, m, &Manager::Days);
     On(s.pauseHome, m, &Manager::MainMenu);
     On(s.volume, m, &Manager::VolumeOffOn);
     On(s.objective, m, &Manager::obj);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/autoplay/KitchenAutoplay.h"
+#include "content/Content.h"
 #include "content/screen/ControlNames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -680,6 +681,50 @@ struct Autoplay::State {
         }
     }
 
+    // ---------------------------------------------------------------- menus
+
+    // The screens before the salon, played as a player would: the intro is
+    // watched to its end, the menu's note is closed, Play is pressed, and on
+    // the level selection the next level to play is picked. True while one of
+    // those screens is up.
+    std::string scene;
+    double sceneShownAt = 0;
+    bool Menus() {
+        const std::string& now = engine.scenes().activeName();
+        if (now != scene) {
+            scene = now;
+            sceneShownAt = simulated;
+        }
+        const bool menu = scene == kSplashScene || scene == "MainMenu" || scene == "LevelSelection";
+        if (!menu) return false;
+        axes.clear();
+        look.down = false;
+        tool.down = false;
+        if (scene == kSplashScene) return true;
+        // A screen is looked at a moment before it is touched: its parts
+        // slide and fade in first.
+        const bool settled = simulated - sceneShownAt > 0.8 && realWait <= 0;
+        if (scene == "MainMenu") {
+            if (!settled) return true;
+            if (Shown(ControlNames::NotePanel)) {
+                if (TapButton(ControlNames::NoteOk)) realWait = 0.5;
+            } else if (!Shown(ControlNames::MenuLoading) && TapButton(ControlNames::PlayButton)) {
+                realWait = 1.0;
+            }
+            return true;
+        }
+        if (scene == "LevelSelection") {
+            if (!settled || Shown(ControlNames::LevelLoading)) return true;
+            // The first level not completed yet, the last one once all are.
+            const int next = std::clamp(Global::compLevels + 1, 1, Manager::kLastLevel);
+            const std::string name = ControlNames::LevelButton(next);
+            GameObject* b = Named(name.c_str());
+            auto* button = b ? b->GetComponent<engine::Button>() : nullptr;
+            if (button && button->IsInteractable() && TapButton(name.c_str())) realWait = 1.0;
+        }
+        return true;
+    }
+
     void ReadTrace() {
         for (const std::string& line : engine::Trace::captured()) {
             if (line.find("\"kind\":\"results\"") == std::string::npos) continue;
@@ -729,12 +774,18 @@ void Autoplay::BeforeFrame() {
         s.kitchen->BeforeFrame();
         return;
     }
-    if (!s.started) {
+    if (s.Menus()) {
+        s.Feed();
+        return;
+    }
+    Manager* m = Manager::manager.get();
+    // The play is counted from the salon on: the level the menus chose and
+    // the balance it started with.
+    if (!s.started && m) {
         s.started = true;
         s.level = Global::Level;
         s.coinsBefore = Global::Coin;
     }
-    Manager* m = Manager::manager.get();
     LevelManager* lm = s.One(s.levelManager);
     ControllerConverter* conv = s.One(s.converter);
     if (s.Shown(ControlNames::TapToStart)) {

@@ -1,8 +1,10 @@
 #pragma once
-// The names of the play screen's controls that are looked up by name. The
-// screen builder names them with these constants, and whoever finds a
-// control on the screen (autoplay, the scene tests) uses the same ones, so
-// a control renamed here is renamed for everyone who looks for it.
+// The names of the screens' controls that are looked up by name. The screen
+// builders name them with these constants, and whoever finds a control on
+// the screen (autoplay, the scene tests) uses the same ones, so a control
+// renamed here is renamed for everyone who looks for it.
+
+#include <string>
 
 namespace salon::content {
 
@@ -44,6 +46,59 @@ struct ControlNames {
     // the first-time overlay
     static constexpr const char* TapToStart = "TapToStart";
     static constexpr const char* TutorialText = "TutorialText";
+
+    // the results panel's and the pause panel's ways out
+    static constexpr const char* NextLevel = "NextLevel";
+    static constexpr const char* EndHome = "EndHome";
+    static constexpr const char* PauseHome = "Home";
+    static constexpr const char* PauseLevels = "PauseLevels";
+
+    // the splash
+    static constexpr const char* SplashLoading = "SplashLoading";
+    static constexpr const char* SplashLoadingBar = "SplashLoadingBar";
+
+    // the main menu
+    static constexpr const char* PlayButton = "PlayButton";
+    static constexpr const char* KitchenButton = "KitchenButton";
+    static constexpr const char* RewardButton = "RewardButton";
+    static constexpr const char* ExitButton = "ExitButton";
+    static constexpr const char* ExitPanel = "ExitPanel";
+    static constexpr const char* ExitYes = "ExitYes";
+    static constexpr const char* ExitNo = "ExitNo";
+    static constexpr const char* MenuVolume = "MenuVolume";
+    static constexpr const char* SettingsButton = "SettingsButton";
+    static constexpr const char* SettingsPanel = "SettingsPanel";
+    static constexpr const char* SettingsVolume = "SettingsVolume";
+    static constexpr const char* SettingsClose = "SettingsClose";
+    static constexpr const char* QualityDropDown = "QualityDropDown";
+    static constexpr const char* ResolutionDropDown = "ResolutionDropDown";
+    static constexpr const char* NotePanel = "NotePanel";
+    static constexpr const char* NoteOk = "NoteOk";
+    static constexpr const char* MoreButton = "MoreButton";
+    static constexpr const char* RateButton = "RateButton";
+    static constexpr const char* MoreAppsButton = "MoreAppsButton";
+    static constexpr const char* VideoChannelButton = "VideoChannelButton";
+    static constexpr const char* SocialButton = "SocialButton";
+    static constexpr const char* SecondSocialButton = "SecondSocialButton";
+    static constexpr const char* RatePanel = "RatePanel";
+    static constexpr const char* RateNow = "RateNow";
+    static constexpr const char* RateLater = "RateLater";
+    static constexpr const char* MenuLoading = "MenuLoading";
+
+    // the level selection
+    static std::string LevelButton(int level) { return "LevelButton" + std::to_string(level); }
+    static constexpr const char* Lock = "Lock";
+    static constexpr const char* Padlock = "Padlock";
+    static constexpr const char* CoinText = "CoinText";
+    static constexpr const char* LevelVolume = "LevelVolume";
+    static constexpr const char* WatchToUnlock = "WatchToUnlock";
+    static constexpr const char* BackButton = "BackButton";
+    static constexpr const char* LevelLoading = "LevelLoading";
+    static constexpr const char* LevelLoadingBar = "LevelLoadingBar";
+
+    // the screenshot check
+    static constexpr const char* CaptureTest = "CaptureTest";
+    static constexpr const char* ManagerCapture = "ManagerCapture";
 };
 
 }  // namespace salon::content

@@ -42,31 +42,6 @@ constexpr float kToastDrop = 166.0f;
 constexpr float kBarLeftMargin = 300.0f;
 constexpr float kBarRightMargin = 370.0f;
 
-// A full-screen dim that takes every touch, with a card in the middle.
-GameObject* Modal(Engine& e, const std::string& name, Transform* parent, Vec2 cardSize, Transform** cardOut,
-                  const std::string& title) {
-    Image* dim = Picture(e, name, parent, {0, 0}, {0, 0}, kCentre, nullptr, kDim);
-    Rt(&dim->gameObject())->Stretch();
-    Image* card =
-        Card(e, name + "Card", &dim->gameObject().transform(), cardSize, {0, 0}, kCentre, kCard, 36, kCardEdge, 6);
-    Transform* c = &card->gameObject().transform();
-    if (!title.empty())
-        Label(e, name + "Title", c, title, {cardSize.x - 40, 70}, {0, -22}, kTop, 44, kInk, TextAnchor::MiddleCenter,
-              true);
-    *cardOut = c;
-    dim->gameObject().SetActive(false);
-    return &dim->gameObject();
-}
-
-engine::TweenPosition* SlideIn(GameObject* o, engine::Vec3 from, engine::Vec3 to, float seconds) {
-    auto* t = o->AddComponent<engine::TweenPosition>();
-    t->from = from;
-    t->to = to;
-    t->duration = seconds;
-    t->method = engine::Tween::Method::EaseOut;
-    return t;
-}
-
 engine::TweenScale* Pulse(GameObject* o, float to, float seconds, engine::Tween::Style style) {
     auto* t = o->AddComponent<engine::TweenScale>();
     t->from = engine::Vec3::one();
@@ -324,27 +299,29 @@ namespace {
 
 void BuildPanels(Engine& e, Transform* root, GameScreen& s) {
     Transform* card = nullptr;
-    s.pausePanel = Modal(e, "PausePanel", root, {520, 460}, &card, "Paused");
+    s.pausePanel = ModalCard(e, "PausePanel", root, {520, 550}, "Paused", &card);
     s.pauseResume =
-        MakeButton(e, "Resume", card, {360, 86}, {0, -120}, kTop, kTeal, "Resume", 32, IconSprite(Icon::Play));
+        MakeButton(e, "Resume", card, {360, 86}, {0, -110}, kTop, kTeal, "Resume", 32, IconSprite(Icon::Play));
     s.pauseRestart =
-        MakeButton(e, "Restart", card, {360, 86}, {0, -220}, kTop, kGold, "Restart", 32, IconSprite(Icon::Restart));
-    s.pauseHome =
-        MakeButton(e, "Home", card, {360, 86}, {0, -320}, kTop, kCoral, "Main Menu", 32, IconSprite(Icon::Home));
+        MakeButton(e, "Restart", card, {360, 86}, {0, -206}, kTop, kGold, "Restart", 32, IconSprite(Icon::Restart));
+    s.pauseLevels = MakeButton(e, ControlNames::PauseLevels, card, {360, 86}, {0, -302}, kTop, kPlum, "Levels", 32,
+                               IconSprite(Icon::Star));
+    s.pauseHome = MakeButton(e, ControlNames::PauseHome, card, {360, 86}, {0, -398}, kTop, kCoral, "Main Menu", 32,
+                             IconSprite(Icon::Home));
 
-    s.objectivePanel = Modal(e, "ObjectivePanel", root, {700, 420}, &card, "Objective");
+    s.objectivePanel = ModalCard(e, "ObjectivePanel", root, {700, 420}, "Objective", &card);
     s.objectiveText =
         Label(e, "ObjectiveText", card, "O", {620, 200}, {0, -100}, kTop, 30, kInk, TextAnchor::UpperCenter);
     s.objectiveOk = MakeButton(e, "ObjectiveOk", card, {240, 84}, {0, 30}, kBottom, kTeal, "OK", 34);
 
-    s.notePanel = Modal(e, "NotePanel", root, {700, 420}, &card, "Note");
+    s.notePanel = ModalCard(e, "NotePanel", root, {700, 420}, "Note", &card);
     s.noteText = Label(e, "NoteText", card,
                        "Hang an apron on your customer, take a tool from the trolley and stand at the chair to start "
                        "cutting. Foam the shaving patches before you take the razor.",
                        {620, 200}, {0, -100}, kTop, 28, kInk, TextAnchor::UpperCenter);
     s.noteOk = MakeButton(e, "NoteOk", card, {240, 84}, {0, 30}, kBottom, kTeal, "OK", 34);
 
-    s.resumePanel = Modal(e, "ResumePanel", root, {560, 320}, &card, "Ready?");
+    s.resumePanel = ModalCard(e, "ResumePanel", root, {560, 320}, "Ready?", &card);
     s.resumeOk =
         MakeButton(e, "ResumeOk", card, {280, 86}, {0, 40}, kBottom, kTeal, "Continue", 32, IconSprite(Icon::Play));
 
@@ -355,7 +332,7 @@ void BuildPanels(Engine& e, Transform* root, GameScreen& s) {
     s.loadingPanel = &loading->gameObject();
     s.loadingPanel->SetActive(false);
 
-    s.levelFailPanel = Modal(e, "LevelFailPanel", root, {600, 420}, &card, "Level Failed");
+    s.levelFailPanel = ModalCard(e, "LevelFailPanel", root, {600, 420}, "Level Failed", &card);
     Label(e, "LevelFailText", card, "The customers did not get the haircut they wanted.", {520, 90}, {0, -100}, kTop,
           28);
     s.failRestart = MakeButton(e, "FailRestart", card, {230, 86}, {-130, 40}, kBottom, kGold, "Retry", 32,
@@ -363,14 +340,14 @@ void BuildPanels(Engine& e, Transform* root, GameScreen& s) {
     s.failHome =
         MakeButton(e, "FailHome", card, {230, 86}, {130, 40}, kBottom, kCoral, "Menu", 32, IconSprite(Icon::Home));
 
-    s.vidNotPanel = Modal(e, "VideoNotAvailablePanel", root, {560, 300}, &card, "No Video");
+    s.vidNotPanel = ModalCard(e, "VideoNotAvailablePanel", root, {560, 300}, "No Video", &card);
     Label(e, "VidNotText", card, "No video is available right now.", {500, 80}, {0, -100}, kTop, 28);
     s.vidNotOk = MakeButton(e, "VidNotOk", card, {220, 80}, {0, 30}, kBottom, kTeal, "OK", 32);
 }
 
 void BuildResults(Engine& e, Transform* root, GameScreen& s) {
     Transform* card = nullptr;
-    s.levelEndPanel = Modal(e, "LevelEndPanel", root, {1040, 640}, &card, "");
+    s.levelEndPanel = ModalCard(e, "LevelEndPanel", root, {1040, 640}, "", &card);
     // The screenshot of the haircut on the left, the read-outs on the right.
     Card(e, "ScreenshotFrame", card, {500, 300}, {40, -40}, kTopLeft, kInk, 16);
     s.screenshot = Picture(e, "LEScreenShot", card, {480, 270}, {50, -55}, kTopLeft, nullptr, Color::white());
@@ -441,12 +418,12 @@ void BuildResults(Engine& e, Transform* root, GameScreen& s) {
 
     GameObject* complete = Node(e, "LevelCompleteButtons", card, {960, 120}, {0, 30}, kBottom);
     s.levelCompleteButtons = complete;
-    s.endHome = MakeButton(e, "EndHome", &complete->transform(), {240, 90}, {-320, 0}, kCentre, kCoral, "Menu", 30,
-                           IconSprite(Icon::Home));
+    s.endHome = MakeButton(e, ControlNames::EndHome, &complete->transform(), {240, 90}, {-320, 0}, kCentre, kCoral,
+                           "Menu", 30, IconSprite(Icon::Home));
     s.endRestart = MakeButton(e, "EndRestart", &complete->transform(), {240, 90}, {-60, 0}, kCentre, kGold, "Replay",
                               30, IconSprite(Icon::Restart));
-    s.nextLevelButton = MakeButton(e, "NextLevel", &complete->transform(), {300, 90}, {230, 0}, kCentre, kTeal,
-                                   "Next Level", 30, IconSprite(Icon::Next));
+    s.nextLevelButton = MakeButton(e, ControlNames::NextLevel, &complete->transform(), {300, 90}, {230, 0}, kCentre,
+                                   kTeal, "Next Level", 30, IconSprite(Icon::Next));
     s.nextLevel = &s.nextLevelButton->gameObject();
     s.nextLevel->SetActive(false);
 
@@ -471,7 +448,7 @@ void BuildResults(Engine& e, Transform* root, GameScreen& s) {
 // The rate-us card opens over the level-complete results, so it comes after them.
 void BuildRateUs(Engine& e, Transform* root, GameScreen& s) {
     Transform* card = nullptr;
-    s.rateUsPanel = Modal(e, "RateUsPanel", root, {600, 380}, &card, "Enjoying the Salon?");
+    s.rateUsPanel = ModalCard(e, "RateUsPanel", root, {600, 380}, "Enjoying the Salon?", &card);
     for (int i = 0; i < 5; ++i)
         Picture(e, "RateStar", card, {64, 64}, {-140.0f + 70.0f * static_cast<float>(i), -110}, kTop,
                 IconSprite(Icon::Star), kGold)

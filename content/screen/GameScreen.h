@@ -78,6 +78,7 @@ struct GameScreen {
     engine::GameObject* pausePanel = nullptr;
     engine::Button* pauseResume = nullptr;
     engine::Button* pauseRestart = nullptr;
+    engine::Button* pauseLevels = nullptr;  // to the level selection
     engine::Button* pauseHome = nullptr;
     engine::GameObject* objectivePanel = nullptr;
     engine::Text* objectiveText = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIFactory.h"
 
 namespace salon::content {
@@ -117,6 +118,31 @@ Button* RoundButton(Engine& e, const std::string& name, Transform* parent, float
     img->raycastTarget = false;
     if (iconOut) *iconOut = img;
     return b;
+}
+
+GameObject* ModalCard(Engine& e, const std::string& name, Transform* parent, Vec2 cardSize, const std::string& title,
+                      Transform** cardOut) {
+    Image* dim = Picture(e, name, parent, {0, 0}, {0, 0}, kCentre, nullptr, kDim);
+    Rt(&dim->gameObject())->Stretch();
+    Image* card =
+        Card(e, name + "Card", &dim->gameObject().transform(), cardSize, {0, 0}, kCentre, kCard, 36, kCardEdge, 6);
+    Transform* c = &card->gameObject().transform();
+    if (!title.empty())
+        Label(e, name + "Title", c, title, {cardSize.x - 40, 70}, {0, -22}, kTop, 44, kInk, TextAnchor::MiddleCenter,
+              true);
+    *cardOut = c;
+    dim->gameObject().SetActive(false);
+    return &dim->gameObject();
+}
+
+engine::TweenPosition* SlideIn(GameObject* o, engine::Vec3 from, engine::Vec3 to, float seconds, float delay) {
+    auto* t = o->AddComponent<engine::TweenPosition>();
+    t->from = from;
+    t->to = to;
+    t->duration = seconds;
+    t->delay = delay;
+    t->method = engine::Tween::Method::EaseOut;
+    return t;
 }
 
 }  // namespace salon::content

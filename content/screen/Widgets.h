@@ -17,6 +17,7 @@ class Button;
 class Canvas;
 class Image;
 class RectTransform;
+class TweenPosition;
 }  // namespace engine
 
 namespace salon::content {
@@ -71,5 +72,15 @@ engine::Button* MakeButton(engine::Engine& e, const std::string& name, engine::T
 engine::Button* RoundButton(engine::Engine& e, const std::string& name, engine::Transform* parent, float diameter,
                             engine::Vec2 pos, engine::Vec2 anchor, Icon icon, engine::Color disc = kGlass,
                             engine::Image** iconOut = nullptr);
+
+// A full-screen dim that takes every touch with a card in its middle and an
+// optional title along the card's top. The dim's object is the panel
+// (hidden); `cardOut` receives the card, the dim's first child.
+engine::GameObject* ModalCard(engine::Engine& e, const std::string& name, engine::Transform* parent,
+                              engine::Vec2 cardSize, const std::string& title, engine::Transform** cardOut);
+
+// A position tween that eases an element from `from` to `to`.
+engine::TweenPosition* SlideIn(engine::GameObject* o, engine::Vec3 from, engine::Vec3 to, float seconds,
+                               float delay = 0);
 
 }  // namespace salon::content

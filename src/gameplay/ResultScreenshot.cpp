@@ -1,16 +1,13 @@
 #include "src/gameplay/ResultScreenshot.h"
 
-#include <cstring>
-#include <vector>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/storage/DataFolder.h"
-#include "engine/storage/Png.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "src/frontend/CapturedPicture.h"
 
 namespace salon::ResultScreenshot {
 
@@ -39,22 +36,7 @@ engine::Sequence Take(engine::Ref<engine::GameObject> canvas, std::string fileNa
     if (hid && drawn) drawn->SetEnabled(true);
 }
 
-engine::TexturePtr Decode(const std::string& fileName) {
-    // Decoded straight from the file: its size and signature are checked
-    // before anything else is read.
-    const std::string path = engine::DataFolder::Resolve(fileName);
-    if (path.empty()) return nullptr;
-    engine::RgbaImage image;
-    if (!engine::ReadPngFile(path, image)) return nullptr;
-    auto tex = std::make_shared<engine::Texture>(image.width, image.height);
-    tex->name = fileName;
-    std::vector<uint8_t>& px = tex->mutablePixels();
-    const size_t row = static_cast<size_t>(image.width) * 4;
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(&px[static_cast<size_t>(image.height - 1 - y) * row], &image.rgba[static_cast<size_t>(y) * row],
-                    row);
-    return tex;
-}
+engine::TexturePtr Decode(const std::string& fileName) { return CapturedPicture::Read(fileName); }
 
 engine::Sequence Load(engine::Ref<engine::Image> target, std::string fileName) {
     co_await engine::Frames(10);
@@ -79,8 +61,7 @@ engine::Sequence Load(engine::Ref<engine::Image> target, std::string fileName) {
     }
     co_await engine::RealSeconds(1.0f);
     if (!target) co_return;
-    target->sprite = engine::Sprite::Create(
-        tex, {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())}, {0.5f, 0.5f});
+    target->sprite = CapturedPicture::WholeSprite(tex);
 }
 
 }  // namespace salon::ResultScreenshot

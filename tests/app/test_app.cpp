@@ -224,8 +224,8 @@ TEST(Binary, AStoreThatCannotBeUsedIsToldToThePlayer) {
     const std::string dir = TempDir(), data = dir + "/data";
     std::filesystem::create_directories(data + "/prefs.db/inner");
     std::string err;
-    ASSERT_EQ(RunSalon("--no-render --seed 1 --fixed-dt 0.05 --quit-after 2 --data-dir " + data + " --trace " + dir +
-                           "/t.jsonl",
+    ASSERT_EQ(RunSalon("--no-render --level 1 --seed 1 --fixed-dt 0.05 --quit-after 2 --data-dir " + data +
+                           " --trace " + dir + "/t.jsonl",
                        &err),
               0)
         << err;

@@ -58,7 +58,7 @@ public:
         LaunchSettings launch;
         launch.level = level;
         RegisterScenes(engine, launch);
-        ASSERT_TRUE(engine.scenes().LoadNow(StartScene(engine)));
+        ASSERT_TRUE(engine.scenes().LoadNow(StartScene(engine, launch)));
         Step();
     }
 

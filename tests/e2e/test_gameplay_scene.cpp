@@ -358,6 +358,7 @@ TEST_F(GamePlaySceneTest, EveryButtonDoesWhatItIsThereFor) {
          }},
         {"Restart", [](T& t) { t.M().Pause(); }, [&](T& t) { EXPECT_TRUE(loaded(t, "GamePlay")); }},
         {"Home", [](T& t) { t.M().Pause(); }, [&](T& t) { EXPECT_TRUE(loaded(t, "MainMenu")); }},
+        {"PauseLevels", [](T& t) { t.M().Pause(); }, [&](T& t) { EXPECT_TRUE(loaded(t, "LevelSelection")); }},
         {"VolumeButton", nullptr,
          [&](T& t) {
              EXPECT_EQ(engine::Prefs::GetInt(salon::PrefKeys::Volume), 0);
@@ -493,9 +494,7 @@ TEST_F(GamePlaySceneTest, EveryButtonDoesWhatItIsThereFor) {
         {"SideLeft", inBarberMode, [&](T& t) { EXPECT_EQ(t.M().side, 3); }},
     };
 
-    // The menus load in their place in the build order, before the salon.
-    engine.scenes().Register("MainMenu", [](engine::Engine&) {});
-    engine.scenes().Register("LevelSelection", [](engine::Engine&) {});
+    // The menus are the real ones, in their place in the build order.
     setenv("SALON_NO_OPEN_URL", "1", 1);
     std::vector<std::string> covered;
     for (const Case& c : cases) {
