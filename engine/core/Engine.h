@@ -79,9 +79,6 @@ public:
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     const std::vector<Transform*>& roots() const { return roots_; }
-    // Hands over the transforms recorded as moved since the last call (see
-    // Transform::Watch) and starts a new list.
-    void TakeMovedTransforms(std::vector<MovedTransform>& out);
 
     // Runs `fn` with object activation held back, then wakes what it made:
     // scene builders and templates fill in fields before Awake runs.
@@ -163,6 +160,7 @@ private:
     void OnComponentAttached(Component& c);
     void SetComponentEnabled(Component& c, bool enabled);
     void OnActiveChanged(GameObject& obj);
+    void TakeMovedTransforms(std::vector<MovedTransform>& out);
     template <class F>
     void Guard(Component* c, const char* callback, F&& fn) {
         try {

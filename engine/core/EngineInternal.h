@@ -6,6 +6,8 @@
 // call in Guard, so a missing reference is logged and skipped the way the
 // engine's own callbacks are. Game code never includes this header.
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -17,6 +19,9 @@ public:
     static void SetComponentEnabled(Engine& e, Component& c, bool enabled) { e.SetComponentEnabled(c, enabled); }
     // The object's own active flag or its parent changed.
     static void ActiveChanged(Engine& e, GameObject& obj) { e.OnActiveChanged(obj); }
+    // Hands the service that mirrors transforms (physics) those recorded as
+    // moved since the last call (see Transform::Watch) and starts a new list.
+    static void TakeMovedTransforms(Engine& e, std::vector<MovedTransform>& out) { e.TakeMovedTransforms(out); }
 
     static Scheduler& scheduler(Engine& e) { return *e.scheduler_; }
     static SequenceRunner& sequences(Engine& e) { return *e.sequences_; }

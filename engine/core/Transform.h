@@ -80,7 +80,7 @@ public:
     // watches the transforms it mirrors; a transform that is posed or
     // reparented while something at or below it is watched is recorded, once,
     // in its engine's list of moved transforms until the service takes the
-    // list (Engine::TakeMovedTransforms). Only the transform that was set is
+    // list (EngineInternal::TakeMovedTransforms). Only the transform that was set is
     // recorded, not the ones below that move with it, so a frame in which
     // nothing moved costs the service nothing and a moved head costs it one
     // entry, however many watched transforms hang below. Watches count.

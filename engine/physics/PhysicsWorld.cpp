@@ -363,7 +363,7 @@ void PhysicsWorld::Impl::Sync() {
     // Only what moved is looked at: the transforms set since the last sync,
     // and what hangs below them. Groups are moved first, so that colliders
     // moved within them take their poses in the groups' new frames.
-    engine->TakeMovedTransforms(moved);
+    EngineInternal::TakeMovedTransforms(*engine, moved);
     for (const MovedTransform& m : moved)
         if (Transform* t = m.transform.get()) Follow(*t, m.reparented);
     moved.clear();

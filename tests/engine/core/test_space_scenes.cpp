@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
@@ -111,9 +112,9 @@ TEST_F(SpaceTest, MovedTransformsAreRecordedOnceWhereTheyWereSet) {
     GameObject* other = e.CreateObject("other");
     hand->transform().Watch();
     std::vector<MovedTransform> moved;
-    e.TakeMovedTransforms(moved);
+    EngineInternal::TakeMovedTransforms(e, moved);
     auto take = [&] {
-        e.TakeMovedTransforms(moved);
+        EngineInternal::TakeMovedTransforms(e, moved);
         std::string out;
         for (const MovedTransform& m : moved) {
             if (!m.transform) {
