@@ -13,6 +13,7 @@
 #include "app/FileClash.h"
 #include "app/FramePacer.h"
 #include "app/Options.h"
+#include "tests/support/TraceReader.h"
 
 using salon::ParseOptions;
 
@@ -230,8 +231,9 @@ TEST(Binary, AStoreThatCannotBeUsedIsToldToThePlayer) {
               0)
         << err;
     EXPECT_NE(err.find("a folder is in its place"), std::string::npos) << err;
-    const std::string trace = ReadFile(dir + "/t.jsonl");
-    EXPECT_NE(trace.find("\"kind\":\"toast\",\"text\":\"Progress cannot be saved right now.\""), std::string::npos);
+    EXPECT_NE(salon::testing::TraceLines::ReadFile(dir + "/t.jsonl")
+                  .First({{"kind", "toast"}, {"text", "Progress cannot be saved right now."}}),
+              nullptr);
     EXPECT_TRUE(std::filesystem::is_directory(data + "/prefs.db/inner"));
 }
 

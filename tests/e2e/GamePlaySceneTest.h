@@ -40,6 +40,7 @@ namespace salon::testing {
 class GamePlaySceneTest : public GameFixture {
 public:
     // Open to the tables of cases that drive the scene through a reference.
+    using GameFixture::CountSounds;
     using GameFixture::CountTraced;
     using GameFixture::engine;
     using GameFixture::logLines;
@@ -108,14 +109,6 @@ public:
     Customer* First() {
         LevelManager* lm = Level();
         return lm && !lm->waitingCustomers.empty() ? lm->waitingCustomers.front().get() : nullptr;
-    }
-
-    // Lines of a kind whose text holds `fragment` (a clip name's start, say).
-    size_t CountMentions(std::string_view kind, std::string_view fragment) const {
-        size_t n = 0;
-        for (const std::string& l : Traced(kind))
-            if (l.find(fragment) != std::string::npos) ++n;
-        return n;
     }
 
     Manager& M() { return *Manager::manager; }

@@ -48,7 +48,7 @@ TEST_F(SalonCustomers, ACustomerInTheChairBlinksGlancesSpeaksAndIsDressed) {
     for (const auto& part : clothes->bodyParts) EXPECT_EQ(part->sharedMaterial(), shirt);
 
     float blink = 0, expression = 0;
-    const size_t voicesBefore = CountMentions("sound", "\"source\":\"Head\"");
+    const size_t voicesBefore = CountTraced("sound", {{"source", "Head"}});
     for (int i = 0; i < 60 * 30; ++i) {
         Step();
         blink = std::max(blink, head->GetBlendShapeWeight(mExpressionsManager::kBlink));
@@ -57,7 +57,7 @@ TEST_F(SalonCustomers, ACustomerInTheChairBlinksGlancesSpeaksAndIsDressed) {
     }
     EXPECT_GT(blink, 50.0f) << "the eyes close now and then";
     EXPECT_GT(expression, 20.0f) << "a cheeky smile or wink";
-    EXPECT_GT(CountMentions("sound", "\"source\":\"Head\""), voicesBefore) << "and a voice";
+    EXPECT_GT(CountTraced("sound", {{"source", "Head"}}), voicesBefore) << "and a voice";
 }
 
 TEST_F(SalonCustomers, TheCustomerFollowsTheBarberWithALookButHoldsStillInTheChair) {
@@ -87,16 +87,16 @@ TEST_F(SalonCustomers, APassedHaircutMakesTheCustomerBeamAndSayItIsHappy) {
     // Any cut passes here; the Done button hands it in.
     Level()->MinimumAccuracy = 0.0f;
     M().DoneBtn->SetActive(true);
-    const size_t enjoysBefore = CountMentions("sound", "Enjoy");
+    const size_t enjoysBefore = CountSounds("Enjoy");
     TapOn(*M().DoneBtn);
-    ASSERT_TRUE(StepUntil([&] { return CountMentions("customer", "\"passed\":true") > 0; }, 10.0f));
+    ASSERT_TRUE(StepUntil([&] { return CountTraced("customer", {{"passed", true}}) > 0; }, 10.0f));
     float smile = 0;
     for (int i = 0; i < 120; ++i) {
         Step();
         smile = std::max(smile, face->skinnedMeshRenderer->GetBlendShapeWeight(mExpressionsManager::kSmile));
     }
     EXPECT_GT(smile, 60.0f);
-    EXPECT_GT(CountMentions("sound", "Enjoy"), enjoysBefore);
+    EXPECT_GT(CountSounds("Enjoy"), enjoysBefore);
 }
 
 }  // namespace

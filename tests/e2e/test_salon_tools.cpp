@@ -120,7 +120,7 @@ TEST_F(SalonTools, FoamFreesTheRazorWhichShavesAndADryPatchHurts) {
     TurnTo(1);
     const std::vector<Triggerr1*> dry = InView();
     ASSERT_FALSE(dry.empty());
-    const size_t painsBefore = CountMentions("sound", "Pain");
+    const size_t painsBefore = CountSounds("Pain");
     float pain = 0;
     Triggerr1* first = dry.front();
     const Vec2 at = OnScreen(first->transform().position());
@@ -131,7 +131,7 @@ TEST_F(SalonTools, FoamFreesTheRazorWhichShavesAndADryPatchHurts) {
     }
     EXPECT_FALSE(first->gameObject().activeSelf());
     EXPECT_GT(pain, 40.0f) << "the customer winces";
-    EXPECT_GT(CountMentions("sound", "Pain"), painsBefore) << "and yelps";
+    EXPECT_GT(CountSounds("Pain"), painsBefore) << "and yelps";
     int falling = 0;
     for (const auto& c : ObjectPooling::instance->clone)
         if (c && c->gameObject().activeSelf()) ++falling;
@@ -179,7 +179,7 @@ TEST_F(SalonTools, TheScissorsSnipWithTheirBladesAndTheHandNotAStutter) {
     ASSERT_TRUE(scissor->dummyHandAnim);
     float r = 0;
     const Vec2 head = HeadOnScreen(&r);
-    const size_t snipsBefore = CountMentions("sound", "ScissorSnip");
+    const size_t snipsBefore = CountSounds("ScissorSnip");
     bool blades = true, squeezing = true;
     constexpr int kFrames = 60;
     Stroke({head.x, head.y + r * 1.3f}, {head.x, head.y - r * 1.3f}, kFrames, [&] {
@@ -189,7 +189,7 @@ TEST_F(SalonTools, TheScissorsSnipWithTheirBladesAndTheHandNotAStutter) {
     });
     EXPECT_TRUE(blades) << "the blades open and shut through the stroke";
     EXPECT_TRUE(squeezing) << "and the hand works them";
-    const size_t snips = CountMentions("sound", "ScissorSnip") - snipsBefore;
+    const size_t snips = CountSounds("ScissorSnip") - snipsBefore;
     const float snipLength = scissor->source->clip->length();
     EXPECT_GE(snips, 2u);
     EXPECT_LE(static_cast<float>(snips), kFrames * frameTime / snipLength + 2.0f) << "each snip plays out";

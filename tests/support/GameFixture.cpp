@@ -128,6 +128,16 @@ std::vector<std::string> GameFixture::Traced(std::string_view kind) const {
     return out;
 }
 
+size_t GameFixture::CountSounds(std::string_view prefix) const {
+    size_t n = 0;
+    for (const auto& line : Traced("sound")) {
+        const Json parsed = ParseTraceLine(line);
+        const Json& clip = Field(parsed, "clip");
+        n += clip.is_string() && clip.get<std::string>().starts_with(prefix);
+    }
+    return n;
+}
+
 size_t GameFixture::CountTraced(std::string_view kind, const nlohmann::json& fields) const {
     size_t n = 0;
     for (const auto& line : Traced(kind)) n += HasFields(ParseTraceLine(line), fields);

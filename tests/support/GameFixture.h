@@ -60,6 +60,9 @@ protected:
     // see tests/support/TraceReader.h) with an equal value.
     size_t CountTraced(std::string_view kind, const nlohmann::json& fields) const;
     bool TracedWith(std::string_view kind, const nlohmann::json& fields) const { return CountTraced(kind, fields) > 0; }
+    // How many sounds played a clip whose name starts with `prefix`: a
+    // family of clips ("Pain" for PainOuch, PainAi, ...).
+    size_t CountSounds(std::string_view prefix) const;
     // Log lines captured so far.
     const std::vector<std::string>& logLines() const { return log_; }
 

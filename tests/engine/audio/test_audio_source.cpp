@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 #include "engine/services/Services.h"
+#include "tests/support/TraceReader.h"
 
 using namespace engine;
 
@@ -156,15 +157,14 @@ TEST_F(AudioSourceTest, EveryPlayWritesASoundTraceLine) {
     source->PlayOneShot(AudioClip::Silence("bell", 0.1f));
     source->clip = nullptr;
     source->Play();  // no clip: nothing plays, nothing is traced
-    std::vector<std::string> sounds;
-    for (const std::string& line : Trace::captured())
-        if (line.find("\"kind\":\"sound\"") != std::string::npos) sounds.push_back(line);
+    const salon::testing::TraceLines traced(Trace::captured());
     Trace::SetCapture(false);
+    const auto sounds = traced.All({{"kind", "sound"}});
     ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_NE(sounds[0].find("\"clip\":\"second\",\"source\":\"Speaker\",\"loop\":true"), std::string::npos)
-        << sounds[0];
-    EXPECT_NE(sounds[1].find("\"clip\":\"bell\",\"source\":\"Speaker\",\"loop\":false"), std::string::npos)
-        << sounds[1];
+    EXPECT_TRUE(salon::testing::HasFields(*sounds[0], {{"clip", "second"}, {"source", "Speaker"}, {"loop", true}}))
+        << *sounds[0];
+    EXPECT_TRUE(salon::testing::HasFields(*sounds[1], {{"clip", "bell"}, {"source", "Speaker"}, {"loop", false}}))
+        << *sounds[1];
 }
 
 // The device is the app's to give: without one the game is silent; given

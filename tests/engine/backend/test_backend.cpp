@@ -30,6 +30,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Png.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TraceReader.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -133,10 +134,8 @@ TEST_F(Backend, CaptureShowsSceneAndInterfaceWhereDrawn) {
     EXPECT_TRUE(Near(PixelAt(img, kW - 5, kH - 5), kBg)) << "background elsewhere";
     EXPECT_TRUE(Near(PixelAt(img, 35, kH - 35), kBg)) << "the quad is not upside down";
 
-    bool traced = false;
-    for (const std::string& line : Trace::captured())
-        traced |= line.find("\"screenshot\"") != std::string::npos && line.find("Level.png") != std::string::npos;
-    EXPECT_TRUE(traced);
+    EXPECT_NE(salon::testing::TraceLines(Trace::captured()).First({{"kind", "screenshot"}, {"file", "Level.png"}}),
+              nullptr);
     Trace::SetCapture(false);
 
     // A hidden interface is absent from the capture; the facade reaches the renderer.

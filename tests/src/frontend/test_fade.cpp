@@ -201,8 +201,8 @@ TEST_F(FadeTest, TraceRecordsFadesAndEvents) {
     Run(0.1f);
     auto lines = TraceOf("fade");
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(Contains(lines[0], "\"op\":\"in\""));
-    EXPECT_TRUE(Contains(lines[1], "\"event\":\"OnFadedIn\""));
+    EXPECT_TRUE(Has(lines[0], {{"op", "in"}, {"speed", 50}}));
+    EXPECT_TRUE(Has(lines[1], {{"event", "OnFadedIn"}}));
 }
 
 TEST_F(FadeTest, ANextSceneFaderTakesOverOnlyOnceTheOldOneIsGone) {

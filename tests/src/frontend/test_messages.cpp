@@ -66,8 +66,8 @@ TEST_F(ToasterTest, MessagesQueueAndShowOneAtATime) {
 
     auto toasts = TraceOf("toast");
     ASSERT_EQ(toasts.size(), 2u);
-    EXPECT_TRUE(Contains(toasts[0], "\"text\":\"First\",\"duration\":2"));
-    EXPECT_TRUE(Contains(toasts[1], "\"text\":\"Second\",\"duration\":3"));
+    EXPECT_TRUE(Has(toasts[0], {{"text", "First"}, {"duration", 2}}));
+    EXPECT_TRUE(Has(toasts[1], {{"text", "Second"}, {"duration", 3}}));
 }
 
 // When progress is not being saved the player hears it once a run, through
@@ -86,7 +86,7 @@ TEST_F(ToasterTest, AStoreThatCannotSaveIsToldOnce) {
     Run(8.0f);
     const auto toasts = TraceOf("toast");
     ASSERT_EQ(toasts.size(), 1u);
-    EXPECT_TRUE(Contains(toasts[0], "\"text\":\"Progress cannot be saved right now.\""));
+    EXPECT_TRUE(Has(toasts[0], {{"text", "Progress cannot be saved right now."}}));
     engine::Prefs::UseMemoryOnly();
     std::filesystem::remove_all(dir);
 }
@@ -111,7 +111,7 @@ TEST_F(ToasterTest, BellRingsOnTheManagerSourceAndTheMessageFollows) {
     toaster->ShowWarningWithBell("Next Customer Is Waiting For You");
     auto sounds = TraceOf("sound");
     ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_TRUE(Contains(sounds[0], "\"clip\":\"bell\",\"source\":\"Manager\""));
+    EXPECT_TRUE(Has(sounds[0], {{"clip", "bell"}, {"source", "Manager"}}));
     EXPECT_EQ(Shown(), "Next Customer Is Waiting For You");
     Run(3.1f);
     EXPECT_FALSE(toaster->Toasted);
@@ -165,7 +165,7 @@ TEST_F(DialogueTest, TwentyCharactersTakeOneSecond) {
     EXPECT_EQ(Typed(), line);
     auto lines = TraceOf("dialogue");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(Contains(lines[0], "\"line\":\"Pick Up The Scissors\""));
+    EXPECT_TRUE(Has(lines[0], {{"line", "Pick Up The Scissors"}}));
 }
 
 TEST_F(DialogueTest, ANewLineStopsTheOldOneAndStartsEmpty) {

@@ -161,12 +161,7 @@ protected:
             if (m->levels[i]->activeSelf()) found = found ? -1 : static_cast<int>(i) + 1;
         return found;
     }
-    size_t SoundsOf(const std::string& clip) const {
-        size_t n = 0;
-        for (const auto& line : TraceOf("sound"))
-            if (Contains(line, "\"clip\":\"" + clip + "\"")) ++n;
-        return n;
-    }
+    size_t SoundsOf(const std::string& clip) const { return CountTraced("sound", {{"clip", clip}}); }
     engine::SpritePtr VolumeSprite() const { return static_cast<engine::Image*>(m->Volume->graphic())->sprite; }
 
     std::filesystem::path dataDir;
@@ -253,8 +248,8 @@ TEST_F(ManagerTest, PauseStopsPlayAndResumeBringsItBack) {
 
     auto panels = TraceOf("panel");
     ASSERT_GE(panels.size(), 2u);
-    EXPECT_TRUE(Contains(panels[panels.size() - 2], "\"name\":\"PausePanel\",\"shown\":true"));
-    EXPECT_TRUE(Contains(panels.back(), "\"name\":\"PausePanel\",\"shown\":false"));
+    EXPECT_TRUE(Has(panels[panels.size() - 2], {{"name", "PausePanel"}, {"shown", true}}));
+    EXPECT_TRUE(Has(panels.back(), {{"name", "PausePanel"}, {"shown", false}}));
 }
 
 TEST_F(ManagerTest, ModalPanelsSetTheTimeScaleAndTheIndicatorOrder) {

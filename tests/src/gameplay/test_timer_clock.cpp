@@ -97,24 +97,9 @@ protected:
         }
         return -1;
     }
-    size_t AlertsPlayed() const {
-        size_t n = 0;
-        for (const auto& line : TraceOf("sound"))
-            if (Contains(line, "\"clip\":\"clockAlert\"")) ++n;
-        return n;
-    }
-    size_t OffersShown() const {
-        size_t n = 0;
-        for (const auto& line : TraceOf("panel"))
-            if (Contains(line, "\"name\":\"MoreTimeOffer\",\"shown\":true")) ++n;
-        return n;
-    }
-    size_t TimeUpToasts() const {
-        size_t n = 0;
-        for (const auto& line : TraceOf("toast"))
-            if (Contains(line, "\"text\":\"Time Up\",\"duration\":1.5")) ++n;
-        return n;
-    }
+    size_t AlertsPlayed() const { return CountTraced("sound", {{"clip", "clockAlert"}}); }
+    size_t OffersShown() const { return CountTraced("panel", {{"name", "MoreTimeOffer"}, {"shown", true}}); }
+    size_t TimeUpToasts() const { return CountTraced("toast", {{"text", "Time Up"}, {"duration", 1.5}}); }
     float HourAngle() const { return dial.hour->transform().localEulerAngles().z; }
     float MinuteAngle() const { return dial.minute->transform().localEulerAngles().z; }
 

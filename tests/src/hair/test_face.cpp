@@ -55,12 +55,7 @@ protected:
         return b;
     }
     float W(int channel) const { return face->GetBlendShapeWeight(channel); }
-    int SoundsOf(const std::string& prefix) const {
-        int n = 0;
-        for (const auto& line : Traced("sound"))
-            if (line.find("\"clip\":\"" + prefix) != std::string::npos) ++n;
-        return n;
-    }
+    int SoundsOf(const std::string& prefix) const { return static_cast<int>(CountSounds(prefix)); }
 
     engine::GameObject* customer = nullptr;
     engine::SkinnedMeshRenderer* face = nullptr;

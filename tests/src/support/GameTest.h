@@ -3,7 +3,8 @@
 // as the game installs them (by default nothing drawn on an 800 x 600
 // screen, silent audio), stored preferences in memory, the static game
 // record at its start values, and the trace and log captured so tests can
-// read what the player saw.
+// read what the player saw (trace lines parsed as JSON, see
+// tests/support/TraceReader.h).
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "engine/storage/Prefs.h"
 #include "src/frontend/Fade.h"
 #include "src/frontend/Global.h"
+#include "tests/support/TraceReader.h"
 
 namespace salon::test {
 
@@ -51,19 +53,27 @@ protected:
         for (int i = 0; i < frames; ++i) e.Step(dt);
     }
 
+    using Json = salon::testing::Json;
     // Trace lines of one kind, in order.
-    static std::vector<std::string> TraceOf(std::string_view kind) {
-        std::vector<std::string> out;
-        const std::string needle = "\"kind\":\"" + std::string(kind) + "\"";
-        for (const auto& line : engine::Trace::captured())
-            if (line.find(needle) != std::string::npos) out.push_back(line);
+    static std::vector<Json> TraceOf(std::string_view kind) {
+        std::vector<Json> out;
+        for (const auto& line : engine::Trace::captured()) {
+            Json parsed = salon::testing::ParseTraceLine(line);
+            if (salon::testing::KindOf(parsed) == kind) out.push_back(std::move(parsed));
+        }
         return out;
     }
-    static bool Contains(const std::string& line, std::string_view part) {
-        return line.find(part) != std::string::npos;
+    // Whether a line holds every field of `fields` with an equal value:
+    // Has(line, {{"variant", "complete"}, {"coins", 500}}).
+    static bool Has(const Json& line, const Json& fields) { return salon::testing::HasFields(line, fields); }
+    // How many lines of a kind hold the fields.
+    static int CountTraced(std::string_view kind, const Json& fields) {
+        const std::vector<Json> lines = TraceOf(kind);
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Json& l) { return Has(l, fields); }));
     }
+    // Whether a log line holds `part`.
     bool Logged(std::string_view part) const {
-        return std::any_of(logs.begin(), logs.end(), [&](const std::string& l) { return Contains(l, part); });
+        return std::any_of(logs.begin(), logs.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
     }
 
     // What the test's engine is set up with; a test that draws overrides it.

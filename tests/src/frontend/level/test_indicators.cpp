@@ -118,8 +118,9 @@ TEST_F(Indicators, AddingAndRemovingByTargetKindOrAll) {
     EXPECT_EQ(overlay->count(), 0);
     EXPECT_TRUE(Logged("without a target"));
     const auto traced = TraceOf("indicator");
-    EXPECT_TRUE(Contains(traced.front(), "\"action\":\"added\""));
-    EXPECT_TRUE(Contains(traced.back(), "\"action\":\"removed\""));
+    ASSERT_FALSE(traced.empty());
+    EXPECT_TRUE(Has(traced.front(), {{"action", "added"}, {"target", "A"}}));
+    EXPECT_TRUE(Has(traced.back(), {{"action", "removed"}, {"target", "B"}}));
 }
 
 TEST_F(Indicators, AGoneTargetTakesItsIndicatorAndAHiddenOneIsNotShown) {
@@ -135,7 +136,7 @@ TEST_F(Indicators, AGoneTargetTakesItsIndicatorAndAHiddenOneIsNotShown) {
     e.Step(1.0f / 60.0f);
     e.Step(1.0f / 60.0f);
     EXPECT_EQ(overlay->count(), 1);
-    EXPECT_TRUE(Contains(TraceOf("indicator").back(), "target gone"));
+    EXPECT_EQ(CountTraced("indicator", {{"action", "removed"}, {"target", "A"}, {"why", "target gone"}}), 1);
 }
 
 }  // namespace

@@ -3,17 +3,10 @@
 // clock's time-up, judging against the minimum accuracy in arrival order,
 // sending served customers away, and the tap-to-start overlay.
 
-#include <algorithm>
-
 #include "tests/src/gameplay/level/SalonTestScene.h"
 
 namespace salon::test {
 namespace {
-
-int CountWith(const std::vector<std::string>& lines, std::string_view part) {
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; }));
-}
 
 using LevelFlow = SalonTest;
 
@@ -34,8 +27,7 @@ TEST_F(LevelFlow, OpensBehindTheFaderShowsThePlayerAndSeatsTheFirstCustomer) {
     e.Step(1.0f / 60.0f);
     const auto arrived = TraceOf("customer");
     ASSERT_EQ(arrived.size(), 1u);
-    EXPECT_TRUE(Contains(arrived[0], "\"event\":\"arrived\""));
-    EXPECT_TRUE(Contains(arrived[0], "\"style\":0"));
+    EXPECT_TRUE(Has(arrived[0], {{"event", "arrived"}, {"style", 0}}));
 }
 
 TEST_F(LevelFlow, AHairJustShortOfTheMinimumStaysAndIsJudgedAgain) {
@@ -43,8 +35,8 @@ TEST_F(LevelFlow, AHairJustShortOfTheMinimumStaysAndIsJudgedAgain) {
     Customer* c = First();
     Cut(*c, 0.49f);
     HandIn();
-    EXPECT_TRUE(Contains(TraceOf("results").back(), "\"variant\":\"failed\""));
-    EXPECT_TRUE(Contains(TraceOf("customer").back(), "\"passed\":false"));
+    EXPECT_TRUE(Has(TraceOf("results").back(), {{"variant", "failed"}}));
+    EXPECT_TRUE(Has(TraceOf("customer").back(), {{"passed", false}}));
     EXPECT_EQ(First(), c) << "a failed customer stays first in the queue";
     EXPECT_TRUE(m->LevelEndPanel->activeSelf());
     EXPECT_TRUE(m->customerTaskFailed->activeSelf());
@@ -55,8 +47,8 @@ TEST_F(LevelFlow, AHairJustShortOfTheMinimumStaysAndIsJudgedAgain) {
 
     Cut(*c, 0.5f);
     HandIn();
-    EXPECT_TRUE(Contains(TraceOf("customer").back(), "\"passed\":true"));
-    EXPECT_TRUE(Contains(TraceOf("results").back(), "\"variant\":\"complete\""));
+    EXPECT_TRUE(Has(TraceOf("customer").back(), {{"passed", true}}));
+    EXPECT_TRUE(Has(TraceOf("results").back(), {{"variant", "complete"}}));
     EXPECT_FALSE(m->customerTaskFailed->activeSelf()) << "the earlier verdict does not linger";
     EXPECT_TRUE(level->waitingCustomers.empty());
     EXPECT_EQ(level->dealtNumCustomers, 1);
@@ -78,14 +70,15 @@ TEST_F(LevelFlow, AHandInAskedForWhileOneIsJudgedIsDropped) {
     ASSERT_TRUE(services.ui->Click(*done));
     e.Step(1.0f / 60.0f);
     EXPECT_TRUE(Global::timeUp) << "no time-up is raised on top of a hand-in";
-    ASSERT_TRUE(RunUntil([&] { return Contains(TraceOf("customer").back(), "judged"); }, 10.0f));
+    ASSERT_TRUE(RunUntil([&] { return Has(TraceOf("customer").back(), {{"event", "judged"}}); }, 10.0f));
     m->Submited = true;  // as a time-up falling due now would
     ASSERT_TRUE(RunUntil([&] { return !TraceOf("results").empty(); }, 10.0f));
-    EXPECT_TRUE(Contains(TraceOf("results").back(), "\"variant\":\"done\""));
+    EXPECT_TRUE(Has(TraceOf("results").back(), {{"variant", "done"}}));
     for (int i = 0; i < 180; ++i) e.Step(1.0f / 60.0f);
     size_t judged = 0;
-    for (size_t i = judgedBefore; i < TraceOf("customer").size(); ++i)
-        if (Contains(TraceOf("customer")[i], "judged")) ++judged;
+    const auto customers = TraceOf("customer");
+    for (size_t i = judgedBefore; i < customers.size(); ++i)
+        if (Has(customers[i], {{"event", "judged"}})) ++judged;
     EXPECT_EQ(judged, 1u) << "the next customer is not handed in untouched";
     EXPECT_FALSE(m->Submited);
     EXPECT_FALSE(Global::timeUp);
@@ -94,7 +87,7 @@ TEST_F(LevelFlow, AHandInAskedForWhileOneIsJudgedIsDropped) {
     // The next hand-in judges the next customer, when it is asked for.
     Cut(*First(), 0.9f);
     HandIn();
-    EXPECT_TRUE(Contains(TraceOf("results").back(), "\"variant\":\"complete\""));
+    EXPECT_TRUE(Has(TraceOf("results").back(), {{"variant", "complete"}}));
 }
 
 TEST_F(LevelFlow, CustomersComeInOrderFillFreeChairsAndAreJudgedFirstComeFirstServed) {
@@ -107,7 +100,7 @@ TEST_F(LevelFlow, CustomersComeInOrderFillFreeChairsAndAreJudgedFirstComeFirstSe
     // at the hanger where the next apron will be.
     Cut(*first, 0.8f);
     HandIn();
-    EXPECT_TRUE(Contains(TraceOf("results").back(), "\"variant\":\"done\""));
+    EXPECT_TRUE(Has(TraceOf("results").back(), {{"variant", "done"}}));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(overlay->ViewOf(m->apronHangingPoint.get()).exists);
     EXPECT_EQ(overlay->count(), 1);
@@ -121,7 +114,7 @@ TEST_F(LevelFlow, CustomersComeInOrderFillFreeChairsAndAreJudgedFirstComeFirstSe
     engine::GameObject* apron = e.Find("Apron");
     ASSERT_NE(apron, nullptr);
     EXPECT_EQ(apron->transform().position(), m->apronHangingPoint->position());
-    EXPECT_EQ(CountWith(TraceOf("toast"), "Next Customer Is Waiting For You"), 0);
+    EXPECT_EQ(CountTraced("toast", {{"text", "Next Customer Is Waiting For You"}}), 0);
 
     m->LEResumeToComplete();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
@@ -142,28 +135,28 @@ TEST_F(LevelFlow, CustomersComeInOrderFillFreeChairsAndAreJudgedFirstComeFirstSe
     ASSERT_TRUE(RunUntil([&] { return level->waitingCustomers.size() == 2; }, 16.0f));
     e.Step(1.0f / 60.0f);  // its first frame measures the hair
     EXPECT_FALSE(first->gameObject().activeSelf());
-    EXPECT_EQ(CountWith(TraceOf("customer"), "\"sent away\""), 1);
+    EXPECT_EQ(CountTraced("customer", {{"event", "sent away"}}), 1);
     Customer* third = level->waitingCustomers[1].get();
     EXPECT_EQ(third->sittingPositionInd, firstChair) << "the free chair that the second customer did not take";
     EXPECT_EQ(m->chiar->sprite, m->waiting);
     EXPECT_TRUE(m->clock->gameObject().activeSelf());
-    EXPECT_TRUE(RunUntil([&] { return CountWith(TraceOf("toast"), "Next Customer Is Waiting For You") == 1; }, 4.0f));
+    EXPECT_TRUE(RunUntil([&] { return CountTraced("toast", {{"text", "Next Customer Is Waiting For You"}}) == 1; }, 4.0f));
 
     // Hand-ins judge the oldest: a cut on the third counts for nothing
     // while the second is first in line.
     Cut(*third, 1.0f);
     HandIn();
-    EXPECT_TRUE(Contains(TraceOf("customer").back(), "\"passed\":false"));
+    EXPECT_TRUE(Has(TraceOf("customer").back(), {{"passed", false}}));
     EXPECT_EQ(First(), second);
     m->LEResumeToFail();
 
     Cut(*second, 0.9f);
     HandIn();
-    EXPECT_TRUE(Contains(TraceOf("results").back(), "\"variant\":\"done\""));
+    EXPECT_TRUE(Has(TraceOf("results").back(), {{"variant", "done"}}));
     EXPECT_EQ(First(), third);
     m->LEResumeToComplete();
     HandIn();
-    EXPECT_TRUE(Contains(TraceOf("results").back(), "\"variant\":\"complete\""))
+    EXPECT_TRUE(Has(TraceOf("results").back(), {{"variant", "complete"}}))
         << "only the last customer's pass finishes the level";
     EXPECT_EQ(level->dealtNumCustomers, 3);
     EXPECT_EQ(m->chiar->sprite, m->vacant);
@@ -183,7 +176,7 @@ TEST_F(LevelFlow, TheClockRunningOutHandsTheCustomerIn) {
     StartLevel({.levelNum = 1, .minimumAccuracy = 50.0f, .customerTime = 3.0f});
     Cut(*First(), 0.7f);
     ASSERT_TRUE(RunUntil([&] { return !TraceOf("results").empty(); }, 15.0f));
-    EXPECT_TRUE(Contains(TraceOf("results").back(), "\"variant\":\"complete\""));
+    EXPECT_TRUE(Has(TraceOf("results").back(), {{"variant", "complete"}}));
     EXPECT_FALSE(Global::timeUp) << "cleared after the hand-in so the clock can end again";
 }
 
@@ -230,7 +223,7 @@ TEST_F(LevelFlow, TheTapToStartOverlayOpensOnlyOnTheFirstLevelAfterInstalling) {
 TEST_F(LevelFlow, WithTheTutorialKeyStoredTheOverlayStaysClosed) {
     StartLevel({.levelNum = 2, .chairs = 2, .tutorialSeen = true});
     EXPECT_FALSE(m->Tutorial->activeSelf());
-    EXPECT_EQ(CountWith(TraceOf("panel"), "TutorialOverlay"), 0);
+    EXPECT_EQ(CountTraced("panel", {{"name", "TutorialOverlay"}}), 0);
 }
 
 TEST_F(LevelFlow, SeatEventsAreRaisedOnEveryWriteEvenWithoutAChange) {

@@ -48,7 +48,7 @@ TEST_F(ResultScreenshotDrawn, TheHandInCapturesTheSceneWithoutTheInterfaceAndSho
     HandIn();
 
     ASSERT_FALSE(TraceOf("screenshot").empty());
-    EXPECT_TRUE(Contains(TraceOf("screenshot").back(), ResultScreenshot::kFileName));
+    EXPECT_TRUE(Has(TraceOf("screenshot").back(), {{"file", ResultScreenshot::kFileName}}));
     engine::RgbaImage shot;
     ASSERT_TRUE(engine::ReadPngFile(engine::DataFolder::Resolve(ResultScreenshot::kFileName), shot));
     EXPECT_EQ(shot.width, engine::Screen::width());
@@ -75,7 +75,7 @@ TEST_F(ResultScreenshotMissing, WithNothingToReadThePanelGoesOnWithoutAPictureWi
     HandIn();
     EXPECT_TRUE(Logged("result screenshot 'Level.png' could not be read"));
     EXPECT_EQ(m->LEScreenShot->sprite, nullptr);
-    EXPECT_TRUE(Contains(TraceOf("results").back(), "\"variant\":\"complete\""));
+    EXPECT_TRUE(Has(TraceOf("results").back(), {{"variant", "complete"}}));
     // Fade, panel waits, the judgement, at most 2 s for the picture, then
     // the counts: well under the time a decode that never ends would take.
     EXPECT_LT(e.unscaledTime() - start, 8.0);

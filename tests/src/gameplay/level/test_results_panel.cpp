@@ -134,9 +134,7 @@ TEST_F(ResultsPanel, CustomerDoneStopsPlayAndPointsAtTheApronHanger) {
     EXPECT_FLOAT_EQ(m->innerBar->fillAmount(), 0.0f);
     EXPECT_FALSE(m->DoneBtn->activeSelf());
     Run(0.2f);
-    const auto toasts = TraceOf("toast");
-    EXPECT_TRUE(std::any_of(toasts.begin(), toasts.end(),
-                            [](const std::string& l) { return l.find("Now Move To Next Customer.") != l.npos; }));
+    EXPECT_GT(CountTraced("toast", {{"text", "Now Move To Next Customer."}}), 0);
 }
 
 // A balance near the top of a stored whole number stays there when paid.
@@ -163,8 +161,7 @@ TEST_F(ResultsPanel, LevelCompletePaysTheCoinsStoresThemAndRecordsTheLevel) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
     const auto results = TraceOf("results");
     ASSERT_FALSE(results.empty());
-    EXPECT_TRUE(Contains(results.back(), "\"variant\":\"complete\""));
-    EXPECT_TRUE(Contains(results.back(), "\"coins\":500"));
+    EXPECT_TRUE(Has(results.back(), {{"variant", "complete"}, {"coins", 500}}));
 }
 
 TEST_F(ResultsPanel, ShownCoinsRoundWhileTheBalanceGrowsByTheWholePart) {

@@ -164,8 +164,8 @@ TEST_F(Seats, ConvertingWithTheRightHandsToolEntersBarberModeAndBack) {
     EXPECT_FALSE(customer->showProgress);
     const auto modes = TraceOf("mode");
     ASSERT_EQ(modes.size(), 2u);
-    EXPECT_TRUE(Contains(modes[0], "\"barber\""));
-    EXPECT_TRUE(Contains(modes[1], "\"walking\""));
+    EXPECT_TRUE(Has(modes[0], {{"mode", "barber"}}));
+    EXPECT_TRUE(Has(modes[1], {{"mode", "walking"}}));
 }
 
 TEST_F(Seats, AToolInEachHandLeavesTheLeftHandsVersionCurrent) {
