@@ -99,7 +99,7 @@ void OffScreenIndicator::AddIndicator(engine::Transform* target, int kind) {
     Hide(entries_.back());
     engine::Trace::Emit(
         "indicator",
-        engine::JsonObject().Str("action", "added").Str("target", entries_.back().targetName).Int("kind", kind));
+        engine::JsonObject().Str("action", "added").Str("target", entries_.back().targetName).Int("style", kind));
 }
 
 void OffScreenIndicator::Drop(Entry& entry, const char* why) {
@@ -109,7 +109,7 @@ void OffScreenIndicator::Drop(Entry& entry, const char* why) {
     engine::Trace::Emit("indicator", engine::JsonObject()
                                          .Str("action", "removed")
                                          .Str("target", entry.targetName)
-                                         .Int("kind", entry.kind)
+                                         .Int("style", entry.kind)
                                          .Str("why", why));
 }
 

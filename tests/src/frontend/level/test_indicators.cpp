@@ -119,8 +119,8 @@ TEST_F(Indicators, AddingAndRemovingByTargetKindOrAll) {
     EXPECT_TRUE(Logged("without a target"));
     const auto traced = TraceOf("indicator");
     ASSERT_FALSE(traced.empty());
-    EXPECT_TRUE(Has(traced.front(), {{"action", "added"}, {"target", "A"}}));
-    EXPECT_TRUE(Has(traced.back(), {{"action", "removed"}, {"target", "B"}}));
+    EXPECT_TRUE(Has(traced.front(), {{"action", "added"}, {"target", "A"}, {"style", 0}}));
+    EXPECT_TRUE(Has(traced.back(), {{"action", "removed"}, {"target", "B"}, {"style", 0}}));
 }
 
 TEST_F(Indicators, AGoneTargetTakesItsIndicatorAndAHiddenOneIsNotShown) {
