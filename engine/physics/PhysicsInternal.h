@@ -40,47 +40,83 @@ namespace engine::detail {
 struct BodyEntry;
 struct StaticGroup;
 
+enum class Role : uint8_t { Static, Kinematic, Dynamic };
+
 // A triangle mesh collider's triangles: the scaled vertices and the indices
 // of the triangles, read by Bullet through an index array. The shape built
 // over them starts without its triangle tree: box triggers (a blade against
 // strands) walk the few triangles of a piece directly, and a cut rebuilds
 // pieces many times a second. The tree is built the first time Bullet itself
 // is handed the shape (a ray, a pair test of another kind, a solid copy).
+//
+// A blade sweeping a dense hairstyle meets hundreds of pieces a step, each
+// for the first time in a while, so what a box test reads is one block of
+// memory, front to back: this header, each triangle's box, the indices and
+// the vertices.
 struct MeshTriangles {
-    std::vector<float> vertices;  // x, y, z of each vertex
-    std::vector<int> indices;     // three per triangle
-    btVector3 lo, hi;             // the box of the vertices the triangles use
+    struct Free {
+        void operator()(MeshTriangles* t) const;
+    };
+    using Ptr = std::unique_ptr<MeshTriangles, Free>;
+    // Room for the given counts; the arrays are filled by the caller.
+    static Ptr Make(int triangleCount, int vertexCount);
+
+    float margin = 0;  // the shape's collision margin
+    int triangles = 0;
+    int vertexCount = 0;
     // Each triangle's box, four triangles to a block of 24 floats: the
     // smallest x, y and z of the four, then the largest, one lane each (a
     // short last block has empty boxes), so that one pass of 4-wide
     // instructions picks which of four triangles a query box meets.
-    std::vector<float> boxes;
+    float* boxes = nullptr;
+    // A block of the same form before them whose lanes bound runs of
+    // `blocksPerRun` blocks, so that a query box reads only the blocks of
+    // the stretch of a strand it comes near.
+    float* runs = nullptr;
+    int blocksPerRun = 1;
+    int* indices = nullptr;    // three per triangle
+    float* vertices = nullptr;  // x, y, z of each vertex
+    btVector3 lo, hi;           // the box of the vertices the triangles use
     std::unique_ptr<btTriangleIndexVertexArray> array;
     bool tree = false;  // the shape's triangle tree is built
-    int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+    int triangleCount() const { return triangles; }
+    int blockCount() const { return (triangles + 3) / 4; }
     btVector3 Vertex(int i) const {
         const float* v = &vertices[3 * static_cast<size_t>(i)];
         return {v[0], v[1], v[2]};
     }
 };
 
-enum class Role : uint8_t { Static, Kinematic, Dynamic };
-
 struct alignas(64) ColliderEntry {
-    // What a ray or overlap test reads comes first, in one cache line.
+    // What a ray or overlap test reads comes first, in two cache lines.
     Vec3 position;  // the shape's world pose
     Quat rotation;
     Vec3 halfExtents;       // box; a mesh's box about centre, margin included
     Vec3 centre;            // mesh: its box's centre in its own frame
     float radius = 0;       // sphere, capsule
     float halfSegment = 0;  // capsule: half the distance between cap centres
-    uint8_t axis = 1;       // capsule
-    ColliderShape::Kind kind = ColliderShape::Kind::Box;
-    bool trigger = false;
     uint32_t id = 0;
-    GameObject* object = nullptr;
-
+    ColliderShape::Kind kind = ColliderShape::Kind::Box;
+    uint8_t axis = 1;  // capsule
+    bool trigger = false;
+    Role role = Role::Static;
+    bool carried = false;  // its transform's watch is carried by the group's root
+    // A static collider with a shape is in a group's tree. Its pose in the
+    // group's frame stays while the group moves; its world pose (above) is
+    // from the group's move `stamp`, brought up to date by MakeCurrent.
+    uint32_t stamp = 0;
+    StaticGroup* group = nullptr;
     std::unique_ptr<btCollisionShape> shape;  // null: nothing to collide (empty mesh)
+    MeshTriangles::Ptr triangles;
+    BodyEntry* body = nullptr;
+    GameObject* object = nullptr;
+    // The shape's contact breaking threshold at Bullet's default factor,
+    // which the mesh pair test reads for every pair.
+    float breakingThreshold = 0;
+    uint32_t treeIndex = UINT32_MAX;  // in the group's tree's shapes
+    Vec3 localPosition;
+    Quat localRotation;
+
     Collider* owner = nullptr;
     Transform* transform = nullptr;
     size_t slot = 0;                           // index in Impl::slots
@@ -88,16 +124,10 @@ struct alignas(64) ColliderEntry {
     ColliderEntry* nextOnTransform = nullptr;  // the other colliders of the same transform
     uint64_t placedInSync = 0;                 // the Sync that last queued it to be placed
     size_t settleIndex = 0;                    // in Impl::toSettle while queued
-    BodyEntry* body = nullptr;
-    Role role = Role::Static;
     ColliderShape desc;
     uint64_t meshVersion = 0;
     Vec3 scale{1, 1, 1};  // lossy scale the shape was built for
-    // The shape's contact breaking threshold at Bullet's default factor,
-    // which the mesh pair test reads for every pair.
-    float breakingThreshold = 0;
 
-    std::unique_ptr<MeshTriangles> triangles;
     // In no world: shape and pose for Bullet's tests, made when first needed
     // (PrepareForBullet).
     std::unique_ptr<btCollisionObject> query;
@@ -105,18 +135,8 @@ struct alignas(64) ColliderEntry {
     btDbvtNode* leaf = nullptr;                // in the body tree
     size_t moverIndex = SIZE_MAX;              // in Impl::movers while in the body tree
     int childIndex = -1;                       // in the body's compound
-
-    // A static collider with a shape is in a group's tree. Its pose in the
-    // group's frame stays while the group moves; its world pose (above) is
-    // from the group's move `stamp`, brought up to date by MakeCurrent.
-    StaticGroup* group = nullptr;
-    uint32_t groupIndex = UINT32_MAX;  // in the group's members
-    uint32_t solidIndex = UINT32_MAX;  // in the group's solids
-    uint32_t treeIndex = UINT32_MAX;   // in the group's tree's shapes
-    uint32_t stamp = 0;
-    bool carried = false;  // its transform's watch is carried by the group's root
-    Vec3 localPosition;
-    Quat localRotation;
+    uint32_t groupIndex = UINT32_MAX;          // in the group's members
+    uint32_t solidIndex = UINT32_MAX;          // in the group's solids
 };
 
 // Entries come from chunks so that colliders made together (a hairstyle's
@@ -366,6 +386,7 @@ struct PhysicsWorld::Impl {
     std::vector<detail::Pair> found;   // scratch
     std::vector<detail::Pair> merged;  // scratch
     std::vector<detail::TriggerEvent> events;
+    std::vector<detail::TriggerEvent> enters, stays;  // scratch for Diff
     uint32_t nextId = 1;
     bool muted = false;  // no callbacks while a scene is torn down
 };

@@ -197,15 +197,13 @@ bool BoxMesh(const ColliderEntry& boxEntry, const ColliderEntry& meshEntry) {
     const MeshTriangles& tris = *meshEntry.triangles;
     const btTransform boxPose = PoseOf(boxEntry);
     const btTransform meshPose = PoseOf(meshEntry);
-    const float triangleMargin = meshEntry.shape->getMargin();
+    const float triangleMargin = tris.margin;
     // The triangles whose bounds meet the box's bounds in the mesh's frame.
     btVector3 lo, hi;
     box->getAabb(meshPose.inverseTimes(boxPose), lo, hi);
     const btVector3 grow(triangleMargin, triangleMargin, triangleMargin);
     lo -= grow;
     hi += grow;
-    // None can when the vertices' box is missed.
-    if (!TestAabbAgainstAabb2(lo, hi, tris.lo, tris.hi)) return false;
 
     const btTransform meshToBox = boxPose.inverseTimes(meshPose);
     // The grown box holds the rounded one; a hair more keeps float rounding
@@ -218,21 +216,29 @@ bool BoxMesh(const ColliderEntry& boxEntry, const ColliderEntry& meshEntry) {
     // Bullet's own test of a triangle's corners has it.
     const __m128 qlo[3] = {_mm_set1_ps(lo.x()), _mm_set1_ps(lo.y()), _mm_set1_ps(lo.z())};
     const __m128 qhi[3] = {_mm_set1_ps(hi.x()), _mm_set1_ps(hi.y()), _mm_set1_ps(hi.z())};
-    const int blocks = static_cast<int>(tris.boxes.size() / 24);
-    for (int b = 0; b < blocks; ++b) {
-        const float* block = &tris.boxes[static_cast<size_t>(b) * 24];
+    auto meets = [&](const float* block) {
         __m128 in = _mm_castsi128_ps(_mm_set1_epi32(-1));
         for (int a = 0; a < 3; ++a) {
             in = _mm_and_ps(in, _mm_cmple_ps(_mm_loadu_ps(block + 4 * a), qhi[a]));
             in = _mm_and_ps(in, _mm_cmpge_ps(_mm_loadu_ps(block + 12 + 4 * a), qlo[a]));
         }
-        for (int lanes = _mm_movemask_ps(in); lanes; lanes &= lanes - 1) {
-            const int* index =
-                &tris.indices[3 * static_cast<size_t>(4 * b + __builtin_ctz(static_cast<unsigned>(lanes)))];
-            btVector3 t[3] = {tris.Vertex(index[0]), tris.Vertex(index[1]), tris.Vertex(index[2])};
-            const btVector3 v[3] = {meshToBox(t[0]), meshToBox(t[1]), meshToBox(t[2])};
-            if (TriangleMeetsBox(v, grown) && BulletTouches(*box, boxPose, meshPose, t, triangleMargin, maxDistance))
-                return true;
+        return _mm_movemask_ps(in);
+    };
+    const int blocks = tris.blockCount();
+    for (int runs = meets(tris.runs); runs; runs &= runs - 1) {
+        const int first = __builtin_ctz(static_cast<unsigned>(runs)) * tris.blocksPerRun;
+        const int last = std::min(blocks, first + tris.blocksPerRun);
+        for (int b = first; b < last; ++b) {
+            const float* block = tris.boxes + static_cast<size_t>(b) * 24;
+            for (int lanes = meets(block); lanes; lanes &= lanes - 1) {
+                const int* index =
+                    &tris.indices[3 * static_cast<size_t>(4 * b + __builtin_ctz(static_cast<unsigned>(lanes)))];
+                btVector3 t[3] = {tris.Vertex(index[0]), tris.Vertex(index[1]), tris.Vertex(index[2])};
+                const btVector3 v[3] = {meshToBox(t[0]), meshToBox(t[1]), meshToBox(t[2])};
+                if (TriangleMeetsBox(v, grown) &&
+                    BulletTouches(*box, boxPose, meshPose, t, triangleMargin, maxDistance))
+                    return true;
+            }
         }
     }
     return false;

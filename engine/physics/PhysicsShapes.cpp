@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <new>
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -64,8 +66,17 @@ void BuildMesh(ColliderEntry& e, const Vec3& scale) {
     }
     // A mirroring scale turns the winding over; keep front faces in front.
     const bool mirrored = scale.x * scale.y * scale.z < 0.0f;
-    auto tris = std::make_unique<MeshTriangles>();
-    tris->vertices.resize(3 * nv);
+    size_t bad = 0, good = 0;
+    for (const auto& sub : mesh->subMeshes)
+        for (size_t i = 0; i + 2 < sub.size(); i += 3) {
+            if (sub[i] >= nv || sub[i + 1] >= nv || sub[i + 2] >= nv) ++bad;
+            else ++good;
+        }
+    if (bad)
+        Log::Error(std::string("mesh collider on '") + who + "': " + std::to_string(bad) +
+                   " triangles index past the vertex list and were left out");
+    if (!good) return;
+    MeshTriangles::Ptr tris = MeshTriangles::Make(static_cast<int>(good), static_cast<int>(nv));
     for (size_t i = 0; i < nv; ++i) {
         const Vec3 v = Vec3::Scale(mesh->vertices[i], scale);
         tris->vertices[3 * i] = v.x;
@@ -75,35 +86,27 @@ void BuildMesh(ColliderEntry& e, const Vec3& scale) {
     // The box of the vertices the triangles use: what Bullet would find by
     // walking the triangles, handed to it so that it does not.
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    int* index = tris->indices;
     auto use = [&](uint32_t i) {
         const btVector3 v = tris->Vertex(static_cast<int>(i));
         lo.setMin(v);
         hi.setMax(v);
-        tris->indices.push_back(static_cast<int>(i));
+        *index++ = static_cast<int>(i);
     };
-    size_t bad = 0;
     for (const auto& sub : mesh->subMeshes) {
         for (size_t i = 0; i + 2 < sub.size(); i += 3) {
             uint32_t a = sub[i], b = sub[i + 1], c = sub[i + 2];
-            if (a >= nv || b >= nv || c >= nv) {
-                ++bad;
-                continue;
-            }
+            if (a >= nv || b >= nv || c >= nv) continue;
             if (mirrored) std::swap(b, c);
             use(a);
             use(b);
             use(c);
         }
     }
-    if (bad)
-        Log::Error(std::string("mesh collider on '") + who + "': " + std::to_string(bad) +
-                   " triangles index past the vertex list and were left out");
-    if (tris->indices.empty()) return;
     tris->lo = lo;
     tris->hi = hi;
     const int count = tris->triangleCount();
-    tris->boxes.assign(static_cast<size_t>((count + 3) / 4) * 24, 0.0f);
-    for (int k = 0; k < (count + 3) / 4 * 4; ++k) {
+    for (int k = 0; k < tris->blockCount() * 4; ++k) {
         float* block = &tris->boxes[static_cast<size_t>(k / 4) * 24];
         const int lane = k % 4;
         for (int a = 0; a < 3; ++a) {
@@ -118,17 +121,59 @@ void BuildMesh(ColliderEntry& e, const Vec3& scale) {
             block[12 + 4 * a + lane] = h;
         }
     }
-    tris->array = std::make_unique<btTriangleIndexVertexArray>(
-        tris->triangleCount(), tris->indices.data(), static_cast<int>(3 * sizeof(int)), static_cast<int>(nv),
-        tris->vertices.data(), static_cast<int>(3 * sizeof(float)));
+    for (int run = 0; run < 4; ++run) {
+        const int first = run * tris->blocksPerRun;
+        const int last = std::min(tris->blockCount(), first + tris->blocksPerRun);
+        for (int a = 0; a < 3; ++a) {
+            float l = BT_LARGE_FLOAT, h = -BT_LARGE_FLOAT;
+            for (int b = first; b < last; ++b)
+                for (int lane = 0; lane < 4; ++lane) {
+                    l = std::min(l, tris->boxes[static_cast<size_t>(b) * 24 + 4 * a + lane]);
+                    h = std::max(h, tris->boxes[static_cast<size_t>(b) * 24 + 12 + 4 * a + lane]);
+                }
+            tris->runs[4 * a + run] = l;
+            tris->runs[12 + 4 * a + run] = h;
+        }
+    }
+    tris->array = std::make_unique<btTriangleIndexVertexArray>(count, tris->indices, static_cast<int>(3 * sizeof(int)),
+                                                               static_cast<int>(nv), tris->vertices,
+                                                               static_cast<int>(3 * sizeof(float)));
     tris->array->setPremadeAabb(lo, hi);
     auto shape = std::make_unique<btBvhTriangleMeshShape>(tris->array.get(), true, false);
     shape->setMargin(kHullMargin);
+    tris->margin = shape->getMargin();
     e.triangles = std::move(tris);
     e.shape = std::move(shape);
 }
 
 }  // namespace
+
+MeshTriangles::Ptr MeshTriangles::Make(int triangleCount, int vertexCount) {
+    // The header, then the arrays, each on a 16-byte boundary.
+    constexpr size_t kAlign = 16;
+    auto up = [](size_t n) { return (n + kAlign - 1) / kAlign * kAlign; };
+    const size_t blocks = static_cast<size_t>(triangleCount + 3) / 4;
+    const size_t head = up(sizeof(MeshTriangles));
+    const size_t boxBytes = (1 + blocks) * 24 * sizeof(float);
+    const size_t indexBytes = up(3 * static_cast<size_t>(triangleCount) * sizeof(int));
+    const size_t vertexBytes = 3 * static_cast<size_t>(vertexCount) * sizeof(float);
+    std::byte* raw =
+        static_cast<std::byte*>(::operator new (head + boxBytes + indexBytes + vertexBytes, std::align_val_t{kAlign}));
+    Ptr t(new (raw) MeshTriangles());
+    t->triangles = triangleCount;
+    t->vertexCount = vertexCount;
+    t->runs = reinterpret_cast<float*>(raw + head);
+    t->boxes = t->runs + 24;
+    t->blocksPerRun = static_cast<int>(std::max<size_t>(1, (blocks + 3) / 4));
+    t->indices = reinterpret_cast<int*>(raw + head + boxBytes);
+    t->vertices = reinterpret_cast<float*>(raw + head + boxBytes + indexBytes);
+    return t;
+}
+
+void MeshTriangles::Free::operator()(MeshTriangles* t) const {
+    t->~MeshTriangles();
+    ::operator delete (static_cast<void*>(t), std::align_val_t{16});
+}
 
 void BuildShape(ColliderEntry& e, const Vec3& lossyScale) {
     e.query.reset();

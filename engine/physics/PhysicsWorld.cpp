@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/EngineInternal.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -849,7 +850,13 @@ Ref<GameObject> BodyObjectOf(const ColliderEntry* e) {
 }  // namespace
 
 void PhysicsWorld::Impl::Diff() {
+    // Exits first, so leaving one volume and entering the next in the same
+    // step ends in the state of the one entered; then enters, then stays;
+    // each kind in key order. Exits go straight to the list, the others wait
+    // in lists of their own that keep their room from step to step.
     events.clear();
+    enters.clear();
+    stays.clear();
     merged.clear();
     size_t i = 0, j = 0;
     auto exitEvent = [&](const Pair& p) {
@@ -858,8 +865,9 @@ void PhysicsWorld::Impl::Diff() {
                               BodyObjectOf(p.a), BodyObjectOf(p.b), p.enteredA, p.enteredB});
     };
     auto liveEvent = [&](TriggerKind k, const Pair& p) {
-        events.push_back({k, p.key, Ref<Collider>(p.a->owner), Ref<Collider>(p.b->owner), BodyObjectOf(p.a),
-                          BodyObjectOf(p.b), true, true});
+        (k == TriggerKind::Enter ? enters : stays)
+            .push_back({k, p.key, Ref<Collider>(p.a->owner), Ref<Collider>(p.b->owner), BodyObjectOf(p.a),
+                        BodyObjectOf(p.b), true, true});
     };
     while (i < pairs.size() || j < found.size()) {
         if (j == found.size() || (i < pairs.size() && pairs[i].key < found[j].key)) {
@@ -876,10 +884,10 @@ void PhysicsWorld::Impl::Diff() {
         }
     }
     pairs.swap(merged);
-    // Exits first, so leaving one volume and entering the next in the same
-    // step ends in the state of the one entered; then enters, then stays.
-    std::stable_sort(events.begin(), events.end(),
-                     [](const TriggerEvent& x, const TriggerEvent& y) { return x.kind < y.kind; });
+    events.insert(events.end(), std::make_move_iterator(enters.begin()), std::make_move_iterator(enters.end()));
+    events.insert(events.end(), std::make_move_iterator(stays.begin()), std::make_move_iterator(stays.end()));
+    enters.clear();
+    stays.clear();
 }
 
 Pair* PhysicsWorld::Impl::FindPair(uint64_t key) {
