@@ -84,11 +84,13 @@ public:
         finger_ = top;
     }
     // One frame of the fast downward stroke: what is measured. Kept out of
-    // line so that a profiler can count this frame alone.
+    // line, and its last call not made a jump, so that a profiler finds this
+    // frame on the stack of everything it does.
     [[gnu::noinline]] void CutFrame() {
         finger_.y -= 9.0f;
         Touch(finger_, false);
         Frames(1);
+        benchmark::ClobberMemory();
     }
     void EndStroke() {
         Touch(finger_, true);
