@@ -202,11 +202,15 @@ InputFrame DesktopInput::TakeFrame() {
         wheelPending_ = 0;
     }
 
+    // While a text field is edited the letters and arrows are text and
+    // caret keys, not walking.
     float h = 0, v = 0;
-    if (Held('d') || Held(kKeyRight)) h += 1;
-    if (Held('a') || Held(kKeyLeft)) h -= 1;
-    if (Held('w') || Held(kKeyUp)) v += 1;
-    if (Held('s') || Held(kKeyDown)) v -= 1;
+    if (!Input::textEditing()) {
+        if (Held('d') || Held(kKeyRight)) h += 1;
+        if (Held('a') || Held(kKeyLeft)) h -= 1;
+        if (Held('w') || Held(kKeyUp)) v += 1;
+        if (Held('s') || Held(kKeyDown)) v -= 1;
+    }
     f.axes.emplace_back("Horizontal", h);
     f.axes.emplace_back("Vertical", v);
     f.axes.emplace_back("Mouse X", rightDelta_.x * mouseAxisScale);

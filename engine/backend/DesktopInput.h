@@ -5,8 +5,9 @@
 // touch happens: the left button is finger 0 (or the lowest id free while
 // fingers touch); Ctrl or Shift with a left drag, or the mouse wheel, makes a
 // two-finger pinch about the press point. W A S D and the arrows drive the
-// "Horizontal" and "Vertical" axes; a right drag drives "Mouse X", "Mouse Y"
-// and the camera touch pad "TouchPad1". Game controllers give the pad axes
+// "Horizontal" and "Vertical" axes (not while a text field is being edited:
+// then they are text and caret keys); a right drag drives "Mouse X",
+// "Mouse Y" and the camera touch pad "TouchPad1". Game controllers give the pad axes
 // and keys (engine/input/Input.h). Free of SDL, so the gestures can be
 // tested alone.
 

@@ -49,6 +49,10 @@ int MapKey(SDL_Keycode k) {
             return kKeyRightAlt;
         case SDLK_DELETE:
             return kKeyDelete;
+        case SDLK_HOME:
+            return kKeyHome;
+        case SDLK_END:
+            return kKeyEnd;
         default:
             break;
     }
@@ -184,7 +188,10 @@ bool SdlWindow::Open(const RendererSettings& settings, std::string& error) {
         return false;
     }
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
-    if (!settings.headless) SDL_StartTextInput();
+    // Keys are keys until a text field takes them (FollowTextEditing).
+    headless_ = settings.headless;
+    SDL_StopTextInput();
+    textInput_ = false;
     // Controllers only matter to a window that takes input. Those already
     // plugged in are announced by SDL as added, like those plugged in later.
     if (settings.acceptInput && !controllersStarted_) {
@@ -281,7 +288,30 @@ void SdlWindow::Swap() {
     if (window_) SDL_GL_SwapWindow(window_);
 }
 
+void SdlWindow::FollowTextEditing(bool acceptInput, int drawableHeight) {
+    const bool editing = acceptInput && !headless_ && Input::textEditing();
+    if (editing != textInput_) {
+        if (editing) SDL_StartTextInput();
+        else SDL_StopTextInput();
+        textInput_ = editing;
+    }
+    if (!editing || !window_) return;
+    // The field's rectangle in window points, top-left origin, for the
+    // input method's window (drawable pixels may be finer on a HiDPI screen).
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    const float k = dw > 0 ? static_cast<float>(ww) / static_cast<float>(dw) : 1.0f;
+    const Rect& a = Input::textEditingArea();
+    SDL_Rect r{static_cast<int>(a.x * k), static_cast<int>((static_cast<float>(drawableHeight) - a.y - a.height) * k),
+               static_cast<int>(a.width * k), static_cast<int>(a.height * k)};
+    SDL_SetTextInputRect(&r);
+}
+
 void SdlWindow::PollEvents(DesktopInput& input, bool acceptInput) {
+    int drawableWidth = 0, drawableHeight = 0;
+    DrawableSize(drawableWidth, drawableHeight);
+    FollowTextEditing(acceptInput, drawableHeight);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -367,9 +397,21 @@ void SdlWindow::PollEvents(DesktopInput& input, bool acceptInput) {
                     input.PadButton(e.cbutton.which, key, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (!e.key.repeat) input.Key(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            case SDL_KEYUP: {
+                const SDL_Keycode sym = e.key.keysym.sym;
+                const Uint16 mod = e.key.keysym.mod;
+                const bool paste = (sym == SDLK_v && (mod & KMOD_CTRL)) || (sym == SDLK_INSERT && (mod & KMOD_SHIFT));
+                if (e.type == SDL_KEYDOWN && paste && textInput_ && SDL_HasClipboardText()) {
+                    // Pasted text arrives as typed text; the field keeps what
+                    // a line can hold of it.
+                    if (char* clip = SDL_GetClipboardText()) {
+                        input.Text(clip);
+                        SDL_free(clip);
+                    }
+                }
+                if (!e.key.repeat) input.Key(MapKey(sym), e.type == SDL_KEYDOWN);
                 break;
+            }
             case SDL_TEXTINPUT:
                 input.Text(e.text.text);
                 break;

@@ -24,7 +24,9 @@ public:
     bool isOpen() const { return window_ != nullptr; }
 
     // Drains the event queue into `input` (mouse, touch screens, game
-    // controllers coming and going, keys, text, resize, quit).
+    // controllers coming and going, keys, text, resize, quit). Text input
+    // (and an input method's window) is on only while a text field is being
+    // edited; Ctrl+V or Shift+Insert then pastes.
     void PollEvents(DesktopInput& input, bool acceptInput);
     void Swap();
     // Drawable size in pixels.
@@ -50,7 +52,10 @@ private:
     bool controllersStarted_ = false;
     void* context_ = nullptr;
     bool fullScreen_ = false;
+    bool headless_ = false;
+    bool textInput_ = false;
     std::string driver_;
+    void FollowTextEditing(bool acceptInput, int drawableHeight);
 };
 
 }  // namespace engine

@@ -38,6 +38,8 @@ struct InputState {
     std::string text;
     float scroll = 0;
     bool quit = false;
+    bool editing = false;
+    Rect editingArea;
 };
 
 InputState& S() {
@@ -117,6 +119,12 @@ bool Input::GetKey(int key) { return S().keys.count(key) != 0; }
 bool Input::GetKeyDown(int key) { return S().keys.count(key) != 0 && S().prevKeys.count(key) == 0; }
 bool Input::GetKeyUp(int key) { return S().keys.count(key) == 0 && S().prevKeys.count(key) != 0; }
 const std::string& Input::inputString() { return S().text; }
+void Input::SetTextEditing(bool editing, const Rect& area) {
+    S().editing = editing;
+    S().editingArea = editing ? area : Rect{};
+}
+bool Input::textEditing() { return S().editing; }
+const Rect& Input::textEditingArea() { return S().editingArea; }
 float Input::scrollDelta() { return S().scroll; }
 bool Input::quitRequested() { return S().quit; }
 

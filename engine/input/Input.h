@@ -46,6 +46,8 @@ enum Key : int {
     kKeyDelete,
     kKeyF1,
     kKeyF12 = kKeyF1 + 11,
+    kKeyHome,
+    kKeyEnd,
     // Game-controller buttons, named by where they sit on the common
     // layout (A is the bottom face button, B the right one, ...).
     kKeyPadA = 0x200,
@@ -123,6 +125,13 @@ public:
     static bool GetKeyDown(int key);
     static bool GetKeyUp(int key);
     static const std::string& inputString();  // text typed this frame
+    // Whether a text field is being edited, and where it is on the screen
+    // (pixels). The interface keeps it up to date; a source uses it to turn
+    // keys into text rather than into walking, and to place an on-screen
+    // keyboard or an input method's window beside the field.
+    static void SetTextEditing(bool editing, const Rect& area = {});
+    static bool textEditing();
+    static const Rect& textEditingArea();
     static float scrollDelta();
     static bool quitRequested();
 

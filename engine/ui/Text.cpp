@@ -165,31 +165,42 @@ Text::LayoutResult Text::LayoutUncached(const Rect& rect, float canvasScale, con
                      : row == 1 ? rect.y + rect.height * 0.5f + laid.height * 0.5f
                                 : rect.y + laid.height;
     result.caretHeight = (m.ascender - m.descender) * k;
+    result.stops.assign(cps.size() + 1, Vec2{});
+    size_t stopped = 0;  // stops[0, stopped) are placed
 
     for (size_t li = 0; li < laid.lines.size(); ++li) {
         const Line& line = laid.lines[li];
         float baseline = blockTop - m.ascender * k - lineH * static_cast<float>(li);
-        if (clipVertically && (baseline + m.descender * k < rect.y - 0.5f || baseline + m.ascender * k > top + 0.5f))
-            continue;
+        const bool clipped =
+            clipVertically && (baseline + m.descender * k < rect.y - 0.5f || baseline + m.ascender * k > top + 0.5f);
         float x = col == 0   ? rect.x
                   : col == 1 ? rect.x + (rect.width - line.width) * 0.5f
                              : rect.x + rect.width - line.width;
+        const float bottom = baseline + m.descender * k;
         for (size_t i = line.begin; i < line.end; ++i) {
+            result.stops[i] = {x, bottom};
             const Font::Glyph* g = f->GetGlyph(cps[i] == '\t' ? U' ' : cps[i], px);
             if (!g) continue;
-            if (g->texture)
+            if (g->texture && !clipped)
                 result.quads.push_back({{x + g->offset.x * k, baseline + g->offset.y * k, g->size.x * k, g->size.y * k},
                                         g->uv,
                                         g->texture});
             x += g->advance * k;
         }
-        result.caret = {x, baseline + m.descender * k};
+        // The break after the line (spaces, a newline) and, on the last
+        // line, the end of the text stand where the line ends.
+        const size_t next = li + 1 < laid.lines.size() ? laid.lines[li + 1].begin : cps.size() + 1;
+        for (size_t i = line.end; i < next && i < result.stops.size(); ++i) result.stops[i] = {x, bottom};
+        stopped = std::max(stopped, std::min(next, result.stops.size()));
+        if (clipped) continue;
+        result.caret = {x, bottom};
         ++result.lineCount;
     }
     if (laid.lines.empty() || result.lineCount == 0) {
         float x = col == 0 ? rect.x : col == 1 ? rect.x + rect.width * 0.5f : rect.x + rect.width;
         result.caret = {x, blockTop - m.ascender * k + m.descender * k};
     }
+    for (size_t i = stopped; i < result.stops.size(); ++i) result.stops[i] = result.caret;
     return result;
 }
 
@@ -227,7 +238,10 @@ void Text::Populate(DrawList2D& out, const UIFrame& frame, const Color& c) {
         // The caret fades with its canvas group like the text does.
         Color cc = caretColor_;
         if (color.a > 0) cc.a *= Clamp01(c.a / color.a);
-        Rect r{l.caret.x, l.caret.y, caretWidth_, l.caretHeight};
+        const Vec2 at = caretIndex_ >= 0 && static_cast<size_t>(caretIndex_) < l.stops.size()
+                            ? l.stops[static_cast<size_t>(caretIndex_)]
+                            : l.caret;
+        Rect r{at.x, at.y, caretWidth_, l.caretHeight};
         const Vec2 p[4] = {frame.toScreen.Apply({r.x, r.y}), frame.toScreen.Apply({r.x + r.width, r.y}),
                            frame.toScreen.Apply({r.x + r.width, r.y + r.height}),
                            frame.toScreen.Apply({r.x, r.y + r.height})};

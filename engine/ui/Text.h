@@ -53,6 +53,10 @@ public:
     struct LayoutResult {
         std::vector<GlyphQuad> quads;
         Vec2 caret;  // end of the text, bottom of its line, own space
+        // Where a caret before each code point stands (bottom of its line,
+        // own space), and one more for the end: stops[i] is before code
+        // point i. A code point a line broke at stands at that line's end.
+        std::vector<Vec2> stops;
         float caretHeight = 0;
         int fontSize = 0;  // the size used (best fit may shrink it)
         int lineCount = 0;
@@ -61,13 +65,16 @@ public:
     // unit. The result stays valid until the next layout of this text.
     const LayoutResult& Layout(const Rect& rect, float canvasScale) const;
 
-    // A caret after the last character (input fields).
-    void SetCaret(bool visible, Color color, float width) {
+    // A caret before code point `index` of the text (input fields); -1,
+    // or an index past the end, puts it after the last character.
+    void SetCaret(bool visible, Color color, float width, int index = -1) {
         caretVisible_ = visible;
         caretColor_ = color;
         caretWidth_ = width;
+        caretIndex_ = index;
     }
     bool caretVisible() const { return caretVisible_; }
+    int caretIndex() const { return caretIndex_; }
 
     void Populate(DrawList2D& out, const UIFrame& frame, const Color& color) override;
 
@@ -92,6 +99,7 @@ private:
     bool caretVisible_ = false;
     Color caretColor_ = Color::black();
     float caretWidth_ = 2;
+    int caretIndex_ = -1;
 };
 
 }  // namespace engine

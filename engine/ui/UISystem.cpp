@@ -280,14 +280,29 @@ void UISystem::BeginFrame() {
         if (!field->IsInteractable()) {
             SetFocus(nullptr);
         } else {
+            static constexpr std::pair<int, unsigned> kEditKeys[] = {
+                {kKeyBackspace, InputField::kBackspace}, {kKeyDelete, InputField::kDelete},
+                {kKeyLeft, InputField::kLeft},           {kKeyRight, InputField::kRight},
+                {kKeyHome, InputField::kHome},           {kKeyEnd, InputField::kEnd},
+                {kKeyReturn, InputField::kSubmit},
+            };
+            unsigned down = 0, held = 0;
+            for (const auto& [key, bit] : kEditKeys) {
+                if (Input::GetKeyDown(key)) down |= bit;
+                if (Input::GetKey(key)) held |= bit;
+            }
             const std::string& typed = Input::inputString();
-            bool backspace = Input::GetKeyDown(kKeyBackspace);
-            bool submit = Input::GetKeyDown(kKeyReturn);
-            if (!typed.empty() || backspace || submit)
+            if (!typed.empty() || down || held)
                 EngineInternal::Guard(engine_, field, "ProcessTyping",
-                                      [&] { field->ProcessTyping(typed, backspace, submit); });
+                                      [&] { field->ProcessTyping(typed, down, held); });
         }
     }
+    // Sources learn whether keys are text now, and where the field is.
+    InputField* editing = focused();
+    Rect area;
+    if (editing)
+        if (auto* rt = editing->gameObject().GetComponent<RectTransform>()) area = rt->screenRect();
+    Input::SetTextEditing(editing != nullptr, area);
 }
 
 }  // namespace engine

@@ -486,6 +486,18 @@ TEST(DesktopInputTest, KeysAxesTextResizeAndQuit) {
     f = in.TakeFrame();
     EXPECT_EQ(Axis(f, "Vertical"), 0.0f);
     EXPECT_EQ(Axis(f, "Horizontal"), 0.0f);
+    // While a field is edited the same keys type instead of walking.
+    in.Key('s', false);
+    in.Key('d', false);
+    Input::SetTextEditing(true, {0, 0, 100, 30});
+    in.Text("w");
+    f = in.TakeFrame();
+    Input::SetTextEditing(false);
+    EXPECT_EQ(Axis(f, "Vertical"), 0.0f);
+    EXPECT_EQ(Axis(f, "Horizontal"), 0.0f);
+    EXPECT_EQ(f.text, "w");
+    EXPECT_EQ(f.keysHeld.size(), 2u) << "the keys are still there for the field's caret";
+    EXPECT_EQ(Axis(in.TakeFrame(), "Vertical"), 1.0f);
 
     in.MouseButton(DesktopInput::Button::Right, true, {10, 10});
     in.MouseMove({40, 0});

@@ -252,6 +252,106 @@ TEST_F(PointerTest, InputFieldTyping) {
     EXPECT_EQ(field->text(), "linebrea");
 }
 
+// Editing in the middle of the text: the caret moves with the arrows,
+// home and end, typing and pasting go in at it, backspace and delete take
+// the character on either side of it, and whatever the line cannot hold is
+// left out with word to the field's owner. While the field has focus the
+// sources are told that keys are text, and where the field is.
+TEST_F(PointerTest, InputFieldEditsAtTheCaret) {
+    Canvas* c = CreateCanvas(e, "C");
+    Image* box = CreateImage(e, "Field", &c->transform(), {300, 40});
+    auto* field = box->gameObject().AddComponent<InputField>();
+    Text* label = CreateText(e, "Text", &box->transform(), "", {300, 40}, 20);
+    label->raycastTarget = false;
+    label->alignment = TextAnchor::MiddleLeft;
+    field->textComponent = label;
+    field->characterLimit = 6;
+    int refused = 0;
+    field->onRefused.AddListener([&] { ++refused; });
+
+    EXPECT_FALSE(Input::textEditing());
+    Tap(kCentre);
+    ASSERT_TRUE(field->isFocused());
+    Step();
+    EXPECT_TRUE(Input::textEditing());
+    EXPECT_TRUE(Input::textEditingArea().Contains(kCentre));
+
+    auto press = [&](std::string text, std::vector<int> keys) {
+        InputFrame f;
+        f.text = std::move(text);
+        f.keysHeld = std::move(keys);
+        Input::Feed(f);
+        Step();
+        Input::Feed(InputFrame{});
+        Step();
+    };
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::vector<int> keys;
+        std::string want;
+        int caret;
+        int refused;
+    };
+    const Case cases[] = {
+        {"typed at the end", "abc", {}, "abc", 3, 0},
+        {"left twice", "", {kKeyLeft}, "abc", 2, 0},
+        {"", "", {kKeyLeft}, "abc", 1, 0},
+        {"typed in the middle", "\xC3\xA9", {}, "a\xC3\xA9" "bc", 2, 0},
+        {"backspace takes the one before", "", {kKeyBackspace}, "abc", 1, 0},
+        {"delete takes the one after", "", {kKeyDelete}, "ac", 1, 0},
+        {"home", "", {kKeyHome}, "ac", 0, 0},
+        {"backspace at the start does nothing", "", {kKeyBackspace}, "ac", 0, 0},
+        {"end", "", {kKeyEnd}, "ac", 2, 0},
+        {"a pasted line break is left out", "x\ny", {}, "acxy", 4, 1},
+        {"past the limit is left out", "12345", {}, "acxy12", 6, 2},
+        {"nothing fits at the limit", "z", {}, "acxy12", 6, 3},
+        {"right at the end stays", "", {kKeyRight}, "acxy12", 6, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        press(k.typed, k.keys);
+        EXPECT_EQ(field->text(), k.want);
+        EXPECT_EQ(field->caretPosition(), k.caret);
+        EXPECT_EQ(refused, k.refused);
+    }
+
+    // The caret is drawn before its character: between "a" and "c" it
+    // stands left of where it stands at the end.
+    press("", {kKeyHome});
+    press("", {kKeyRight});
+    const Text::LayoutResult& laid = label->Layout({0, 0, 300, 40}, 1);
+    ASSERT_EQ(laid.stops.size(), 7u);
+    EXPECT_EQ(label->caretIndex(), 1);
+    EXPECT_GT(laid.stops[1].x, laid.stops[0].x);
+    EXPECT_LT(laid.stops[1].x, laid.stops[6].x);
+    EXPECT_FLOAT_EQ(laid.stops[6].x, laid.caret.x);
+
+    // A held backspace takes one character, waits, then repeats.
+    InputFrame hold;
+    hold.keysHeld = {kKeyEnd};
+    Input::Feed(hold);
+    Step();
+    hold.keysHeld = {kKeyBackspace};
+    Input::Feed(hold);
+    Step();
+    EXPECT_EQ(field->text(), "acxy1");
+    for (int i = 0; i < 20; ++i) Step();  // a third of a second
+    EXPECT_EQ(field->text(), "acxy1");
+    for (int i = 0; i < 20; ++i) Step();  // past the delay: repeats
+    EXPECT_LT(field->length(), 4);
+    Input::Feed(InputFrame{});
+    Step();
+    const std::string left = field->text();
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_EQ(field->text(), left) << "letting go stops the repeat";
+
+    Tap({10, 10});
+    EXPECT_FALSE(field->isFocused());
+    Step();
+    EXPECT_FALSE(Input::textEditing());
+}
+
 TEST_F(PointerTest, DropdownOpensChoosesAndCloses) {
     Canvas* c = CreateCanvas(e, "C");
     Image* box = CreateImage(e, "Dropdown", &c->transform(), {200, 30});  // y 285..315
