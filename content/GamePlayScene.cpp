@@ -8,6 +8,8 @@
 #include "content/ScreenPlayer.h"
 #include "content/audio/GameAudio.h"
 #include "content/salon/SalonRoom.h"
+#include "content/salon/SalonSign.h"
+#include "content/screen/SalonNameScreen.h"
 #include "content/screen/GameScreen.h"
 #include "content/screen/Sprites.h"
 #include "engine/anim/Rotator.h"
@@ -18,13 +20,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
 #include "src/frontend/Dialogue.h"
 #include "src/frontend/Fade.h"
 #include "src/frontend/Global.h"
+#include "src/frontend/CoinUpdate.h"
 #include "src/frontend/ObjectiveTextPrint.h"
+#include "src/frontend/Shop.h"
+#include "src/frontend/ShopName.h"
 #include "src/frontend/SaveWarning.h"
 #include "src/frontend/WarningText.h"
 #include "src/gameplay/IndicatorControl.h"
@@ -69,6 +75,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "src/common/AdService.h"
 #include "src/common/Layers.h"
 #include "src/common/Tags.h"
 #include "src/gameplay/ControllerConversionTrigger.h"
@@ -607,6 +614,72 @@ OffScreenIndicator* BuildIndicators(Engine& e, const GameScreen& s, Manager* m) 
     return overlay;
 }
 
+// ----- the salon's name and the coins
+
+// The sign over the mirror, the dialog that names it, and the second camera
+// that flies to the sign while the name is taken. Opened by the first-time
+// guide and by the rename reward (Manager::changeShopName).
+ShopName* WireSalonName(Engine& e, const SalonRoom& room, const GameScreen& s, const WalkingPlayer& p, Manager* m) {
+    SalonSign sign = BuildSalonSign(e, room);
+    NameDialog dlg = BuildNameDialog(e, &s.canvas->gameObject().transform());
+
+    GameObject* camObj = e.CreateObject("SalonNameCamera");
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    if (engine::Camera* main = p.camera.get()) {
+        cam->fieldOfView = main->fieldOfView;
+        cam->nearClipPlane = main->nearClipPlane;
+        cam->farClipPlane = main->farClipPlane;
+        cam->cullingMask = main->cullingMask & ~(1u << Layers::kCamera2);
+        cam->backgroundColor = main->backgroundColor;
+    }
+    // Drawn after the player's camera, over all of it.
+    cam->depth = 5.0f;
+    camObj->SetActive(false);
+
+    GameObject* obj = e.CreateObject("ShopName");
+    auto* naming = obj->AddComponent<ShopName>();
+    naming->shopName = R(sign.text);
+    naming->ShopNameDlg = R(dlg.dialog);
+    naming->ShopNameDlgTween = R(dlg.slide);
+    naming->input = R(dlg.field);
+    naming->SubmitBtn = R(dlg.submit);
+    naming->animCam = R(&camObj->transform());
+    naming->SaloonNamePosition = R(sign.viewPose);
+    naming->animDuration = 1.5f;
+    dlg.field->onValueChanged.AddListener([naming](const std::string&) { naming->OnEditName(); });
+    dlg.field->onSubmit.AddListener([naming](const std::string& text) {
+        if (!text.empty()) naming->Submit();
+    });
+    Click(dlg.submit, m);
+    dlg.submit->onClick += engine::bind(naming, &ShopName::Submit);
+    m->changeShopName = R(naming);
+    return naming;
+}
+
+// Along the pause card: the balance, a video for 1000 coins, a video to
+// rename the salon.
+void WireShop(Engine& e, const GameScreen& s, Manager* m) {
+    ShopStrip strip = BuildShopStrip(e, &s.pausePanel->transform());
+    strip.coins->gameObject().AddComponent<CoinUpdate>();
+    auto* shop = strip.strip->AddComponent<Shop>();
+    shop->coinTxt.push_back(R(strip.coins));
+    engine::Ref<Shop> shopRef(shop);
+    strip.watchForCoins->onClick.AddListener([m, shopRef] {
+        AdService* ads = AdService::Current();
+        if (ads && ads->IsRewardedVideoAvailable()) {
+            ads->ShowRewardedVideo([shopRef] {
+                if (Shop* sh = shopRef.get()) sh->WatchedVideo();
+            });
+        } else {
+            m->showVidNotPanel();
+        }
+    });
+    Click(strip.watchForCoins, m);
+    strip.rename->onClick.AddListener(
+        [m] { m->WatchVideoToGetReward(static_cast<int>(Manager::RewardType::ChangeShopName)); });
+    Click(strip.rename, m);
+}
+
 // ----- stations and levels
 
 std::vector<ControllerConversionTrigger*> WireChairs(Engine& e, const SalonRoom& room, const GameScreen& s,
@@ -808,6 +881,8 @@ void BuildGamePlayScene(Engine& e, const LaunchSettings& launch) {
     }
     WireTutorial(screen, player, m);
     guide->indicatorMgr = R(BuildIndicators(e, screen, m));
+    WireSalonName(e, room, screen, player, m);
+    WireShop(e, screen, m);
     if (screen.levelLabel) screen.levelLabel->text = "Level " + std::to_string(std::max(1, Global::Level));
 }
 

@@ -99,6 +99,14 @@ struct ControlNames {
     // the screenshot check
     static constexpr const char* CaptureTest = "CaptureTest";
     static constexpr const char* ManagerCapture = "ManagerCapture";
+
+    // the salon's name and the coins
+    static constexpr const char* NameDialog = "NameDialog";
+    static constexpr const char* NameField = "NameField";
+    static constexpr const char* NameSubmit = "NameSubmit";
+    static constexpr const char* CoinBalance = "CoinBalance";
+    static constexpr const char* WatchForCoins = "WatchForCoins";
+    static constexpr const char* RenameSalon = "RenameSalon";
 };
 
 }  // namespace salon::content

@@ -20,6 +20,7 @@
 #include "src/common/Saturate.h"
 #include "src/frontend/Global.h"
 #include "src/frontend/PrefKeys.h"
+#include "src/frontend/ShopName.h"
 // Scene services and the results panel.
 #include <cmath>
 
@@ -425,7 +426,7 @@ void Manager::Reward() {
             break;
         case RewardType::ChangeShopName:
             SetTimeScale(1.0f);
-            engine::Log::Warning("Manager: this scene has no salon-name dialog to open");
+            WatchedVideoToChangeName();
             break;
         default:
             // Any other value grants nothing.
@@ -454,6 +455,19 @@ void Manager::showVidNotPanel() {
 }
 
 void Manager::vidNotPanelOff() { SetPanel(vidNotPanel, false, "Manager", "vidNotPanel"); }
+
+void Manager::WatchedVideoToChangeName() {
+    if (AdService* ads = AdService::Current()) ads->HideRectBanner();
+    StartSequence(OpenNameDialog());
+}
+
+engine::Sequence Manager::OpenNameDialog() {
+    co_await engine::Seconds(1.0f);
+    SetPanel(PausePenal, false, "Manager", "PausePenal");
+    co_await engine::Seconds(0.5f);
+    if (ShopName* naming = changeShopName.get()) naming->TakeShopName();
+    else engine::Log::Warning("Manager: this scene has no salon-name dialog to open");
+}
 
 // =====================================================================
 // scene services

@@ -167,6 +167,8 @@ public:
     void ReviveReward();
     void showVidNotPanel();
     void vidNotPanelOff();
+    // The salon-name reward: the pause panel goes and the name dialog opens.
+    void WatchedVideoToChangeName();
 
     // =================================================================
     // Scene services: cutting sides, the tool rack, aprons, off-screen
@@ -248,6 +250,7 @@ private:
     // ----- scene services and results panel (private parts)
     OffScreenIndicator* Indicators(const char* caller);
     engine::Sequence WaitForOrders(int needed);
+    engine::Sequence OpenNameDialog();
     engine::Sequence HidePressAndHold(engine::Ref<engine::TweenScale> tween);
     engine::Sequence TweekAccuracyBar(float percentage);
     engine::Sequence TweekTimeTaken(float timeTaken);

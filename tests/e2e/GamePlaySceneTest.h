@@ -49,6 +49,7 @@ public:
     using GameFixture::StepUntil;
     using GameFixture::Tap;
     using GameFixture::Traced;
+    using GameFixture::Type;
 
     static constexpr float kLookDegreesPerPixel = 0.15f;  // the look pad's drag to the walker's turn
     static constexpr float kEyeHeight = 1.6f;

@@ -27,6 +27,7 @@
 #include "src/frontend/indicators/OffScreenIndicator.h"
 #include "src/frontend/Global.h"
 #include "src/frontend/PrefKeys.h"
+#include "src/frontend/ShopName.h"
 #include "src/frontend/WarningText.h"
 #include "src/gameplay/Manager.h"
 #include "src/gameplay/TimerClock.h"
@@ -490,6 +491,44 @@ TEST_F(GamePlaySceneTest, EveryButtonDoesWhatItIsThereFor) {
          }},
         {"ExitBarber", inBarberMode,
          [&](T& t) { EXPECT_EQ(t.Converter().curControllerMode, salon::ControllerModes::HandsControlMode); }},
+        {"NameSubmit",
+         [](T& t) {
+             t.M().changeShopName->TakeShopName();
+             ASSERT_TRUE(t.StepUntil([&] { return t.Named(ControlNames::NameDialog)->activeInHierarchy(); }, 4.0f));
+             t.StepSeconds(0.5f);
+             t.TapOn(*t.Named(ControlNames::NameField));
+             t.Type("Clippers");
+             t.Step();
+         },
+         [&](T& t) {
+             EXPECT_EQ(engine::Prefs::GetString(salon::PrefKeys::ShopName), "Clippers");
+             EXPECT_FALSE(t.M().changeShopName->updatingName);
+         }},
+        {"WatchForCoins",
+         [](T& t) {
+             t.engine.CreateObject("Ads")->AddComponent<WatchedAds>();
+             t.M().Pause();
+         },
+         [&](T& t) {
+             EXPECT_EQ(salon::Global::Coin, 1000);
+             EXPECT_EQ(engine::Prefs::GetInt(salon::PrefKeys::Coin), 1000);
+             t.Step();
+             EXPECT_EQ(t.Named(ControlNames::CoinBalance)->GetComponent<engine::Text>()->text, "1000");
+         }},
+        {"RenameSalon",
+         [](T& t) {
+             t.engine.CreateObject("Ads")->AddComponent<WatchedAds>();
+             t.M().Pause();
+         },
+         [&](T& t) {
+             EXPECT_EQ(scale(), 1.0f);
+             t.StepSeconds(0.9f);
+             EXPECT_TRUE(panelShown(t, "PausePanel")) << "the pause panel goes a second after the video";
+             ASSERT_TRUE(t.StepUntil([&] { return !panelShown(t, "PausePanel"); }, 0.5f));
+             EXPECT_FALSE(t.M().changeShopName->updatingName);
+             ASSERT_TRUE(t.StepUntil([&] { return t.M().changeShopName->updatingName; }, 0.7f));
+             EXPECT_TRUE(t.StepUntil([&] { return panelShown(t, ControlNames::NameDialog); }, 4.0f));
+         }},
         {"SideRight", inBarberMode, [&](T& t) { EXPECT_EQ(t.M().side, 1); }},
         {"SideLeft", inBarberMode, [&](T& t) { EXPECT_EQ(t.M().side, 3); }},
     };
