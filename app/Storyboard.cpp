@@ -23,7 +23,7 @@ constexpr double kStartDelay = 1.0;
 constexpr double kApronDelay = 0.4;
 constexpr double kToolDelay = 0.5;
 constexpr double kBarberDelay = 1.5;
-constexpr double kHandInDelay = 1.0;
+constexpr double kHandInDelay = 0.5;
 constexpr double kResultsDelay = 0.6;
 // The cut is half done at this much progress, or this long into barber mode.
 constexpr float kMidCutProgress = 0.4f;
@@ -64,7 +64,8 @@ void Storyboard::AfterFrame(double dt, const std::vector<std::string>& lines, en
         else if (Has(l, "\"kind\":\"mode\"") && Has(l, "\"mode\":\"barber\"")) {
             See(kBarber, kBarberDelay);
             if (barberAt_ < 0) barberAt_ = elapsed_;
-        } else if (Has(l, "\"kind\":\"panel\"") && Has(l, "\"name\":\"LevelEndPanel\"") && Has(l, "\"shown\":true"))
+        } else if (Has(l, "\"kind\":\"customer\"") && Has(l, "\"event\":\"judged\""))
+            // The card is up and the screen has come back from dark.
             See(kHandIn, kHandInDelay);
         else if (Has(l, "\"kind\":\"results\"")) See(kResults, kResultsDelay);
     }

@@ -38,6 +38,7 @@
 #include "src/gameplay/TimerClock.h"
 #include "content/hair/BarberStage.h"
 #include "content/hair/HairStyleGenerator.h"
+#include "content/salon/BarberCameraGuard.h"
 #include "content/salon/BarberView.h"
 #include "content/salon/FallingHair.h"
 #include "content/salon/HoldToPick.h"
@@ -265,6 +266,9 @@ WalkingPlayer BuildPlayer(Engine& e, const SalonRoom& room, const GameScreen& s)
     WalkingPlayerOptions o;
     o.feet = room.playerStart->position();
     o.yaw = 0.0f;
+    // The hands rest in view at the bottom corners, carrying what they hold
+    // where the player sees it.
+    o.armsOffset = {0.0f, -0.92f, 0.42f};
     WalkingPlayer p = BuildScreenPlayer(e, s, o, engine::LayerMask::kEverything & ~(1u << Layers::kCamera2));
     // The right button also picks by holding it down.
     engine::Button* btn = s.pickRight;
@@ -841,6 +845,13 @@ void BuildGamePlayScene(Engine& e, const LaunchSettings& launch) {
 
     MarkWalkingTools(room);
     BarberRig rig = BuildBarberRig(e, screen, converter);
+    // The orbit keeps out of the chairs' backs, whichever chair it circles.
+    auto* guard = rig.stage.camera->gameObject().AddComponent<BarberCameraGuard>();
+    guard->orbit = R(rig.orbit);
+    for (const ChairStation& st : room.chairs)
+        for (Transform* part : st.chair->transform().children())
+            if (part->gameObject().name() == "Back")
+                if (auto* mr = part->gameObject().GetComponent<engine::MeshRenderer>()) guard->keepOut.push_back(R(mr));
     screen.sideLeft->onClick += engine::bind(rig.view, &BarberView::PreviousSide);
     screen.sideRight->onClick += engine::bind(rig.view, &BarberView::NextSide);
 

@@ -1,15 +1,18 @@
 #include "content/ScreenPlayer.h"
 
+#include "content/salon/PlayerArms.h"
 #include "content/salon/QuietPointer.h"
 #include "content/screen/GameScreen.h"
 #include "content/screen/Sprites.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/interaction/CrossHair.h"
+#include "src/interaction/platform/ArmsRig.h"
 #include "src/interaction/platform/TouchPad.h"
 #include "src/interaction/platform/VirtualJoystick.h"
 
@@ -25,6 +28,13 @@ WalkingPlayer BuildScreenPlayer(engine::Engine& e, const GameScreen& s, const Wa
     WalkingPlayerOptions o = options;
     o.hud = false;
     WalkingPlayer p = BuildWalkingPlayer(e, o);
+    // The player's own hands and forearms, whose fingers follow the hands' work.
+    DressArms(*p.rig);
+    auto* poses = p.arms->AddComponent<HandPoses>();
+    poses->hands = p.hands;
+    poses->animator = p.animator;
+    poses->rightHand = R(p.rig->RightHand->gameObject().GetComponent<engine::MeshFilter>());
+    poses->leftHand = R(p.rig->LeftHand->gameObject().GetComponent<engine::MeshFilter>());
     p.camera->fieldOfView = 62.0f;
     p.camera->farClipPlane = 60.0f;
     auto* pad = s.touchPad->AddComponent<TouchPad>();

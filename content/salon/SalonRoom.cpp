@@ -304,7 +304,6 @@ ChairStation BuildChair(Engine& e, Transform* root, const Palette& p, int index,
     static const MeshPtr column = MakeCylinder(0.06f, 0.06f, 0.35f, 16);
     static const MeshPtr seat = MakeRoundedBox({0.58f, 0.14f, 0.56f}, 0.09f);
     static const MeshPtr back = MakeRoundedBox({0.56f, 0.62f, 0.12f}, 0.08f);
-    static const MeshPtr head = MakeRoundedBox({0.3f, 0.14f, 0.1f}, 0.05f);
     static const MeshPtr arm = MakeRoundedBox({0.09f, 0.07f, 0.5f}, 0.03f);
     static const MeshPtr rod = MakeCylinder(0.015f, 0.015f, 1.0f, 8);
     AddPart(e, t, "Base", base, p.chrome);
@@ -312,8 +311,8 @@ ChairStation BuildChair(Engine& e, Transform* root, const Palette& p, int index,
     AddPart(e, t, "Seat", seat, p.leather, {0, 0.5f, 0});
     AddPart(e, t, "SeatFrame", MakeRoundedBox({0.62f, 0.05f, 0.6f}, 0.09f), p.chrome, {0, 0.42f, 0});
     AddPart(e, t, "Back", back, p.leather, {0, 0.9f, -0.28f}, {-8, 0, 0});
-    AddPart(e, t, "Headrest", head, p.leatherDark, {0, 1.32f, -0.33f}, {-8, 0, 0});
-    AddPart(e, t, "HeadrestRod", rod, p.chrome, {0, 1.22f, -0.32f}, {-8, 0, 0}, {1, 0.12f, 1});
+    // A styling chair: no headrest, so the back of the head and the nape
+    // are open to the scissors and to the view from behind.
     for (float s : {-1.0f, 1.0f}) {
         AddPart(e, t, "Armrest", arm, p.leatherDark, {s * 0.33f, 0.76f, 0.02f});
         AddPart(e, t, "ArmSupport", rod, p.chrome, {s * 0.33f, 0.64f, 0.18f}, {}, {1.6f, 0.22f, 1.6f});

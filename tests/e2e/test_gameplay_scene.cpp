@@ -13,6 +13,8 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -715,5 +717,49 @@ TEST_P(GamePlayLayoutTest, EveryTextFitsItsPlace) {
 INSTANTIATE_TEST_SUITE_P(Screens, GamePlayLayoutTest,
                          ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2340, 1080},
                                            std::pair{1334, 750}, std::pair{1024, 768}));
+
+}  // namespace
+
+namespace {
+
+// Whether the segment from a to b meets the box from lo to hi.
+bool Crosses(const engine::Vec3& a, const engine::Vec3& b, const engine::Vec3& lo, const engine::Vec3& hi) {
+    // Sampled finely: the chair's parts are centimetres thick.
+    for (int i = 0; i <= 400; ++i) {
+        const engine::Vec3 p = engine::Vec3::Lerp(a, b, static_cast<float>(i) / 400.0f);
+        if (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z) return true;
+    }
+    return false;
+}
+
+// From every side of the head, dragged as low as the orbit goes, the
+// barber camera stays out of the chair's back and sees the head past it.
+TEST_F(GamePlaySceneTest, TheBarberCameraSeesTheHeadPastTheChairFromEverySide) {
+    StartPlaying();
+    ASSERT_TRUE(TakeTool(0));
+    ASSERT_TRUE(SitDownToCut());
+    salon::ControllerConversionTrigger& chair = *Level()->sittingPositions[0];
+    std::vector<engine::MeshRenderer*> parts;
+    for (engine::Transform* c = &chair.transform(); c && parts.empty(); c = c->parent())
+        for (engine::Transform* part : c->children())
+            if (part->gameObject().name() == "Back")
+                parts.push_back(part->gameObject().GetComponent<engine::MeshRenderer>());
+    ASSERT_EQ(parts.size(), 1u);
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        if (side > 0) TapOn(*Named(ControlNames::SideRight));
+        StepSeconds(1.5f);
+        // Up the screen, away from the tool: the orbit tilts the camera down.
+        Drag({300, 150}, {300, 650}, 30, 1);
+        StepSeconds(1.5f);
+        const engine::Vec3 eye = engine::Camera::main()->transform().position();
+        const engine::Vec3 head = Converter().target->position();
+        for (engine::MeshRenderer* part : parts) {
+            const engine::Bounds b = part->bounds();
+            EXPECT_FALSE(b.Contains(eye)) << part->gameObject().name() << " holds the camera";
+            EXPECT_FALSE(Crosses(eye, head, b.min(), b.max())) << part->gameObject().name() << " hides the head";
+        }
+    }
+}
 
 }  // namespace
