@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "app/autoplay/Autoplay.h"
 #include "content/Content.h"
 #include "content/levels/LevelData.h"
+#include "engine/backend/Renderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
@@ -40,6 +43,31 @@ constexpr double kFrameCap = 60.0;
 
 uint64_t ClockSeed() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) & 0x7fffffffffffull;
+}
+
+// The window's place is kept in the data folder beside the progress.
+constexpr const char* kWindowFile = "window.txt";
+
+std::optional<engine::WindowPlace> LoadWindowPlace() {
+    using engine::DataFolder;
+    if (!DataFolder::Exists(kWindowFile)) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    if (!DataFolder::ReadAllBytes(kWindowFile, bytes, 4096)) return std::nullopt;
+    engine::WindowPlace place;
+    std::string error;
+    if (!engine::WindowPlace::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), place,
+                                    error)) {
+        engine::Log::Warning(std::string("salon: the stored window place ") + kWindowFile + " is not usable (" +
+                             engine::Printable(error, 120) + "); the window opens at its first size");
+        return std::nullopt;
+    }
+    return place;
+}
+
+void StoreWindowPlace(const engine::WindowPlace& place) {
+    const std::string text = place.Format();
+    if (!engine::DataFolder::WriteAllBytes(kWindowFile, std::vector<uint8_t>(text.begin(), text.end())))
+        engine::Log::Warning(std::string("salon: the window place could not be kept in ") + kWindowFile);
 }
 
 }  // namespace
@@ -129,6 +157,10 @@ int RunApp(const Options& opt) {
             display.height = opt.height;
         }
         display.acceptInput = opt.replay.empty() && opt.autoplay.empty();
+        // A window the player works in comes back where it was left, unless
+        // the command line names a size.
+        const bool keepsPlace = !display.headless && !display.noRender && display.acceptInput;
+        if (keepsPlace && opt.width <= 0) display.place = LoadWindowPlace();
         services.silent = opt.headless || opt.noRender;
         // A video named without a folder (the intro) is one the game ships.
         services.mediaFolder = ContentFolder::path();
@@ -214,6 +246,7 @@ int RunApp(const Options& opt) {
         if (!opt.storyboard.empty())
             for (const std::string& moment : storyboard.missed())
                 Log::Info("storyboard: the play did not reach '" + moment + "'; it has no picture");
+        if (engine::WindowPlace place; keepsPlace && renderer.windowPlace(place)) StoreWindowPlace(place);
         // Only a run that did all it was asked may claim a result.
         if (autoplay && exitCode == 0 && failure.empty()) autoplay->EmitSummary();
         engine.Shutdown();

@@ -12,6 +12,7 @@
 #include "content/screen/SalonNameScreen.h"
 #include "content/screen/GameScreen.h"
 #include "content/screen/Sprites.h"
+#include "content/screen/Widgets.h"
 #include "engine/anim/Rotator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -40,6 +41,7 @@
 #include "content/hair/HairStyleGenerator.h"
 #include "content/salon/BarberCameraGuard.h"
 #include "content/salon/BarberView.h"
+#include "content/salon/PadControls.h"
 #include "content/salon/FallingHair.h"
 #include "content/salon/HoldToPick.h"
 #include "content/salon/LivingCustomer.h"
@@ -502,6 +504,35 @@ GameObject* BarberHand(Engine& e, Transform* arms, const char* name, float side)
 // The camera of barber mode with the tools it carries, the touch dispatcher
 // and the orbit beside it, and the arms that hold the tool. The whole rig is
 // off while the player walks; the mode switch turns it on.
+// A game controller works the same controls; the finger it moves in barber
+// mode is drawn over everything but the modal panels' buttons take it too.
+void WirePad(Engine& e, const GameScreen& s, const WalkingPlayer& player, ControllerConverter* converter,
+             CameraMovement* orbit) {
+    GameObject* obj = e.CreateObject("PadControls");
+    auto* pad = obj->AddComponent<PadControls>();
+    pad->converter = R(converter);
+    pad->walker = player.controller;
+    pad->orbit = R(orbit);
+    pad->joystick = R(s.joystick);
+    pad->pickLeft = R(s.pickLeft);
+    pad->pickRight = R(s.pickRight);
+    pad->convert = R(s.convert);
+    pad->pause = R(s.pause);
+    pad->resume = R(s.pauseResume);
+    pad->exitBarber = R(s.exitBarber);
+    pad->sideLeft = R(s.sideLeft);
+    pad->sideRight = R(s.sideRight);
+    pad->done = R(s.done);
+    pad->switchHand = R(s.switchHand);
+    engine::Image* finger = Picture(e, "PadFinger", &s.canvas->transform(), {56, 56}, {0, 0}, {0, 0},
+                                    IconSprite(Icon::Hand), engine::Color{1.0f, 0.95f, 0.8f, 0.95f});
+    finger->raycastTarget = false;
+    auto* rt = finger->gameObject().GetComponent<engine::RectTransform>();
+    rt->pivot = {0.5f, 0.5f};
+    pad->pointer = R(rt);
+    finger->gameObject().SetActive(false);
+}
+
 BarberRig BuildBarberRig(Engine& e, const GameScreen& s, ControllerConverter* converter) {
     BarberRig r;
     r.stage = BuildBarberStage(e, 0.5f);
@@ -891,6 +922,7 @@ void BuildGamePlayScene(Engine& e, const LaunchSettings& launch) {
         m->playerSidesPos.push_back(R(&sidePos->transform()));
     }
     WireTutorial(screen, player, m);
+    WirePad(e, screen, player, converter, rig.orbit);
     guide->indicatorMgr = R(BuildIndicators(e, screen, m));
     WireSalonName(e, room, screen, player, m);
     WireShop(e, screen, m);

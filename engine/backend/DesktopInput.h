@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -35,6 +36,12 @@ public:
     // Lose every held key and button (the window lost focus); fingers on a
     // touch screen are cancelled.
     void ReleaseAll();
+    // Whether the window has the keyboard; a window starts with it.
+    void Focus(bool focused) { focused_ = focused; }
+    bool focused() const { return focused_; }
+    // F11 or Alt+Enter: asks once for full screen to be toggled.
+    void AskFullScreenToggle() { fullScreenToggle_ = true; }
+    bool TakeFullScreenToggle() { return std::exchange(fullScreenToggle_, false); }
 
     // A touch screen's finger, by the system's device and finger ids.
     void TouchDown(int64_t device, int64_t finger, Vec2 position);
@@ -106,6 +113,8 @@ private:
     float scroll_ = 0;
     int resizeW_ = 0, resizeH_ = 0;
     bool quit_ = false;
+    bool focused_ = true;
+    bool fullScreenToggle_ = false;
 };
 
 }  // namespace engine

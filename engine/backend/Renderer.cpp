@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/backend/DesktopInput.h"
 #include "engine/backend/GlScene.h"
 #include "engine/backend/SdlWindow.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/render/FrameBuilder.h"
@@ -73,6 +75,33 @@ struct Renderer::Impl {
     }
 };
 
+namespace {
+
+// Full screen at the display's own size, or back to the window as it was;
+// through the same path as any size the game asks for.
+void ToggleFullScreen(Renderer::Impl& s) {
+    int w = 0, h = 0;
+    const bool full = !Screen::fullScreen();
+    if (full) {
+        if (!s.window.DisplaySize(w, h)) {
+            Log::Warning("window: the display's size is unknown; staying in a window");
+            return;
+        }
+    } else {
+        const WindowPlace back = s.window.Place();
+        w = back.width > 0 ? back.width : s.settings.width;
+        h = back.height > 0 ? back.height : s.settings.height;
+    }
+    Screen::SetResolution(w, h, full);
+    s.window.SetSize(w, h, full);
+    s.appliedW = Screen::width();
+    s.appliedH = Screen::height();
+    s.appliedFull = full;
+    Log::Info(full ? "window: full screen" : "window: back in a window");
+}
+
+}  // namespace
+
 Renderer::Renderer(Engine& engine, const RendererSettings& settings) : impl_(std::make_unique<Impl>()) {
     Impl& s = *impl_;
     s.engine = &engine;
@@ -104,7 +133,7 @@ Renderer::Renderer(Engine& engine, const RendererSettings& settings) : impl_(std
     if (s.gl) {
         int w = 0, h = 0;
         s.window.DrawableSize(w, h);
-        if (w > 0 && h > 0) Screen::SetSize(w, h);
+        if (w > 0 && h > 0) Screen::SetResolution(w, h, s.window.Place().fullScreen);
         Screen::SetNativeSize(Screen::width(), Screen::height());
         s.appliedW = Screen::width();
         s.appliedH = Screen::height();
@@ -142,8 +171,24 @@ void Renderer::BeginFrame() {
         s.appliedH = Screen::height();
         s.appliedFull = Screen::fullScreen();
     }
-    if (s.settings.acceptInput) Input::Feed(frame);
-    else if (frame.quit) s.engine->Quit();
+    if (s.settings.acceptInput) {
+        if (s.input.TakeFullScreenToggle()) ToggleFullScreen(s);
+        if (s.input.focused() != Application::focused()) {
+            // A window in the background is silent, as an app on a phone is.
+            Application::SetFocused(s.input.focused());
+            AudioListener::SetPause(!s.input.focused());
+        }
+        Input::Feed(frame);
+    } else if (frame.quit) {
+        s.engine->Quit();
+    }
+}
+
+bool Renderer::windowPlace(WindowPlace& out) const {
+    const Impl& s = *impl_;
+    if (!s.gl || s.settings.headless) return false;
+    out = s.window.Place();
+    return out.width > 0 && out.height > 0;
 }
 
 void Renderer::Render() {

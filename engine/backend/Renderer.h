@@ -13,9 +13,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "engine/backend/WindowPlace.h"
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList2D.h"
 
@@ -33,6 +35,10 @@ struct RendererSettings {
     bool noRender = false;    // the null renderer
     bool acceptInput = true;  // feed mouse and keyboard to the input service
     bool vsync = false;
+    // Where an earlier run left the window; checked against the displays
+    // before use. Without it the window opens centred at width x height,
+    // grown on a dense display.
+    std::optional<WindowPlace> place;
 };
 
 struct RenderStats {
@@ -73,6 +79,10 @@ public:
     bool ReadLastFrame(RgbaImage& out);
 
     const RenderStats& stats() const;
+
+    // The window's place now, to keep for the next run; false without a
+    // window (headless, nothing drawn).
+    bool windowPlace(WindowPlace& out) const;
 
     void BeginFrame() override;
     void Render() override;

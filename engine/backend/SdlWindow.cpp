@@ -9,6 +9,7 @@
 #include "engine/backend/GlFunctions.h"
 #include "engine/backend/Renderer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 namespace {
@@ -131,6 +132,15 @@ bool MapPadAxis(Uint8 axis, Sint16 value, DesktopInput::PadAxis& out, float& v) 
     }
 }
 
+// How many times denser than a common 96 dpi desktop the first display is,
+// in quarter steps; 1 when it cannot tell or is not denser.
+float DisplayDensity() {
+    float dpi = 0;
+    if (SDL_GetNumVideoDisplays() < 1 || SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) return 1.0f;
+    if (!std::isfinite(dpi) || dpi < 24.0f || dpi > 1200.0f) return 1.0f;
+    return std::max(1.0f, std::round(dpi / 96.0f * 4.0f) / 4.0f);
+}
+
 }  // namespace
 
 SdlWindow::~SdlWindow() { Close(); }
@@ -167,8 +177,38 @@ bool SdlWindow::Open(const RendererSettings& settings, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.headless) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                               settings.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = settings.width, height = settings.height;
+    const float density = DisplayDensity();
+    bool full = false;
+    if (settings.place && !settings.headless) {
+        if (Reachable(*settings.place)) {
+            x = settings.place->x;
+            y = settings.place->y;
+            width = settings.place->width;
+            height = settings.place->height;
+            full = settings.place->fullScreen;
+        } else {
+            Log::Warning("window: the stored place " + std::to_string(settings.place->width) + "x" +
+                         std::to_string(settings.place->height) + " at " + std::to_string(settings.place->x) + "," +
+                         std::to_string(settings.place->y) +
+                         " is off every display now; the window opens centred on the first");
+            full = settings.place->fullScreen;
+        }
+    } else if (!settings.headless && density > 1.0f) {
+        // A first window on a dense display is grown so that it shows as
+        // big as on a common one, as far as the display has room.
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            const float room = std::min(0.9f * static_cast<float>(usable.w) / static_cast<float>(width),
+                                        0.9f * static_cast<float>(usable.h) / static_cast<float>(height));
+            const float grow = std::max(1.0f, std::min(density, room));
+            width = static_cast<int>(static_cast<float>(width) * grow);
+            height = static_cast<int>(static_cast<float>(height) * grow);
+        }
+    }
+    if (!settings.headless) Screen::SetDpi(96.0f * density);
+    window_ = SDL_CreateWindow(settings.title.c_str(), x, y, width, height, flags);
     if (!window_) {
         error = std::string("no window could be made (") + driver_ + "): " + SDL_GetError();
         Close();
@@ -192,6 +232,12 @@ bool SdlWindow::Open(const RendererSettings& settings, std::string& error) {
     headless_ = settings.headless;
     SDL_StopTextInput();
     textInput_ = false;
+    fullScreen_ = false;
+    NoteWindowedPlace();
+    if (full) {
+        int dw = 0, dh = 0;
+        if (DisplaySize(dw, dh)) SetSize(dw, dh, true);
+    }
     // Controllers only matter to a window that takes input. Those already
     // plugged in are announced by SDL as added, like those plugged in later.
     if (settings.acceptInput && !controllersStarted_) {
@@ -266,6 +312,47 @@ void SdlWindow::DrawableSize(int& w, int& h) const {
     if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
 }
 
+bool SdlWindow::DisplaySize(int& w, int& h) const {
+    SDL_DisplayMode mode{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return false;
+    w = mode.w;
+    h = mode.h;
+    return true;
+}
+
+WindowPlace SdlWindow::Place() const {
+    WindowPlace p = windowed_;
+    p.fullScreen = fullScreen_;
+    return p;
+}
+
+void SdlWindow::NoteWindowedPlace() {
+    if (!window_ || fullScreen_) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w < WindowPlace::kMinSize || h < WindowPlace::kMinSize) return;
+    windowed_.x = std::clamp(x, -WindowPlace::kMaxOffset, WindowPlace::kMaxOffset);
+    windowed_.y = std::clamp(y, -WindowPlace::kMaxOffset, WindowPlace::kMaxOffset);
+    windowed_.width = std::min(w, WindowPlace::kMaxSize);
+    windowed_.height = std::min(h, WindowPlace::kMaxSize);
+}
+
+bool SdlWindow::Reachable(const WindowPlace& place) {
+    // The strip along the top, where the title bar is grabbed, must show
+    // on some display for the player to be able to move the window back.
+    const SDL_Rect top{place.x, place.y, place.width, 32};
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect bounds{}, seen{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        if (SDL_IntersectRect(&top, &bounds, &seen) && seen.w >= 64 && seen.h >= 16) return true;
+    }
+    return false;
+}
+
 void SdlWindow::SetSize(int w, int h, bool fullScreen) {
     if (!window_) return;
     if (fullScreen) {
@@ -323,8 +410,14 @@ void SdlWindow::PollEvents(DesktopInput& input, bool acceptInput) {
                     int w = 0, h = 0;
                     DrawableSize(w, h);
                     input.Resize(w, h);
+                    NoteWindowedPlace();
+                } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                    NoteWindowedPlace();
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     input.ReleaseAll();
+                    input.Focus(false);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    input.Focus(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     input.Quit();
                 }
@@ -400,6 +493,11 @@ void SdlWindow::PollEvents(DesktopInput& input, bool acceptInput) {
             case SDL_KEYUP: {
                 const SDL_Keycode sym = e.key.keysym.sym;
                 const Uint16 mod = e.key.keysym.mod;
+                // F11 and Alt+Enter toggle full screen and are not keys of the game.
+                if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) input.AskFullScreenToggle();
+                    break;
+                }
                 const bool paste = (sym == SDLK_v && (mod & KMOD_CTRL)) || (sym == SDLK_INSERT && (mod & KMOD_SHIFT));
                 if (e.type == SDL_KEYDOWN && paste && textInput_ && SDL_HasClipboardText()) {
                     // Pasted text arrives as typed text; the field keeps what

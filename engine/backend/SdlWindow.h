@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/backend/DesktopInput.h"
+#include "engine/backend/WindowPlace.h"
 
 struct SDL_Window;
 struct _SDL_GameController;
@@ -34,6 +35,11 @@ public:
     // Applies a requested resolution or full-screen state.
     void SetSize(int w, int h, bool fullScreen);
     const std::string& driver() const { return driver_; }
+    // The size of the display the window is on, in pixels; false without one.
+    bool DisplaySize(int& w, int& h) const;
+    // The window's size and place as a window (kept while full screen) and
+    // whether it is full screen.
+    WindowPlace Place() const;
 
 private:
     struct Controller {
@@ -46,6 +52,11 @@ private:
     void CloseControllers();
     // Window points to drawable pixels from the bottom-left corner.
     Vec2 ToScreen(float x, float y) const;
+    // Notes the window's size and place while it is a window.
+    void NoteWindowedPlace();
+    // Where a stored place puts the window, or false when it would leave the
+    // window's top strip off every display.
+    static bool Reachable(const WindowPlace& place);
 
     SDL_Window* window_ = nullptr;
     std::vector<Controller> controllers_;
@@ -54,6 +65,7 @@ private:
     bool fullScreen_ = false;
     bool headless_ = false;
     bool textInput_ = false;
+    WindowPlace windowed_;
     std::string driver_;
     void FollowTextEditing(bool acceptInput, int drawableHeight);
 };

@@ -87,4 +87,11 @@ bool Application::OpenURL(std::string_view url) {
     return true;
 }
 
+namespace {
+bool g_focused = true;
+}
+
+bool Application::focused() { return g_focused; }
+void Application::SetFocused(bool focused) { g_focused = focused; }
+
 }  // namespace engine

@@ -15,6 +15,12 @@ public:
     static bool OpenURL(std::string_view url);
     // Whether OpenURL would accept the address.
     static bool IsOpenableURL(std::string_view url);
+
+    // Whether the game's window has the player's attention (the keyboard
+    // focus). A game without a window, or one fed by a replay, always has.
+    // The display backend sets it; the game pauses its play when it goes.
+    static bool focused();
+    static void SetFocused(bool focused);
 };
 
 }  // namespace engine

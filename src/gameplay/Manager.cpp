@@ -191,6 +191,15 @@ std::vector<engine::Ref<engine::AudioSource>> Manager::PauseAllAudio() {
     return found;
 }
 
+void Manager::Update() {
+    // A window sent to the background pauses a running play behind the
+    // pause panel, as a phone does with an app; the player resumes it.
+    const bool focused = engine::Application::focused();
+    const bool running = engine::Time::timeScale() > 0 && PausePenal && !PausePenal->activeSelf();
+    if (hadFocus_ && !focused && running) Pause();
+    hadFocus_ = focused;
+}
+
 void Manager::Pause() {
     if (AdService* ads = AdService::Current()) {
         OfferRewardedInterstitial(*ads);

@@ -229,9 +229,11 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnApplicationQuit() override;
 
 private:
+    bool hadFocus_ = true;
     void ResetValues();
     void ResetAllLevels();
     void ActivateCurrentLevel();

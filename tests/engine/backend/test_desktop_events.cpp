@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/backend/Renderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/services/Services.h"
 
 using namespace engine;
@@ -37,6 +39,8 @@ protected:
         Step();
     }
     void TearDown() override {
+        Application::SetFocused(true);
+        AudioListener::SetPause(false);
         for (int index : attached) SDL_JoystickDetachVirtual(index);
         Log::RemoveSink(sink);
         engine.Shutdown();
@@ -176,6 +180,51 @@ TEST_F(DesktopEvents, LosingFocusCancelsTheFingersOnTheScreen) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
     Step();
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(DesktopEvents, TheWindowInTheBackgroundIsSilentAndFocusedAgainSoundsAgain) {
+    auto focus = [](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    };
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    Step();
+    EXPECT_FALSE(Application::focused());
+    EXPECT_TRUE(AudioListener::pause());
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Step();
+    EXPECT_TRUE(Application::focused());
+    EXPECT_FALSE(AudioListener::pause());
+}
+
+TEST_F(DesktopEvents, F11AndAltEnterToggleFullScreenAndAreNoKeysOfTheGame) {
+    auto key = [](SDL_Keycode sym, Uint16 mod) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = sym;
+            e.key.keysym.mod = mod;
+            SDL_PushEvent(&e);
+        }
+    };
+    ASSERT_FALSE(Screen::fullScreen());
+    key(SDLK_F11, KMOD_NONE);
+    Step(2);
+    EXPECT_TRUE(Screen::fullScreen());
+    key(SDLK_RETURN, KMOD_LALT);
+    Step(2);
+    EXPECT_FALSE(Screen::fullScreen());
+    EXPECT_EQ(Screen::width(), kW) << "back in the window at the size it had";
+    // A plain Enter is the game's.
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RETURN;
+    SDL_PushEvent(&e);
+    Step();
+    EXPECT_TRUE(Input::GetKey(kKeyReturn));
+    EXPECT_FALSE(Screen::fullScreen());
 }
 
 TEST_F(DesktopEvents, ControllersComeAndGoAndGiveTheirSticksAndButtons) {

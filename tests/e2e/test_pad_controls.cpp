@@ -1,0 +1,141 @@
+// A game controller plays the salon through the screen's own controls, and
+// a window sent to the background pauses the play.
+#include "engine/audio/AudioListener.h"
+#include "engine/platform/Application.h"
+#include "tests/e2e/GamePlaySceneTest.h"
+
+namespace salon::testing {
+namespace {
+
+using engine::Vec3;
+
+float Wrap180(float d) { return std::remainder(d, 360.0f); }
+
+class PadControlsTest : public GamePlaySceneTest {
+protected:
+    void TearDown() override { engine::Application::SetFocused(true); }
+    FirstPersonController& Walker() { return *M().FPSPlayer->GetComponent<FirstPersonController>(); }
+    // Pushes a stick for a while, then lets it spring back.
+    void Push(const char* axis, float value, float seconds) {
+        SetAxis(axis, value);
+        StepSeconds(seconds);
+        SetAxis(axis, 0);
+        Step(2);
+    }
+    void Press(int key) {
+        HoldKey(key);
+        Step(2);
+        HoldKey(key, false);
+        Step(3);
+    }
+};
+
+TEST_F(PadControlsTest, TheSticksWalkAndTurnAndATouchBringsTheJoystickBack) {
+    StartPlaying();
+    if (HasFatalFailure()) return;
+    engine::GameObject* joystick = Named(content::ControlNames::Joystick);
+    ASSERT_TRUE(joystick->activeInHierarchy());
+
+    const Vec3 from = M().FPSPlayer->transform().position();
+    const float yaw = Walker().yaw();
+    Push(engine::kAxisPadLeftY, 1.0f, 0.5f);
+    EXPECT_GT(Vec3::Distance(M().FPSPlayer->transform().position(), from), 0.4f) << "the left stick walks";
+    EXPECT_FALSE(joystick->activeInHierarchy()) << "the on-screen joystick hides while a controller is used";
+    EXPECT_NEAR(Walker().yaw(), yaw, 0.01f);
+
+    Push(engine::kAxisPadRightX, 1.0f, 0.5f);
+    EXPECT_NEAR(Wrap180(Walker().yaw() - yaw), 70.0f, 8.0f) << "the right stick turns right at its rate";
+    const float pitch = Walker().pitch();
+    Push(engine::kAxisPadRightY, 1.0f, 0.2f);
+    EXPECT_LT(Walker().pitch(), pitch) << "pushed up, the view looks up";
+
+    // Let go, the walker stands: nothing the controller held stays held.
+    const Vec3 still = M().FPSPlayer->transform().position();
+    StepSeconds(0.3f);
+    EXPECT_LT(Vec3::Distance(M().FPSPlayer->transform().position(), still), 0.01f);
+
+    Tap({900, 420});
+    Step(2);
+    EXPECT_TRUE(joystick->activeInHierarchy()) << "a touch brings the joystick back";
+}
+
+TEST_F(PadControlsTest, TheShoulderPicksAFaceButtonConvertsAndStartPauses) {
+    StartPlaying();
+    if (HasFatalFailure()) return;
+    auto* scissors = M().tools[0]->GetComponent<Pickable>();
+    const Vec3 at = scissors->transform().position();
+    StandAndAim({at.x + 0.7f, 0, at.z}, at);
+    engine::GameObject* pick = Named(content::ControlNames::PickRight);
+    ASSERT_TRUE(StepUntil([&] { return pick->activeInHierarchy(); }, 2.0f));
+    // Held as a finger holds the button: the ring fills and picks.
+    HoldKey(engine::kKeyPadRightShoulder);
+    EXPECT_TRUE(StepUntil([&] { return scissors->Picked && M().chefController->rightHandOccupied; }, 5.0f));
+    HoldKey(engine::kKeyPadRightShoulder, false);
+    Step(3);
+
+    const engine::Transform& chair = Level()->sittingPositions[0]->transform();
+    M().FPSPlayer->transform().SetPosition({chair.position().x, 0, chair.position().z - 0.7f});
+    ASSERT_TRUE(StepUntil([&] { return Named(content::ControlNames::ConvertButton)->activeInHierarchy(); }, 2.0f));
+    Press(engine::kKeyPadA);
+    EXPECT_TRUE(StepUntil([&] { return Converter().curControllerMode == ControllerModes::BarberMode; }, 2.0f));
+
+    Press(engine::kKeyPadStart);
+    EXPECT_TRUE(M().PausePenal->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    Press(engine::kKeyPadStart);
+    EXPECT_FALSE(M().PausePenal->activeSelf()) << "Start again resumes";
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(PadControlsTest, InBarberModeTheTriggerTakesTheToolAndTheStickDrawsTheStroke) {
+    StartPlaying();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(TakeTool(0));
+    ASSERT_TRUE(SitDownToCut());
+    Instrument* tool = Converter().curInstrument.get();
+    ASSERT_NE(tool, nullptr);
+    engine::GameObject* finger = Named("PadFinger");
+    ASSERT_NE(finger, nullptr);
+    EXPECT_FALSE(finger->activeSelf()) << "no finger is drawn before the controller is used";
+
+    // The left stick circles the head.
+    const engine::Quat view = engine::Camera::main()->transform().rotation();
+    Push(engine::kAxisPadLeftX, 1.0f, 0.5f);
+    StepSeconds(0.5f);
+    EXPECT_GT(engine::Quat::Angle(engine::Camera::main()->transform().rotation(), view), 20.0f);
+    EXPECT_TRUE(finger->activeInHierarchy()) << "the controller's finger shows in barber mode";
+
+    // The trigger takes the resting tool; the right stick carries it down
+    // over the head, fast, as a cutting stroke.
+    SetAxis(engine::kAxisPadRightTrigger, 1.0f);
+    Step(2);
+    EXPECT_TRUE(tool->Using) << "the trigger presses the finger onto the tool";
+    const Vec3 rest = tool->transform().position();
+    SetAxis(engine::kAxisPadRightY, -1.0f);
+    StepSeconds(0.3f);
+    EXPECT_GT(Vec3::Distance(tool->transform().position(), rest), 0.02f) << "the tool follows the finger";
+    SetAxis(engine::kAxisPadRightY, 0);
+    SetAxis(engine::kAxisPadRightTrigger, 0);
+    EXPECT_TRUE(StepUntil([&] { return !tool->Using; }, 3.0f)) << "letting go of the trigger lifts the finger";
+
+    Press(engine::kKeyPadB);
+    EXPECT_TRUE(StepUntil([&] { return Converter().curControllerMode == ControllerModes::HandsControlMode; }, 2.0f));
+    EXPECT_FALSE(finger->activeSelf());
+}
+
+TEST_F(PadControlsTest, LosingFocusPausesARunningLevelBehindThePausePanel) {
+    StartPlaying();
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(M().PausePenal->activeSelf());
+    engine::Application::SetFocused(false);
+    Step(2);
+    EXPECT_TRUE(M().PausePenal->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    // Coming back leaves the choice to the player: still paused.
+    engine::Application::SetFocused(true);
+    Step(2);
+    EXPECT_TRUE(M().PausePenal->activeSelf());
+}
+
+}  // namespace
+}  // namespace salon::testing
