@@ -193,6 +193,8 @@ bool SdlWindow::Open(const RendererSettings& settings, std::string& error) {
                          std::to_string(settings.place->height) + " at " + std::to_string(settings.place->x) + "," +
                          std::to_string(settings.place->y) +
                          " is off every display now; the window opens centred on the first");
+            width = settings.place->width;
+            height = settings.place->height;
             full = settings.place->fullScreen;
         }
     } else if (!settings.headless && density > 1.0f) {
