@@ -1,6 +1,7 @@
 // The cost of one frame of user interface: dispatching a touch over a
-// screen of elements, and building the draw list of a few hundred images
-// and texts (the game rebuilds it every frame).
+// screen of elements (held, or tapped so that every frame looks for what is
+// under it), and building the draw list of a few hundred images and texts
+// (the game rebuilds it every frame).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
@@ -67,6 +68,24 @@ void BM_FrameWithTouch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWithTouch)->Arg(100)->Arg(400);
+
+// Taps: every frame a touch begins or ends, so every frame finds what lies
+// under it (the walk of the whole screen).
+void BM_FrameWithTap(benchmark::State& state) {
+    Engine e;
+    InstallServices(e, OnSmallScreen());
+    BuildScreen(e, static_cast<int>(state.range(0)));
+    InputFrame down, up;
+    down.fingers.push_back({0, {401, 301}});
+    up.fingers.push_back({0, {401, 301}, true});
+    bool pressed = false;
+    for (auto _ : state) {
+        Input::Feed(pressed ? up : down);
+        pressed = !pressed;
+        e.Step(1.0f / 60);
+    }
+}
+BENCHMARK(BM_FrameWithTap)->Arg(100)->Arg(400);
 
 }  // namespace
 }  // namespace engine

@@ -7,6 +7,13 @@
 
 namespace engine {
 
+namespace detail {
+uint32_t NextComponentClass() {
+    static std::atomic<uint32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace detail
+
 Component::~Component() = default;
 
 Transform& Component::transform() const { return gameObject_->transform(); }

@@ -2,6 +2,7 @@
 // Components: behaviours attached to game objects, called by the engine
 // according to the frame and lifecycle contract.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -96,6 +97,8 @@ public:
         int32_t slot[3] = {-1, -1, -1};  // index in each callback list
     };
     EngineState& engineState() { return state_; }
+    // The number of the component's own class (see ComponentCast).
+    uint32_t componentClass() const { return class_; }
 
 protected:
     Component() = default;
@@ -110,7 +113,50 @@ private:
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     EngineState state_;
+    uint32_t class_ = UINT32_MAX;  // none: a component not added through AddComponent
 };
+
+namespace detail {
+// Classes of components are numbered as their first instance is added.
+uint32_t NextComponentClass();
+template <class T>
+uint32_t ComponentClassOf() {
+    static const uint32_t number = NextComponentClass();
+    return number;
+}
+inline constexpr uint32_t kCastTableSize = 1024;
+}  // namespace detail
+
+// The component as a T, or null when it is not one. Whether a class is a T
+// is found once, by dynamic_cast, and kept in a table of T's indexed by the
+// component's class: walks that look for a kind of component on every
+// object of a tree each frame (the interface, GetComponent) read one byte
+// per component instead of searching the class tree.
+template <class T>
+T* ComponentCast(Component* c) {
+    static_assert(std::is_base_of_v<Component, T> || std::is_polymorphic_v<T>, "a component or an interface of one");
+    if (!c) return nullptr;
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        const uint32_t cls = c->componentClass();
+        if (cls >= detail::kCastTableSize) return dynamic_cast<T*>(c);
+        // 0: not asked yet, 1: not a T, 2: a T. Racing writers write the same.
+        static std::atomic<uint8_t> isA[detail::kCastTableSize];
+        uint8_t answer = isA[cls].load(std::memory_order_relaxed);
+        if (answer == 0) {
+            answer = dynamic_cast<T*>(c) ? 2 : 1;
+            isA[cls].store(answer, std::memory_order_relaxed);
+        }
+        return answer == 2 ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 template <class T>
 constexpr uint32_t CallbackMaskOf() {

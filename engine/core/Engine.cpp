@@ -151,7 +151,7 @@ void Engine::Destroy(GameObject* obj, float delay) {
 
 void Engine::Destroy(Component* c, float delay) {
     if (!c || !c->alive()) return;
-    if (dynamic_cast<Transform*>(c)) {
+    if (ComponentCast<Transform>(c)) {
         Log::Error("a Transform cannot be destroyed on its own; destroy its object ('" + c->name() + "')");
         return;
     }

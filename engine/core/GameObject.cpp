@@ -147,9 +147,10 @@ void GameObject::RefreshActiveInHierarchy() {
     EngineInternal::ActiveChanged(*engine_, *this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c, uint32_t callbacks) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint32_t callbacks, uint32_t componentClass) {
     c->gameObject_ = this;
     c->state_.callbacks = callbacks;
+    c->class_ = componentClass;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (engine_) EngineInternal::ComponentAttached(*engine_, *raw);

@@ -64,21 +64,21 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        Attach(std::move(c), CallbackMaskOf<T>());
+        Attach(std::move(c), CallbackMaskOf<T>(), detail::ComponentClassOf<T>());
         return raw;
     }
 
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engineState().destroyPending) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->engineState().destroyPending) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engineState().destroyPending) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->engineState().destroyPending) out.push_back(t);
         return out;
     }
     template <class T>
@@ -111,13 +111,13 @@ private:
     friend class SequenceRunner;
     friend class Transform;
     friend class Component;
-    void Attach(std::unique_ptr<Component> c, uint32_t callbacks);
+    void Attach(std::unique_ptr<Component> c, uint32_t callbacks, uint32_t componentClass);
     void RefreshActiveInHierarchy();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engineState().destroyPending) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->engineState().destroyPending) out.push_back(t);
         for (Transform* child : transform_->children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
 

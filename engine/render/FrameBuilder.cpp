@@ -126,7 +126,7 @@ void FrameBuilder::Build(Engine& engine, const FrameSettings& settings, const st
         for (const BaseRenderer* r : world->renderers()) {
             MeshDraw& d = out.meshes.emplace_back();
             d.id = r->drawId();
-            if (const auto* mr = dynamic_cast<const MeshRenderer*>(r)) {
+            if (const auto* mr = ComponentCast<MeshRenderer>(r)) {
                 if (const MeshFilter* f = mr->filter()) {
                     d.sharedMesh = &f->sharedMesh();
                     d.mesh = f->sharedMesh().get();

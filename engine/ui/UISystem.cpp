@@ -48,7 +48,7 @@ void UISystem::Visit(const GameObject& obj, const UIFrame* parentFrame, const UI
     const RectTransform* rect = nullptr;
     const size_t firstItem = items_.size(), firstTint = tintScratch_.size();
     for (const auto& c : obj.components()) {
-        auto* ub = dynamic_cast<UIBehaviour*>(c.get());
+        auto* ub = ComponentCast<UIBehaviour>(c.get());
         if (!ub || c->engineState().destroyPending) continue;
         switch (ub->uiKind()) {
             case UIBehaviour::Kind::Rect:
@@ -166,7 +166,7 @@ const UISystem::Item* UISystem::Hit(Vec2 p) {
 Selectable* UISystem::SelectableOf(const Item& item) const {
     for (const Transform* t = &item.graphic->transform(); t; t = t->parent()) {
         for (const auto& c : t->gameObject().components())
-            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled() && !s->engineState().destroyPending)
+            if (auto* s = ComponentCast<Selectable>(c.get()); s && s->enabled() && !s->engineState().destroyPending)
                 return s;
         if (&t->gameObject() == item.root) break;
     }
@@ -187,7 +187,7 @@ Selectable* UISystem::FindSelectableAt(Vec2 p) {
     return s && s->IsInteractable() ? s : nullptr;
 }
 
-Button* UISystem::FindButtonAt(Vec2 p) { return dynamic_cast<Button*>(FindSelectableAt(p)); }
+Button* UISystem::FindButtonAt(Vec2 p) { return ComponentCast<Button>(FindSelectableAt(p)); }
 
 bool UISystem::Click(Button& button) {
     if (!button.IsInteractable()) return false;
@@ -202,12 +202,17 @@ bool UISystem::Click(Button& button) {
     return true;
 }
 
-bool UISystem::IsPointerOverUI(int fingerId) const {
+bool UISystem::IsPointerOverUI(int fingerId) {
+    if (!overKnown_) {
+        overKnown_ = true;
+        Collect();
+        for (const Touch& t : Input::touches()) over_[t.fingerId] = Hit(t.position) != nullptr;
+    }
     auto it = over_.find(fingerId);
     return it != over_.end() && it->second;
 }
 
-InputField* UISystem::focused() const { return dynamic_cast<InputField*>(focus_.get()); }
+InputField* UISystem::focused() const { return ComponentCast<InputField>(focus_.get()); }
 
 void UISystem::SetFocus(Selectable* s) {
     Selectable* old = focus_.get();
@@ -220,12 +225,24 @@ void UISystem::SetFocus(Selectable* s) {
 void UISystem::BeginFrame() {
     const std::vector<Touch>& touches = Input::touches();
     over_.clear();
-    if (!touches.empty()) Collect();
+    // Only a touch that begins, or ends on what it pressed, needs what is
+    // under it now; moving and resting touches go to what they pressed. A
+    // frame without those (a held joystick, a drag on the look pad) gathers
+    // no items at all, and whether a touch is over the interface is found
+    // when someone asks.
+    bool hits = false;
     for (const Touch& t : touches) {
-        const Item* hitPtr = Hit(t.position);
+        if (t.phase == TouchPhase::Began) hits = true;
+        if (t.phase == TouchPhase::Ended)
+            if (auto it = pointers_.find(t.fingerId); it != pointers_.end() && it->second.pressed) hits = true;
+    }
+    overKnown_ = hits || touches.empty();
+    if (hits) Collect();
+    for (const Touch& t : touches) {
+        const Item* hitPtr = hits ? Hit(t.position) : nullptr;
         Item hit = hitPtr ? *hitPtr : Item{nullptr, {}, 0, false, nullptr};
         Selectable* under = hit.graphic ? SelectableOf(hit) : nullptr;
-        over_[t.fingerId] = hit.graphic != nullptr;
+        if (hits) over_[t.fingerId] = hit.graphic != nullptr;
         PointerEvent e;
         e.fingerId = t.fingerId;
         e.position = t.position;

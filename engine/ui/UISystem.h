@@ -35,8 +35,9 @@ public:
     // Every visible canvas's triangles, in drawing order.
     void BuildDrawList(DrawList2D& out);
 
-    // Whether the finger's touch is over an element that takes touches.
-    bool IsPointerOverUI(int fingerId) const;
+    // Whether the finger's touch of this frame is over an element that
+    // takes touches.
+    bool IsPointerOverUI(int fingerId);
     // The top-most graphic that takes touches at a screen point, and the
     // selectable that would receive a press there (null when none or when
     // the element under the point is not interactable).
@@ -79,6 +80,7 @@ private:
     std::vector<Selectable*> tintScratch_;
     std::unordered_map<int, Pointer> pointers_;
     std::unordered_map<int, bool> over_;
+    bool overKnown_ = true;  // over_ holds every touch of the frame
     Ref<Selectable> focus_;
 };
 

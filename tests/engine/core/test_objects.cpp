@@ -208,6 +208,52 @@ TEST_F(CoreTest, ComponentLookupInChildrenAndParents) {
     EXPECT_EQ(root->transform().Find("mid/leaf"), &leaf->transform());
 }
 
+// Lookups by a base class: each class's answer is kept after the first
+// question, so every class must keep its own, whatever order they are met in.
+struct Shape : Component {};
+struct Round : Shape {};
+struct Other : Component {};
+struct Labelled {
+    virtual ~Labelled() = default;
+    int label = 7;
+};
+// The component part sits after another base, so a cast must move the pointer.
+struct LabelledShape : Labelled, Shape {};
+
+TEST_F(CoreTest, ComponentLookupByClassAndBase) {
+    GameObject* other = e.CreateObject("other");
+    other->AddComponent<Other>();
+    GameObject* mixed = e.CreateObject("mixed");
+    auto* r = mixed->AddComponent<Round>();
+    mixed->AddComponent<Other>();
+    auto* s = mixed->AddComponent<Shape>();
+    auto* ls = mixed->AddComponent<LabelledShape>();
+    auto all = [](const std::vector<Shape*>& v) { return std::vector<Component*>(v.begin(), v.end()); };
+    struct Case {
+        const char* what;
+        std::vector<Component*> got, want;
+    };
+    const Case cases[] = {
+        {"no shape on an object of others", {other->GetComponent<Shape>()}, {nullptr}},
+        {"a base finds the first derived", {mixed->GetComponent<Shape>()}, {r}},
+        {"every shape in order", all(mixed->GetComponents<Shape>()), {r, s, ls}},
+        {"an exact class", {mixed->GetComponent<Round>(), mixed->GetComponent<LabelledShape>()}, {r, ls}},
+        {"a base is not its derived", {other->GetComponent<Round>()}, {nullptr}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.got, c.want);
+    }
+    // An interface beside the component, and the same answers asked again.
+    Labelled* l = ComponentCast<Labelled>(static_cast<Component*>(ls));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->label, 7);
+    EXPECT_EQ(ComponentCast<LabelledShape>(static_cast<Component*>(ls)), ls);
+    EXPECT_EQ(ComponentCast<Labelled>(static_cast<Component*>(r)), nullptr);
+    EXPECT_EQ(mixed->GetComponent<Other>(), mixed->components()[2].get());
+    EXPECT_EQ(ComponentCast<Shape>(static_cast<Component*>(nullptr)), nullptr);
+}
+
 TEST_F(CoreTest, TagsMustBeRegistered) {
     GameObject* o = e.CreateObject("o");
     o->SetTag("NoSuchTagAnywhere");

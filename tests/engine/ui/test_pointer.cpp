@@ -72,6 +72,40 @@ TEST_F(PointerTest, TopMostElementTakesTheTap) {
     }
 }
 
+// Frames where touches only move or rest gather the interface only when
+// asked; the answer is still that frame's.
+TEST_F(PointerTest, AHeldTouchKnowsWhetherItIsOverTheInterface) {
+    Canvas* c = CreateCanvas(e, "C");
+    Button* b = MakeButton(&c->transform(), {0, 0}, {100, 100}, nullptr);
+    struct Case {
+        const char* what;
+        Vec2 at;
+        std::function<void()> change;
+        bool over;
+    };
+    const Case cases[] = {
+        {"pressed on the button", kCentre, [] {}, true},
+        {"resting on it", kCentre, [] {}, true},
+        {"moved off it", {700, 500}, [] {}, false},
+        {"resting where the button comes to",
+         {700, 500},
+         [&] {
+             b->gameObject().GetComponent<RectTransform>()->anchoredPosition = {300, 200};
+         },
+         true},
+        {"the button hidden under it", {700, 500}, [&] { b->gameObject().SetActive(false); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        Feed(0, k.at);
+        EXPECT_EQ(ui.IsPointerOverUI(0), k.over);
+        EXPECT_FALSE(ui.IsPointerOverUI(1)) << "no such finger";
+    }
+    Up({700, 500});
+    EXPECT_FALSE(ui.IsPointerOverUI(0));
+}
+
 TEST_F(PointerTest, PressAndReleaseOnTheSameButtonClicks) {
     Canvas* c = CreateCanvas(e, "C");
     int a = 0, b = 0;
