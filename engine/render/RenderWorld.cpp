@@ -1,6 +1,7 @@
 #include "engine/render/RenderWorld.h"
 
 #include "engine/core/Check.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/BaseRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -47,6 +48,14 @@ void RemoveOrdered(std::vector<T*>& list, T& item) {
 }
 
 }  // namespace
+
+bool RenderWorld::CameraWithin(const Vec3& point, float distance) const {
+    if (!drawsFrames_) return false;
+    const float limit = distance * distance;
+    for (const Camera* c : cameras_)
+        if ((c->transform().position() - point).sqrMagnitude() <= limit) return true;
+    return false;
+}
 
 void RenderWorld::Add(BaseRenderer& r) { AddTo(renderers_, r); }
 void RenderWorld::Remove(BaseRenderer& r) { RemoveFrom(renderers_, r); }

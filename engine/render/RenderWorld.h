@@ -27,6 +27,15 @@ public:
 
     Color ambientLight{0.35f, 0.35f, 0.38f, 1.0f};
 
+    // Whether frames are drawn at all: false while the renderer that draws
+    // nothing stands in. Work that changes only what is seen may skip itself
+    // when nothing is drawn.
+    bool drawsFrames() const { return drawsFrames_; }
+    void SetDrawsFrames(bool drawn) { drawsFrames_ = drawn; }
+    // Whether frames are drawn and an enabled camera is within `distance`
+    // of a point.
+    bool CameraWithin(const Vec3& point, float distance) const;
+
     const std::vector<BaseRenderer*>& renderers() const { return renderers_; }
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Light*>& lights() const { return lights_; }
@@ -58,6 +67,7 @@ private:
     std::vector<ParticleSystem*> particles_;
     std::vector<MirrorScript*> mirrors_;
     uint64_t lastDrawId_ = 0;
+    bool drawsFrames_ = true;
 };
 
 }  // namespace engine

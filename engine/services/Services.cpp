@@ -33,6 +33,8 @@ Services InstallServices(Engine& engine, const ServiceSettings& settings) {
     video->UseDecoder([](const std::string& path, std::string& error) { return OpenFfmpegVideo(path, error); });
     video->SetMediaFolder(settings.mediaFolder);
     video->SetDrawn(!s.renderer->isNull());
+    s.renderWorld->SetDrawsFrames(!s.renderer->isNull());
+
     UISystem* ui = s.ui;
     // A playing video covers the whole interface.
     s.renderer->SetUiBuilder([ui, video](DrawList2D& list) {

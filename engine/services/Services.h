@@ -10,7 +10,7 @@
 //                   (BeginFrame); drawn over the interface
 //   PhysicsWorld    steps and trigger callbacks (FixedStep)
 //   AnimatorSystem  cut-scenes, clips, animators and their IK pass (AnimationPass)
-//   RenderWorld     what the renderer draws
+//   RenderWorld     what the renderer draws, and whether it draws at all
 //   AudioSystem     voices follow their sources (BeginFrame, Tick)
 //   PrefsService    commits stored preferences (Tick)
 //

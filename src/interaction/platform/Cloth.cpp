@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/RenderWorld.h"
 
 namespace salon {
 
@@ -69,6 +70,7 @@ void Cloth::Build() {
     current_.resize(rest_.size());
     for (size_t i = 0; i < rest_.size(); ++i) current_[i] = tr.TransformPoint(rest_[i]);
     previous_ = current_;
+    pose_ = tr.localToWorldMatrix();
 }
 
 void Cloth::LateUpdate() {
@@ -76,8 +78,22 @@ void Cloth::LateUpdate() {
     if (!mesh_) return;
     float dt = engine::Time::deltaTime();
     if (!(dt > 0.0f)) return;
+    const engine::RenderWorld* world = engine::RenderWorld::Find(gameObject().engine());
+    if (world && !world->CameraWithin(transform().position(), drawDistance)) {
+        unseen_ = true;
+        return;
+    }
     const engine::Mat4 pose = transform().localToWorldMatrix();
     const bool moved = !std::equal(std::begin(pose.m), std::end(pose.m), std::begin(pose_.m));
+    if (unseen_) {
+        unseen_ = false;
+        // Carried while unseen: the drape goes along as it hung, at rest.
+        if (moved) {
+            const engine::Mat4 carry = pose * pose_.inverse();
+            for (size_t i = 0; i < current_.size(); ++i)
+                current_[i] = previous_[i] = carry.MultiplyPoint3x4(current_[i]);
+        }
+    }
     pose_ = pose;
     if (moved) {
         asleep_ = false;

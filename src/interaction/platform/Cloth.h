@@ -6,7 +6,10 @@
 // integration held together by the mesh's own edge lengths.
 //
 // Cloth that has come to rest on an object that does not move sleeps: it is
-// neither stepped nor rewritten until the object moves again.
+// neither stepped nor rewritten until the object moves again. Cloth nobody
+// can see (nothing is drawn, or no camera is within `drawDistance`) is not
+// stepped either; when a camera comes near it again, a drape that was
+// carried meanwhile takes up its hang where the object now is.
 //
 // Objects that carry a Cloth count as cloth for the rest of the game: an
 // adjusting point snaps only cloth onto its pose.
@@ -30,8 +33,11 @@ public:
     float maxStep = 1.0f / 30.0f;  // longer frames are taken in parts
     float sleepSpeed = 1e-3f;      // units per second below which every vertex counts as still
     int sleepFrames = 30;          // frames of stillness before the cloth sleeps
+    float drawDistance = 8.0f;     // farther than this from every camera the cloth is not stepped
 
     bool asleep() const { return asleep_; }
+    // Not stepped because no camera sees it.
+    bool unseen() const { return unseen_; }
 
     void Start() override;
     void LateUpdate() override;
@@ -51,6 +57,7 @@ private:
     std::vector<float> lengths_;
     bool built_ = false;
     bool asleep_ = false;
+    bool unseen_ = false;
     int stillFrames_ = 0;
     engine::Mat4 pose_;  // the object's pose when it was last stepped
 };

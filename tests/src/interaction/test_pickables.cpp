@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderWorld.h"
 #include "src/interaction/AdjustMe.h"
 #include "src/interaction/AdjustingPoint.h"
 #include "src/interaction/platform/ArmsRig.h"
@@ -253,9 +255,20 @@ TEST_F(Adjusting, CurObjectActiveStatusShowsAndHidesTheCaughtObject) {
     EXPECT_TRUE(apron->gameObject().activeSelf());
 }
 
+// A drape swings only where it is seen: the tests' engine draws nothing,
+// so these say frames are drawn and put a camera where it is wanted.
+engine::Transform& CameraAt(engine::Engine& e, const Vec3& at) {
+    e.Get<engine::RenderWorld>()->SetDrawsFrames(true);
+    engine::GameObject* c = e.CreateObject("Camera");
+    c->AddComponent<engine::Camera>();
+    c->transform().SetPosition(at);
+    return c->transform();
+}
+
 // A drape at rest on a still object stops costing anything: it sleeps, its
 // mesh is left alone, and moving the object wakes it and sets it swinging.
 TEST_F(Pickables, ClothAtRestSleepsAndWakesWhenCarried) {
+    CameraAt(engine, {0, 0, -2});
     Cloth* cloth = nullptr;
     engine::GameObject* cape = nullptr;
     engine.Build([&] {
@@ -287,6 +300,7 @@ TEST_F(Pickables, ClothAtRestSleepsAndWakesWhenCarried) {
 // turned shape is) hangs as one piece: the lower band stays joined to the
 // pinned one instead of falling away.
 TEST_F(Pickables, ClothBandsThatRepeatTheirSharedPointsHangTogether) {
+    CameraAt(engine, {0, 0, -2});
     auto mesh = std::make_shared<engine::Mesh>();
     // Two bands, 0.2 tall each, the lower one with its own copy of the middle row.
     mesh->vertices = {{-0.1f, 0, 0},     {0.1f, 0, 0},     {-0.1f, -0.2f, 0}, {0.1f, -0.2f, 0},
@@ -304,6 +318,54 @@ TEST_F(Pickables, ClothBandsThatRepeatTheirSharedPointsHangTogether) {
     for (size_t i = 0; i < hung.vertices.size(); ++i)
         EXPECT_LT(Vec3::Distance(hung.vertices[i], mesh->vertices[i]), 0.02f) << "vertex " << i;
     EXPECT_EQ(hung.vertices[2], hung.vertices[4]);
+}
+
+// Unseen cloth is not stepped: with nothing drawn, or with every camera
+// far away. A drape carried while unseen hangs as it did where it now is.
+TEST_F(Pickables, ClothSwingsOnlyWhereACameraSeesIt) {
+    engine::Transform& camera = CameraAt(engine, {0, 0, -2});
+    Cloth* cloth = nullptr;
+    engine::GameObject* cape = nullptr;
+    engine.Build([&] {
+        cape = engine.CreateObject("Cape");
+        cape->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::MakeQuadMesh(0.3f, 0.4f));
+        cape->AddComponent<engine::MeshRenderer>();
+        cloth = cape->AddComponent<Cloth>();
+    });
+    ASSERT_TRUE(StepUntil([&] { return cloth->asleep(); }, 10.0f));
+    const engine::Mesh& mesh = *cape->GetComponent<engine::MeshFilter>()->mesh();
+    const std::vector<Vec3> hung = mesh.vertices;
+
+    struct Case {
+        const char* what;
+        bool drawn;
+        Vec3 camera, cape;
+        bool unseen;
+    };
+    const Case cases[] = {
+        {"nothing drawn, carried", false, {0, 0, -2}, {1, 0, 0}, true},
+        {"drawn, the camera far away, carried", true, {0, 0, -30}, {2, 0, 0}, true},
+        {"the camera comes near", true, {2, 0, -2}, {2, 0, 0}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        engine.Get<engine::RenderWorld>()->SetDrawsFrames(k.drawn);
+        camera.SetPosition(k.camera);
+        const uint64_t version = mesh.version();
+        cape->transform().SetPosition(k.cape);
+        Step();
+        EXPECT_EQ(cloth->unseen(), k.unseen);
+        if (k.unseen) {
+            EXPECT_EQ(mesh.version(), version) << "an unseen drape is left alone";
+            Step(5);
+            EXPECT_EQ(mesh.vertices, hung);
+        } else {
+            // Carried along as it hung: one step later it hangs nearly so.
+            for (size_t i = 0; i < hung.size(); ++i)
+                EXPECT_LT(Vec3::Distance(mesh.vertices[i], hung[i]), 0.01f) << "vertex " << i;
+        }
+    }
+    EXPECT_TRUE(StepUntil([&] { return cloth->asleep(); }, 10.0f));
 }
 
 }  // namespace
