@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace salon::content {
@@ -274,9 +275,23 @@ GameAudio GameAudio::Make() {
     return a;
 }
 
-const GameAudio& GameAudio::Get() {
-    static const GameAudio audio = Make();
-    return audio;
+namespace {
+constexpr engine::AudioClipPtr GameAudio::*kClipFields[] = {
+    &GameAudio::bell,          &GameAudio::buttonClick, &GameAudio::clockAlert, &GameAudio::clockAlarm,
+    &GameAudio::levelComplete, &GameAudio::levelFail,   &GameAudio::music,
+};
+}  // namespace
+
+std::vector<engine::AudioClipPtr> GameAudio::clips() const {
+    std::vector<engine::AudioClipPtr> out;
+    for (auto field : kClipFields) out.push_back(this->*field);
+    return out;
+}
+
+bool GameAudio::FromClips(const std::vector<engine::AudioClipPtr>& clips, GameAudio& out) {
+    if (clips.size() != std::size(kClipFields)) return false;
+    for (size_t i = 0; i < clips.size(); ++i) out.*kClipFields[i] = clips[i];
+    return true;
 }
 
 }  // namespace salon::content

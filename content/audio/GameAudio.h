@@ -1,8 +1,11 @@
 #pragma once
 // The gameplay scene's own sounds: the customer bell, the button click, the
 // clock's alert and alarm, the level jingles and the background music. All of
-// them are synthesised at start; nothing is recorded, so the game ships no
-// audio files.
+// them are synthesised; nothing is recorded, so the game ships no audio
+// files. They are made once, when the game is built (content/audio's
+// make_sounds), and the program carries them as a sound bank.
+
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -17,11 +20,17 @@ struct GameAudio {
     engine::AudioClipPtr levelFail;      // the falling phrase of a failed customer or level
     engine::AudioClipPtr music;          // the salon's looping background tune
 
-    // Made once per run and shared: the clips are immutable, and making the
-    // music is the costly part of loading the scene.
+    // The set the game plays, read once per run from the bank made with the
+    // program and shared: the clips are immutable. A bank that cannot be
+    // read is logged and the set is made afresh.
     static const GameAudio& Get();
-    // A fresh set, for tests that look at what the generators make.
+    // A fresh set from the generators (what the bank is made of).
     static GameAudio Make();
+
+    // The clips in the order a bank keeps them.
+    std::vector<engine::AudioClipPtr> clips() const;
+    // The set from clips in that order; false when there are not as many.
+    static bool FromClips(const std::vector<engine::AudioClipPtr>& clips, GameAudio& out);
 };
 
 }  // namespace salon::content
