@@ -1,4 +1,5 @@
-// Frame cost of the object model and of waiting sequences.
+// Frame cost of the object model and of waiting sequences, and the cost of
+// finding components by type.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -59,5 +60,28 @@ void BM_FrameWithWaitingSequences(benchmark::State& state) {
     state.counters["sequences"] = static_cast<double>(e.liveSequenceCount());
 }
 BENCHMARK(BM_FrameWithWaitingSequences)->Unit(benchmark::kMicrosecond);
+
+// Looking up the one component of a kind among many objects (a controller
+// found by a customer every frame), and every component of another kind;
+// the objects carry a plain component and a Spinner each.
+struct Controller : Component {};
+
+void BM_FindObjectOfType(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine e;
+    for (int i = 0; i < kObjects; ++i) e.CreateObject("o")->AddComponent<Spinner>();
+    e.CreateObject("player")->AddComponent<Controller>();
+    for (auto _ : state) benchmark::DoNotOptimize(e.FindObjectOfType<Controller>());
+}
+BENCHMARK(BM_FindObjectOfType)->Unit(benchmark::kMicrosecond);
+
+void BM_FindObjectsOfType(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine e;
+    for (int i = 0; i < kObjects; ++i) e.CreateObject("o")->AddComponent<Spinner>();
+    for (auto _ : state) benchmark::DoNotOptimize(e.FindObjectsOfType<Spinner>().size());
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_FindObjectsOfType)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

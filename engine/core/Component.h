@@ -95,6 +95,7 @@ public:
         bool pendingStart = false;
         bool destroyPending = false;
         int32_t slot[3] = {-1, -1, -1};  // index in each callback list
+        int32_t classSlot = -1;          // index in the engine's list of its class
     };
     EngineState& engineState() { return state_; }
     // The number of the component's own class (see ComponentCast).

@@ -243,7 +243,31 @@ void Engine::Deactivate(GameObject& obj) {
     scheduler_->CancelAll(obj);
 }
 
+void Engine::ListComponent(Component& c) {
+    const uint32_t cls = c.componentClass();
+    if (cls == UINT32_MAX || c.state_.classSlot >= 0) return;
+    if (cls >= byClass_.size()) byClass_.resize(cls + 1);
+    c.state_.classSlot = static_cast<int32_t>(byClass_[cls].size());
+    byClass_[cls].push_back(&c);
+}
+
+void Engine::UnlistComponent(Component& c) {
+    const uint32_t cls = c.componentClass();
+    const int32_t slot = c.state_.classSlot;
+    if (slot < 0) return;
+    c.state_.classSlot = -1;
+    if (!ENGINE_CHECK(cls < byClass_.size() && static_cast<size_t>(slot) < byClass_[cls].size() &&
+                          byClass_[cls][static_cast<size_t>(slot)] == &c,
+                      "a component's place in the list of its class is out of step"))
+        return;
+    std::vector<Component*>& list = byClass_[cls];
+    list[static_cast<size_t>(slot)] = list.back();
+    list[static_cast<size_t>(slot)]->state_.classSlot = slot;
+    list.pop_back();
+}
+
 void Engine::OnComponentAttached(Component& c) {
+    ListComponent(c);
     GameObject& obj = c.gameObject();
     if (!obj.activeInHierarchy_) return;
     c.state_.awoken = true;
@@ -476,6 +500,7 @@ void Engine::DestroyComponentNow(Component& c) {
     scheduler_->Cancel(c, nullptr);
     if (c.state_.awoken) Guard(&c, "OnDestroy", [&c] { c.OnDestroy(); });
     c.MarkDead();
+    UnlistComponent(c);
     for (auto it = obj.components_.begin(); it != obj.components_.end(); ++it)
         if (it->get() == &c) {
             std::unique_ptr<Component> doomed = std::move(*it);
@@ -507,7 +532,10 @@ void Engine::DestroyNow(GameObject& obj) {
         }
     }
     for (GameObject* o : tree) {
-        for (auto& c : o->components_) c->MarkDead();
+        for (auto& c : o->components_) {
+            c->MarkDead();
+            UnlistComponent(*c);
+        }
         o->MarkDead();
     }
     // Unlink the subtree's root from its parent; children go with it.

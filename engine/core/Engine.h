@@ -5,6 +5,8 @@
 // hosts the services (input, physics, drawing, audio, ...), whose hooks run
 // in the order the services were installed.
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,20 +63,36 @@ public:
     GameObject* Find(std::string_view name) const;  // active objects only
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The enabled T found first on an active object, in the objects' order;
+    // an object whose first T is disabled has none. The engine keeps every
+    // component in a list of its class, so this looks at the T's alone.
     template <class T>
     T* FindObjectOfType() const {
-        for (const auto& o : objects_)
-            if (o->activeInHierarchy())
-                if (T* t = o->GetComponent<T>(); t && t->enabled()) return t;
-        return nullptr;
+        T* best = nullptr;
+        size_t first = SIZE_MAX;
+        ForEachOfType<T>([&](T* t) {
+            const GameObject& o = t->gameObject();
+            if (o.engineIndex_ < first && o.activeInHierarchy() && t->enabled() && o.GetComponent<T>() == t) {
+                best = t;
+                first = o.engineIndex_;
+            }
+        });
+        return best;
     }
+    // Every enabled T on active objects, in the objects' order and, on one
+    // object, in the order of its components.
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
+        std::vector<std::pair<size_t, T*>> found;
+        ForEachOfType<T>([&](T* t) {
+            const GameObject& o = t->gameObject();
+            if (o.activeInHierarchy() && t->enabled() && !t->engineState().destroyPending)
+                found.emplace_back(o.engineIndex_ * kComponentsPerObject + o.IndexOf(*t), t);
+        });
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<T*> out;
-        for (const auto& o : objects_)
-            if (o->activeInHierarchy())
-                for (T* t : o->GetComponents<T>())
-                    if (t->enabled()) out.push_back(t);
+        out.reserve(found.size());
+        for (const auto& f : found) out.push_back(f.second);
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -169,6 +187,18 @@ private:
             ReportMissing(c, callback, e.what());
         }
     }
+    // Calls fn with every component, live or about to be destroyed, that is
+    // a T: the lists of the classes that are T's.
+    template <class T, class Fn>
+    void ForEachOfType(Fn&& fn) const {
+        for (const std::vector<Component*>& list : byClass_)
+            if (!list.empty() && ComponentCast<T>(list.front()))
+                for (Component* c : list) fn(ComponentCast<T>(c));
+    }
+    // Sorting key room for the components of one object.
+    static constexpr size_t kComponentsPerObject = size_t{1} << 20;
+    void ListComponent(Component& c);
+    void UnlistComponent(Component& c);
     void ReportMissing(const Component* c, const char* callback, const char* what);
     void ReportMissingService(const std::type_info& type) const;
     void ReportDuplicateService(const std::type_info& type) const;
@@ -191,6 +221,9 @@ private:
     void UnloadScene();
     void WakeBuilt();
 
+    // Every component by its class (Component::componentClass). Declared
+    // before the objects so that it outlives them.
+    std::vector<std::vector<Component*>> byClass_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Ref<Transform>> movedTransforms_;

@@ -156,4 +156,10 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint32_t callbacks, uint32
     if (engine_) EngineInternal::ComponentAttached(*engine_, *raw);
 }
 
+size_t GameObject::IndexOf(const Component& c) const {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i].get() == &c) return i;
+    return components_.size();
+}
+
 }  // namespace engine

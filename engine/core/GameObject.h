@@ -103,6 +103,8 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The place of one of its components in components().
+    size_t IndexOf(const Component& c) const;
     Engine& engine() const { return *engine_; }
 
 private:

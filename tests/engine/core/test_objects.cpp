@@ -1,6 +1,7 @@
 // Objects, components, lifecycle, destroy and handles.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,53 @@ TEST_F(CoreTest, ComponentLookupByClassAndBase) {
     EXPECT_EQ(ComponentCast<Labelled>(static_cast<Component*>(r)), nullptr);
     EXPECT_EQ(mixed->GetComponent<Other>(), mixed->components()[2].get());
     EXPECT_EQ(ComponentCast<Shape>(static_cast<Component*>(nullptr)), nullptr);
+}
+
+// The engine finds components by the lists it keeps of each class; the
+// answers are those of a walk over every object in order.
+TEST_F(CoreTest, FindingComponentsOfATypeAnswersAsAWalkOverEveryObject) {
+    GameObject* a = e.CreateObject("a");
+    GameObject* b = e.CreateObject("b");
+    GameObject* c = e.CreateObject("c");
+    auto* aShape = a->AddComponent<Shape>();
+    auto* bRound = b->AddComponent<Round>();
+    auto* bShape = b->AddComponent<Shape>();
+    auto* cLabelled = c->AddComponent<LabelledShape>();
+    auto shapes = [&] {
+        const std::vector<Shape*> v = e.FindObjectsOfType<Shape>();
+        return std::vector<Component*>(v.begin(), v.end());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Component* first;
+        std::vector<Component*> all;
+    };
+    const Case cases[] = {
+        {"objects in order, then components in order", [] {}, aShape, {aShape, bRound, bShape, cLabelled}},
+        {"a disabled one is left out", [&] { aShape->SetEnabled(false); }, bRound, {bRound, bShape, cLabelled}},
+        {"an object whose first one is disabled has none to give",
+         [&] { bRound->SetEnabled(false); },
+         cLabelled,
+         {bShape, cLabelled}},
+        {"an inactive object is left out", [&] { c->SetActive(false); }, nullptr, {bShape}},
+        {"one being destroyed is left out", [&] { e.Destroy(bShape); }, nullptr, {}},
+        {"one added later is found", [&] { c->SetActive(true); }, cLabelled, {cLabelled}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        EXPECT_EQ(e.FindObjectOfType<Shape>(), k.first);
+        EXPECT_EQ(shapes(), k.all);
+    }
+    e.Step(0.01f);  // the destroy takes effect
+    aShape->SetEnabled(true);
+    e.Destroy(a);
+    e.Step(0.01f);
+    EXPECT_EQ(e.FindObjectOfType<Round>(), nullptr) << "b's Round is disabled";
+    EXPECT_EQ(e.FindObjectOfType<LabelledShape>(), cLabelled);
+    EXPECT_EQ(e.FindObjectsOfType<Other>(), std::vector<Other*>{});
+    EXPECT_EQ(e.FindObjectsOfType<Transform>().size(), 2u);
 }
 
 TEST_F(CoreTest, TagsMustBeRegistered) {
