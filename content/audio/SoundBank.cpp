@@ -45,6 +45,7 @@ struct Reader {
     size_t left;
     bool Take(void* to, size_t n) {
         if (n > left) return false;
+        if (n == 0) return true;  // an empty clip has no buffer to copy into
         std::memcpy(to, p, n);
         p += n;
         left -= n;
