@@ -1,7 +1,9 @@
-// A game controller plays the salon through the screen's own controls, and
-// a window sent to the background pauses the play.
+// The salon played at a desktop: a game controller through the screen's own
+// controls, two fingers of a touch screen zooming at the chair, and a window
+// sent to the background pausing the play.
 #include "engine/audio/AudioListener.h"
 #include "engine/platform/Application.h"
+#include "src/hair/CameraMovement.h"
 #include "tests/e2e/GamePlaySceneTest.h"
 
 namespace salon::testing {
@@ -11,7 +13,7 @@ using engine::Vec3;
 
 float Wrap180(float d) { return std::remainder(d, 360.0f); }
 
-class PadControlsTest : public GamePlaySceneTest {
+class DesktopPlayTest : public GamePlaySceneTest {
 protected:
     void TearDown() override { engine::Application::SetFocused(true); }
     FirstPersonController& Walker() { return *M().FPSPlayer->GetComponent<FirstPersonController>(); }
@@ -30,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(PadControlsTest, TheSticksWalkAndTurnAndATouchBringsTheJoystickBack) {
+TEST_F(DesktopPlayTest, TheSticksWalkAndTurnAndATouchBringsTheJoystickBack) {
     StartPlaying();
     if (HasFatalFailure()) return;
     engine::GameObject* joystick = Named(content::ControlNames::Joystick);
@@ -59,7 +61,7 @@ TEST_F(PadControlsTest, TheSticksWalkAndTurnAndATouchBringsTheJoystickBack) {
     EXPECT_TRUE(joystick->activeInHierarchy()) << "a touch brings the joystick back";
 }
 
-TEST_F(PadControlsTest, TheShoulderPicksAFaceButtonConvertsAndStartPauses) {
+TEST_F(DesktopPlayTest, TheShoulderPicksAFaceButtonConvertsAndStartPauses) {
     StartPlaying();
     if (HasFatalFailure()) return;
     auto* scissors = M().tools[0]->GetComponent<Pickable>();
@@ -87,7 +89,7 @@ TEST_F(PadControlsTest, TheShoulderPicksAFaceButtonConvertsAndStartPauses) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
-TEST_F(PadControlsTest, InBarberModeTheTriggerTakesTheToolAndTheStickDrawsTheStroke) {
+TEST_F(DesktopPlayTest, InBarberModeTheTriggerTakesTheToolAndTheStickDrawsTheStroke) {
     StartPlaying();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(TakeTool(0));
@@ -123,7 +125,35 @@ TEST_F(PadControlsTest, InBarberModeTheTriggerTakesTheToolAndTheStickDrawsTheStr
     EXPECT_FALSE(finger->activeSelf());
 }
 
-TEST_F(PadControlsTest, LosingFocusPausesARunningLevelBehindThePausePanel) {
+TEST_F(DesktopPlayTest, TwoFingersPinchToZoomAtTheChair) {
+    StartPlaying();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(TakeTool(0));
+    ASSERT_TRUE(SitDownToCut());
+    CameraMovement* orbit = engine.FindObjectOfType<CameraMovement>();
+    ASSERT_NE(orbit, nullptr);
+    // Two fingers on the screen's edges, clear of the tool and the buttons.
+    auto pinch = [&](float fromGap, float toGap) {
+        const float y = 360;
+        for (int i = 0; i <= 20; ++i) {
+            const float gap = fromGap + (toGap - fromGap) * static_cast<float>(i) / 20.0f;
+            TouchDown(0, {640 - gap * 0.5f, y});
+            TouchDown(1, {640 + gap * 0.5f, y});
+            Step();
+        }
+        TouchUp(0);
+        TouchUp(1);
+        Step(2);
+    };
+    const float far = orbit->desiredDistance;
+    pinch(100, 700);
+    const float near = orbit->desiredDistance;
+    EXPECT_LT(near, far) << "fingers apart bring the head closer";
+    pinch(700, 100);
+    EXPECT_GT(orbit->desiredDistance, near) << "fingers together move it away";
+}
+
+TEST_F(DesktopPlayTest, LosingFocusPausesARunningLevelBehindThePausePanel) {
     StartPlaying();
     if (HasFatalFailure()) return;
     ASSERT_FALSE(M().PausePenal->activeSelf());
