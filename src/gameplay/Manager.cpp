@@ -195,7 +195,10 @@ void Manager::Update() {
     // A window sent to the background pauses a running play behind the
     // pause panel, as a phone does with an app; the player resumes it.
     const bool focused = engine::Application::focused();
-    const bool running = engine::Time::timeScale() > 0 && PausePenal && !PausePenal->activeSelf();
+    bool running = engine::Time::timeScale() > 0 && PausePenal;
+    // A result or a note on the screen is no play running.
+    for (const auto& panel : {PausePenal, LevelEndPanel, LevelFailPenal, ObjectivePenal, NotePanel, loading})
+        if (panel && panel->activeInHierarchy()) running = false;
     if (hadFocus_ && !focused && running) Pause();
     hadFocus_ = focused;
 }

@@ -165,6 +165,14 @@ TEST_F(DesktopPlayTest, LosingFocusPausesARunningLevelBehindThePausePanel) {
     engine::Application::SetFocused(true);
     Step(2);
     EXPECT_TRUE(M().PausePenal->activeSelf());
+
+    // Over the results the play is over: nothing is paused.
+    Press(engine::kKeyPadStart);
+    ASSERT_FALSE(M().PausePenal->activeSelf());
+    M().LevelEndPanel->SetActive(true);
+    engine::Application::SetFocused(false);
+    Step(2);
+    EXPECT_FALSE(M().PausePenal->activeSelf());
 }
 
 }  // namespace
