@@ -262,6 +262,9 @@ engine::Sequence LevelManager::CustomerCompleteChecking() {
     // judged and shown (a ring that fills meanwhile would hand in whoever
     // waits next, behind a darkened screen that waits on a stopped game).
     Global::timeUp = true;
+    // A "Time Up" still waiting behind another message would come up over
+    // the results; the clock it spoke of has been handed in.
+    if (WarningText* toaster = WarningText::warning.get()) toaster->Withdraw(TimerClock::kTimeUpMessage);
     engine::Time::SetTimeScale(1.0f);
     if (Fade::Do) Fade::Do->FadeIn(3.5f);
     co_await TakeScreenshot();

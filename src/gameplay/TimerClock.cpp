@@ -80,7 +80,7 @@ void TimerClock::FillQuizTimerOuterBar() {
     }
     if (fill >= 1.0f && !Global::timeUp) {
         Global::timeUp = true;
-        if (WarningText* w = WarningText::warning.get()) w->ShowWarning("Time Up", 1.5f);
+        if (WarningText* w = WarningText::warning.get()) w->ShowWarning(kTimeUpMessage, 1.5f);
         else engine::Log::Warning("TimerClock: no toaster to show \"Time Up\"");
         Invoke(&TimerClock::SetTimeUp, 2.0f, "SetTimeUp");
     }

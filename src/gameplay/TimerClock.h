@@ -19,6 +19,8 @@ namespace salon {
 class TimerClock : public engine::Component {
 public:
     static inline engine::Ref<TimerClock> Instance;
+    // The toast of a ring that has filled.
+    static constexpr const char* kTimeUpMessage = "Time Up";
 
     float clockTime = 0.0f;
     engine::Ref<engine::Image> clockTimerOuterBar;

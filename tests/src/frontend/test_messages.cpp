@@ -70,6 +70,26 @@ TEST_F(ToasterTest, MessagesQueueAndShowOneAtATime) {
     EXPECT_TRUE(Has(toasts[1], {{"text", "Second"}, {"duration", 3}}));
 }
 
+// A withdrawn message leaves the screen at once and its waiting copies are
+// dropped; the others keep their turns.
+TEST_F(ToasterTest, AWithdrawnMessageGoesAndOnlyItsCopiesAreDropped) {
+    toaster->ShowWarning("Time Up", 1.5f);
+    toaster->ShowWarning("Other", 1.0f);
+    toaster->ShowWarning("Time Up", 1.5f);
+    Run(0.5f);
+    toaster->Withdraw("Time Up");
+    EXPECT_FALSE(toaster->tween->forward()) << "the one on screen slides out";
+    Run(kFrame);
+    EXPECT_EQ(Shown(), "Other");
+    Run(1.5f);
+    EXPECT_FALSE(toaster->Toasted);
+    toaster->ShowWarning("Time Up", 1.5f);
+    EXPECT_EQ(Shown(), "Time Up") << "a later one shows";
+    std::vector<std::string> texts;
+    for (const auto& t : TraceOf("toast")) texts.push_back(t["text"]);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Time Up", "Other", "Time Up"}));
+}
+
 // When progress is not being saved the player hears it once a run, through
 // the toaster, however many scenes look.
 TEST_F(ToasterTest, AStoreThatCannotSaveIsToldOnce) {

@@ -180,6 +180,26 @@ TEST_F(LevelFlow, TheClockRunningOutHandsTheCustomerIn) {
     EXPECT_FALSE(Global::timeUp) << "cleared after the hand-in so the clock can end again";
 }
 
+// A "Time Up" held back behind another message would come up after the
+// hand-in, over the results: the hand-in drops it.
+TEST_F(LevelFlow, ATimeUpHeldBackByAnotherMessageNeverShowsOverTheResults) {
+    StartLevel({.levelNum = 1, .minimumAccuracy = 50.0f, .customerTime = 3.0f});
+    Cut(*First(), 0.7f);
+    Run(2.0f);
+    toaster->ShowWarning("Held", 3.0f);
+    bool overResults = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            overResults |= m->LevelEndPanel->activeSelf() && toaster->Toasted && toaster->text->text == "Time Up";
+            return !TraceOf("results").empty();
+        },
+        15.0f));
+    Run(3.0f);
+    EXPECT_TRUE(Has(TraceOf("results").back(), {{"variant", "complete"}})) << "the clock still handed the customer in";
+    EXPECT_FALSE(overResults);
+    EXPECT_EQ(CountTraced("toast", {{"text", "Time Up"}}), 0);
+}
+
 TEST_F(LevelFlow, AHandInWithNobodyWaitingIsIgnored) {
     StartLevel({.levelNum = 1});
     Cut(*First(), 1.0f);
