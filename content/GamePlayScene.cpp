@@ -244,6 +244,7 @@ Manager* WireManager(Engine& e, const SalonRoom& room, const GameScreen& s, cons
     On(s.failHome, m, &Manager::MainMenu);
     On(s.endRestart, m, &Manager::RestartLCLF);
     On(s.endHome, m, &Manager::MainMenu);
+    On(s.endLevels, m, &Manager::Days);
     On(s.nextLevelButton, m, &Manager::NextLevel);
     On(s.moreTimeNo, m, &Manager::RemoveGetMoreTimeOffer);
     On(s.nextCustomer, m, &Manager::LEResumeToComplete);

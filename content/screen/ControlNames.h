@@ -50,6 +50,7 @@ struct ControlNames {
     // the results panel's and the pause panel's ways out
     static constexpr const char* NextLevel = "NextLevel";
     static constexpr const char* EndHome = "EndHome";
+    static constexpr const char* EndLevels = "EndLevels";
     static constexpr const char* PauseHome = "Home";
     static constexpr const char* PauseLevels = "PauseLevels";
 

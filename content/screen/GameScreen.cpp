@@ -418,11 +418,13 @@ void BuildResults(Engine& e, Transform* root, GameScreen& s) {
 
     GameObject* complete = Node(e, "LevelCompleteButtons", card, {960, 120}, {0, 30}, kBottom);
     s.levelCompleteButtons = complete;
-    s.endHome = MakeButton(e, ControlNames::EndHome, &complete->transform(), {240, 90}, {-320, 0}, kCentre, kCoral,
+    s.endHome = MakeButton(e, ControlNames::EndHome, &complete->transform(), {210, 90}, {-365, 0}, kCentre, kCoral,
                            "Menu", 30, IconSprite(Icon::Home));
-    s.endRestart = MakeButton(e, "EndRestart", &complete->transform(), {240, 90}, {-60, 0}, kCentre, kGold, "Replay",
+    s.endLevels = MakeButton(e, ControlNames::EndLevels, &complete->transform(), {210, 90}, {-135, 0}, kCentre, kPlum,
+                             "Levels", 30, IconSprite(Icon::Star));
+    s.endRestart = MakeButton(e, "EndRestart", &complete->transform(), {210, 90}, {95, 0}, kCentre, kGold, "Replay",
                               30, IconSprite(Icon::Restart));
-    s.nextLevelButton = MakeButton(e, ControlNames::NextLevel, &complete->transform(), {300, 90}, {230, 0}, kCentre,
+    s.nextLevelButton = MakeButton(e, ControlNames::NextLevel, &complete->transform(), {260, 90}, {350, 0}, kCentre,
                                    kTeal, "Next Level", 30, IconSprite(Icon::Next));
     s.nextLevel = &s.nextLevelButton->gameObject();
     s.nextLevel->SetActive(false);

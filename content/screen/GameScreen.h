@@ -117,6 +117,7 @@ struct GameScreen {
     engine::Button* nextLevelButton = nullptr;
     engine::Button* endRestart = nullptr;
     engine::Button* endHome = nullptr;
+    engine::Button* endLevels = nullptr;
 
     // ----- rewarded-video offers
     engine::TweenPosition* moreTimeDialog = nullptr;

@@ -456,6 +456,7 @@ TEST_F(GamePlaySceneTest, EveryButtonDoesWhatItIsThereFor) {
          },
          [&](T& t) { EXPECT_FALSE(panelShown(t, "RateUsPanel")); }},
         {"EndHome", [&](T& t) { resultsWith(t, true); }, [&](T& t) { EXPECT_TRUE(loaded(t, "MainMenu")); }},
+        {"EndLevels", [&](T& t) { resultsWith(t, true); }, [&](T& t) { EXPECT_TRUE(loaded(t, "LevelSelection")); }},
         {"EndRestart", [&](T& t) { resultsWith(t, true); }, [&](T& t) { EXPECT_TRUE(loaded(t, "GamePlay")); }},
         {"NextLevel",
          [&](T& t) {

@@ -2,9 +2,13 @@
 // input as a player gives it: the splash, the main menu, the level
 // selection, and the road between them and the salon.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/platform/ContentFolder.h"
 #include "engine/platform/FullScreenVideo.h"
 #include "engine/platform/QualitySettings.h"
@@ -32,6 +37,7 @@
 #include "src/frontend/Global.h"
 #include "src/frontend/Main_Menu.h"
 #include "src/frontend/PrefKeys.h"
+#include "src/frontend/splashscreen.h"
 #include "src/gameplay/Manager.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/TraceReader.h"
@@ -277,6 +283,42 @@ TEST_F(MenuSceneTest, TheIntroHoldsTheSplashUntilItEndsOrIsTouched) {
     }
 }
 
+// An intro that cannot be played to its end, cut short or not a video at
+// all, is one line in the log; the splash carries on as if it had ended.
+TEST_F(MenuSceneTest, ABrokenIntroIsOneLineAndTheSplashGoesOn) {
+    const std::string intro = engine::ContentFolder::path() + "/" + salon::splashscreen::kVideo;
+    std::ifstream in(intro, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(bytes.size(), 1000u);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("salon-broken-intro-" + std::to_string(::getpid()));
+    struct Case {
+        const char* what;
+        std::vector<char> file;
+    };
+    const Case cases[] = {
+        {"cut short", {bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 3)}},
+        {"not a video", std::vector<char>(4096, 'x')},
+        {"empty", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / salon::splashscreen::kVideo, std::ios::binary)
+            .write(c.file.data(), static_cast<std::streamsize>(c.file.size()));
+        services.video->SetMediaFolder(dir.string());
+        Prefs::SetString(PrefKeys::Shown, "Set");
+        logFrom = logLines().size();
+        Open(salon::kSplashScene);
+        ASSERT_TRUE(StepUntil([&] { return Loaded("MainMenu"); }, 4.5f));
+        const long lines = std::count_if(logLines().begin() + static_cast<long>(logFrom), logLines().end(),
+                                         [](const std::string& l) { return l.find("VLTSPLASH.mp4") != std::string::npos; });
+        EXPECT_EQ(lines, 1);
+        EXPECT_FALSE(services.video->isPlaying());
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // ---------------------------------------------------------------- the main menu
 
 // Each control of the main menu, pressed where a player meets it, does what
@@ -448,6 +490,65 @@ TEST_F(MenuSceneTest, EveryMenuButtonDoesWhatItIsThereFor) {
         if (o->GetComponent<engine::Selectable>() && o->name().rfind("Item ", 0) != 0)
             EXPECT_NE(std::find(covered.begin(), covered.end(), o->name()), covered.end())
                 << o->name() << " has no case";
+}
+
+// Leaving through the confirmation ends the game at once and keeps what was
+// stored just before: the input of a player who picks the third quality
+// entry and leaves is recorded here and played to the game itself, whose
+// next start finds the choice stored.
+TEST_F(MenuSceneTest, LeavingAfterTheConfirmationKeepsWhatWasJustChosen) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("salon-leaving-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string recording = (dir / "input.txt").string();
+
+    struct Recorder : engine::Subsystem {
+        engine::InputRecorder file;
+        float dt = 0;
+        void Render() override {
+            if (file.isOpen()) file.Write(engine::Input::applied(), dt);
+        }
+    };
+    auto* rec = engine.Add<Recorder>();
+    rec->dt = frameTime;
+    ASSERT_TRUE(rec->file.Open(recording));
+    Open("MainMenu");
+    Settle();
+    ASSERT_TRUE(TapOn(ControlNames::SettingsButton));
+    StepSeconds(0.5f);
+    Choose(ControlNames::QualityDropDown, 2);
+    ASSERT_TRUE(TapOn(ControlNames::SettingsClose));
+    ASSERT_TRUE(TapOn(ControlNames::ExitButton));
+    ASSERT_TRUE(TapOn(ControlNames::ExitYes));
+    ASSERT_TRUE(engine.quitRequested());
+    const long long leftAt = rec->file.framesWritten();
+    StepSeconds(2.0f);  // frames the game must never reach
+    rec->file.Close();
+    ASSERT_FALSE(rec->file.failed()) << rec->file.error();
+
+    const auto run = [&](const std::string& args) {
+        const std::string cmd = std::string("SALON_NO_OPEN_URL=1 ") + SALON_BINARY + " --headless --no-render --data-dir " +
+                                (dir / "data").string() + " --scene MainMenu --trace " + (dir / "trace.jsonl").string() +
+                                " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
+        return std::system(cmd.c_str());
+    };
+    // A returning player: the note was read on an earlier visit.
+    ASSERT_EQ(run("--fixed-dt 0.0166667 --quit-after 0.1"), 0);
+    ASSERT_EQ(run("--replay " + recording + " --quit-after 60"), 0);
+    const auto left = salon::testing::TraceLines::ReadFile((dir / "trace.jsonl").string());
+    ASSERT_GT(left.size(), 0u);
+    EXPECT_EQ(left.All({{"kind", "panel"}, {"name", ControlNames::ExitPanel}, {"shown", true}}).size(), 1u);
+    // Frames count from 0: the last one written is the confirmation's.
+    EXPECT_EQ(salon::testing::Field(left.lines().back(), "frame").get<long long>(), leftAt - 1)
+        << "the game ends on the frame of the confirmation";
+
+    ASSERT_EQ(run("--fixed-dt 0.0166667 --quit-after 0.1"), 0);
+    const auto next = salon::testing::TraceLines::ReadFile((dir / "trace.jsonl").string());
+    EXPECT_EQ(next.All({{"kind", "pref"}, {"key", "Quality"}, {"value", 2}}).size(), 1u)
+        << "the stored choice is applied again";
+    EXPECT_TRUE(next.All({{"kind", "panel"}, {"name", ControlNames::NotePanel}, {"shown", true}}).empty());
+    std::filesystem::remove_all(dir);
 }
 
 // Without an ad service there is no video to watch, so the free-level
