@@ -219,8 +219,14 @@ int RunApp(const Options& opt) {
                 const double ms = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
                 // On the terminal only: a time is not part of what a replay
                 // must reproduce.
-                std::fprintf(stderr, "[info] salon: '%s' loaded and its first frame made in %.0f ms\n", scene.c_str(),
-                             ms);
+                // The moment on the system's monotonic clock lets a caller who
+                // started the process time its cold start.
+                const double at =
+                    std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+                std::fprintf(stderr,
+                             "[info] salon: '%s' loaded and its first frame made in %.0f ms (at %.1f ms of the "
+                             "monotonic clock)\n",
+                             scene.c_str(), ms, at);
             }
             if (!opt.storyboard.empty()) {
                 storyboard.AfterFrame(dt, Trace::captured(), renderer);

@@ -3,6 +3,9 @@
 // figures as counters:
 //   HeadlessGoodLevel1  level 1 played well with nothing drawn, 1/60 s a
 //                       frame: how many times faster than real time
+//   SplashColdStart     a plain start of a fresh installation to the first
+//                       drawn frame of the splash, from the moment the
+//                       process was spawned
 //   LoadToFirstFrame    start, load the salon and draw its first frame (the
 //                       time is the whole process; the counter is the load
 //                       and first frame alone, as the game logs it)
@@ -38,6 +41,7 @@ namespace fs = std::filesystem;
 struct Run {
     bool ok = false;
     double seconds = 0;               // wall time
+    double spawnedAtMs = 0;           // on the monotonic clock
     double peakMiB = 0;               // the child's largest resident set
     std::vector<Json> trace;          // one JSON object a line
     std::vector<std::string> errors;  // what it wrote to standard error
@@ -62,6 +66,7 @@ Run Play(const std::vector<std::string>& options) {
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     Run r;
     const auto start = std::chrono::steady_clock::now();
+    r.spawnedAtMs = std::chrono::duration<double, std::milli>(start.time_since_epoch()).count();
     pid_t pid = 0;
     if (posix_spawn(&pid, SALON_BINARY, &files, nullptr, argv.data(), environ) == 0) {
         int status = 0;
@@ -119,6 +124,27 @@ void HeadlessGoodLevel1(benchmark::State& state) {
     }
 }
 BENCHMARK(HeadlessGoodLevel1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void SplashColdStart(benchmark::State& state) {
+    for (auto _ : state) {
+        // The game logs the moment of its first drawn frame on the clock the
+        // spawn was timed by.
+        const Run r = Play({"--headless", "--quit-after", "0.001"});
+        const std::string* first = nullptr;
+        for (const std::string& l : r.errors)
+            if (l.find("'Splash' loaded and its first frame made in ") != std::string::npos) first = &l;
+        const size_t at = first ? first->find("(at ") : std::string::npos;
+        if (!r.ok || at == std::string::npos) {
+            state.SkipWithError("the splash did not start");
+            return;
+        }
+        const double coldMs = std::atof(first->c_str() + at + 4) - r.spawnedAtMs;
+        state.SetIterationTime(coldMs / 1000.0);
+        state.counters["cold_start_ms"] = coldMs;
+        state.counters["process_ms"] = 1000.0 * r.seconds;
+    }
+}
+BENCHMARK(SplashColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 void LoadToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {

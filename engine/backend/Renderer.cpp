@@ -201,6 +201,7 @@ void Renderer::Render() {
         settings.height = h;
         settings.mirrors = QualitySettings::mirrorsEnabled();
         settings.particles = QualitySettings::particlesEnabled();
+        settings.mirrorScale = QualitySettings::mirrorTextureScale();
         s.builder.Build(*s.engine, settings, buildUi, s.frame);
     }
     s.scene.DrawFrame(s.frame, w, h, s.stats);

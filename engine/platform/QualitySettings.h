@@ -1,6 +1,7 @@
 #pragma once
-// Graphics quality levels. The renderer reads the level every frame: Low
-// draws no mirror reflections and no particles.
+// Graphics quality levels. The renderer reads the level every frame: Medium
+// draws mirror reflections at half their size, Low draws none and no
+// particles.
 
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ public:
     static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
     static bool mirrorsEnabled() { return GetQualityLevel() > kLow; }
     static bool particlesEnabled() { return GetQualityLevel() > kLow; }
+    // A reflection's side as a share of its mirror's own texture size.
+    static float mirrorTextureScale() {
+        const int level = GetQualityLevel();
+        return level >= kHigh ? 1.0f : level == kMedium ? 0.5f : 0.0f;
+    }
 };
 
 }  // namespace engine

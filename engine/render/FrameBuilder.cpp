@@ -33,7 +33,7 @@ void AddLight(const RenderWorld& world, SceneLight& out) {
 // The view of `cam` mirrored about the plane of `mirror` (the mirror's own
 // renderer), kept on the side the camera looks from.
 void AddReflection(const BaseRenderer& mirror, const MeshDraw& record, const Camera& cam, const ViewDraw& camView,
-                   RenderFrame& out) {
+                   float scale, RenderFrame& out) {
     const MirrorScript* ms = mirror.gameObject().GetComponent<MirrorScript>();
     if (!ms) return;
     const Transform& t = mirror.transform();
@@ -65,7 +65,7 @@ void AddReflection(const BaseRenderer& mirror, const MeshDraw& record, const Cam
 
     ReflectionDraw& rd = out.reflections.emplace_back();
     rd.mirrorId = record.id;
-    rd.size = std::clamp(ms->TextureSize, 16, 4096);
+    rd.size = std::clamp(static_cast<int>(static_cast<float>(ms->TextureSize) * scale), 16, 4096);
     rd.background = cam.backgroundColor;
     ViewDraw& v = rd.view;
     v.camera = &cam;
@@ -191,7 +191,7 @@ void FrameBuilder::Build(Engine& engine, const FrameSettings& settings, const st
                 for (const MirrorRenderer& m : mirrorRenderers_) {
                     const MeshDraw& record = out.meshes[m.record];
                     if (record.mesh && (cam->cullingMask & (1u << (record.layer & 31))))
-                        AddReflection(*m.renderer, record, *cam, v, out);
+                        AddReflection(*m.renderer, record, *cam, v, settings.mirrorScale, out);
                 }
             c.reflectionCount = static_cast<uint32_t>(out.reflections.size()) - c.firstReflection;
         }

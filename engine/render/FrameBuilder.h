@@ -17,6 +17,7 @@ class Engine;
 struct FrameSettings {
     int width = 0, height = 0;  // the frame in pixels
     bool mirrors = true;        // draw mirror reflections
+    float mirrorScale = 1.0f;   // a reflection's side, as a share of its mirror's TextureSize
     bool particles = true;      // draw particle effects
 };
 

@@ -22,6 +22,10 @@ void splashscreen::Start() { StartSequence(Run()); }
 
 engine::Sequence splashscreen::Run() {
     engine::Engine& e = gameObject().engine();
+    // The black screen is drawn once before the video opens: loading the
+    // decoder's libraries and the file takes longer than everything else
+    // the first frame does, and the film starts from black anyway.
+    co_await engine::NextFrame();
     // The video holds the splash until it ends or a touch cancels it. A
     // player who muted the game hears it muted.
     engine::FullScreenVideo* video = engine::FullScreenVideo::Of(e);

@@ -267,6 +267,8 @@ TEST_F(MenuSceneTest, TheIntroHoldsTheSplashUntilItEndsOrIsTouched) {
         Prefs::SetString(PrefKeys::Shown, "Set");
         engine::Trace::ClearCaptured();
         Open(salon::kSplashScene);
+        EXPECT_FALSE(services.video->isPlaying()) << "the first frame is black, drawn before the video opens";
+        Step();
         ASSERT_TRUE(services.video->isPlaying());
         if (c.tapAt >= 0) {
             StepSeconds(c.tapAt);
@@ -309,6 +311,7 @@ TEST_F(MenuSceneTest, ABrokenIntroIsOneLineAndTheSplashGoesOn) {
         services.video->SetMediaFolder(dir.string());
         Prefs::SetString(PrefKeys::Shown, "Set");
         logFrom = logLines().size();
+        engine::Trace::ClearCaptured();
         Open(salon::kSplashScene);
         ASSERT_TRUE(StepUntil([&] { return Loaded("MainMenu"); }, 4.5f));
         const long lines = std::count_if(logLines().begin() + static_cast<long>(logFrom), logLines().end(),

@@ -56,8 +56,9 @@ protected:
     void SetUp() override { Screen::SetSize(800, 600); }
     void TearDown() override { Screen::SetSize(1280, 720); }
 
-    const RenderFrame& Build(bool mirrors = true, bool particles = true) {
+    const RenderFrame& Build(bool mirrors = true, bool particles = true, float mirrorScale = 1.0f) {
         FrameSettings s;
+        s.mirrorScale = mirrorScale;
         s.width = Screen::width();
         s.height = Screen::height();
         s.mirrors = mirrors;
@@ -200,6 +201,12 @@ TEST_F(FrameBuilderTest, CamerasComeInDepthOrderEachWithTheReflectionsItSees) {
     // The kept side of the plane is the camera's.
     EXPECT_FLOAT_EQ(r.view.clip[2], -1.0f);
     EXPECT_FLOAT_EQ(r.view.clip[3], 2.0f - mirror->ClipPlaneOffset);
+
+    // A lower picture quality draws the reflection smaller.
+    mirror->TextureSize = 768;
+    Build(true, true, 0.5f);
+    ASSERT_EQ(frame.reflections.size(), 1u);
+    EXPECT_EQ(frame.reflections[0].size, 384);
 
     Build(/*mirrors=*/false);
     EXPECT_TRUE(frame.reflections.empty());
