@@ -106,14 +106,15 @@ KitchenScreen BuildKitchenScreen(Engine& e) {
     s.stopBeater = Action(e, root, K::StopBeater, "Stop Beater", true);
 
     // Each hand's own buttons sit with the walking controls: the right
-    // hand's over its pick buttons, the left hand's over the joystick. A
-    // pointer aims at a knob or at a door, never both, so each hand's two
-    // share a place.
+    // hand's over its pick buttons, the left hand's beside the joystick,
+    // over the dialogue bar, where the recipe card above leaves room on
+    // wide phones too. A pointer aims at a knob or at a door, never both,
+    // so each hand's two share a place.
     Transform* walk = &g.fpsControllerPanel->transform();
     s.rightKnob = HandButton(e, walk, K::RightKnob, "Knob", {-250, 175}, kBottomRight, false);
     s.rightDoor = HandButton(e, walk, K::RightDoor, "Open", {-250, 175}, kBottomRight, false, &s.rightDoorLabel);
-    s.leftKnob = HandButton(e, walk, K::LeftKnob, "Knob", {60, 292}, kBottomLeft, true);
-    s.leftDoor = HandButton(e, walk, K::LeftDoor, "Open", {60, 292}, kBottomLeft, true, &s.leftDoorLabel);
+    s.leftKnob = HandButton(e, walk, K::LeftKnob, "Knob", {300, 120}, kBottomLeft, true);
+    s.leftDoor = HandButton(e, walk, K::LeftDoor, "Open", {300, 120}, kBottomLeft, true, &s.leftDoorLabel);
 
     s.salon = MakeButton(e, K::BackToSalon, root, {200, 64}, {-24, -24}, kTopRight, kHand, "Salon", 26,
                          IconSprite(Icon::Home));

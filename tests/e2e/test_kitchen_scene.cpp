@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/Content.h"
 #include "content/kitchen/KitchenControls.h"
@@ -14,7 +16,9 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TweenPosition.h"
 #include "engine/ui/Text.h"
 #include "src/frontend/Dialogue.h"
 #include "src/frontend/WarningText.h"
@@ -37,7 +41,8 @@ using salon::content::KitchenControls;
 class KitchenSceneTest : public salon::testing::GameFixture {
 protected:
     void SetUp() override {
-        engine::Screen::SetSize(1280, 720);
+        const auto [w, h] = ScreenSize();
+        engine::Screen::SetSize(w, h);
         salon::RegisterScenes(engine, {});
         ASSERT_TRUE(engine.scenes().LoadNow("Kitchen"));
         Step(2);
@@ -46,6 +51,7 @@ protected:
         ASSERT_NE(walker, nullptr);
         ASSERT_NE(hands, nullptr);
     }
+    virtual std::pair<int, int> ScreenSize() const { return {1280, 720}; }
     GameObject* Named(const std::string& name) const {
         for (const auto& o : engine.objects())
             if (o->name() == name) return o.get();
@@ -157,5 +163,89 @@ TEST_F(KitchenSceneTest, AnEggTakenByTheButtonCracksIntoTheBowlByTheButton) {
     EXPECT_LT(std::sqrt(d.x * d.x + d.z * d.z), 0.13f) << "the yolk fell into the bowl";
     EXPECT_FALSE(Shown(KitchenControls::CrackEgg)) << "nothing left to crack";
 }
+
+// The kitchen's screen at a desktop size and at common phone sizes: with an
+// egg in the right hand and the milk jug in the left over the mixing bowl
+// (two actions stacked up the right edge), each hand's pointer on a knob or
+// a door, a toast slid in and a line on the dialogue bar, every control is
+// on the screen, big enough for a thumb and clear of the others; and every
+// text, the longest labels and recipe lines included, keeps to its place.
+class KitchenLayoutTest : public KitchenSceneTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    std::pair<int, int> ScreenSize() const override { return GetParam(); }
+};
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST_P(KitchenLayoutTest, ControlsSitOnScreenApartAndTextsFit) {
+    const auto [w, h] = GetParam();
+    using CN = salon::content::ControlNames;
+    using K = KitchenControls;
+    StandAndLook({-1.1f, 0, 1.85f}, Named("Egg")->transform().position());
+    ASSERT_TRUE(TapOn(CN::PickRight));
+    ASSERT_TRUE(StepUntil([&] { return hands->rightHandOccupied; }, 5.0f));
+    StandAndLook({-1.1f, 0, 1.85f}, Named("Milk Jug")->transform().position());
+    ASSERT_TRUE(TapOn(CN::PickLeft));
+    ASSERT_TRUE(StepUntil([&] { return hands->leftHandOccupied; }, 5.0f));
+    StandAndLook({-1.1f, 0, 1.85f}, Named("MixingBowl")->transform().position() + Vec3{0, 0.1f, 0});
+    ASSERT_TRUE(StepUntil([&] { return Shown(K::CrackEgg) && Shown(K::Pour); }, 2.0f));
+
+    salon::WarningText::warning->ShowWarning("Next Customer Is Waiting For You", 3.0f);
+    salon::Dialogue::DLG->UpdateDlg("Crack two eggs into the bowl");
+    StepSeconds(1.0f);
+    const std::vector<const char*> shown = {CN::Joystick, CN::PickRight, CN::PickLeft,  CN::Toaster,
+                                            CN::DialogueBar, K::RecipeCard,  K::BackToSalon, K::CrackEgg,
+                                            K::Pour,         K::RightKnob,   K::LeftDoor};
+    // The pick buttons and the pointers' own buttons follow what each
+    // pointer aims at: shown here as a pickable, a knob and a door would
+    // show them, for this frame's look.
+    for (const char* n : {CN::PickRight, CN::PickLeft, K::RightKnob, K::LeftDoor}) Named(n)->SetActive(true);
+    std::vector<engine::Rect> rects;
+    for (const char* n : shown) {
+        GameObject* o = Named(n);
+        ASSERT_NE(o, nullptr) << n;
+        EXPECT_TRUE(o->activeInHierarchy()) << n;
+        const engine::Rect r = o->GetComponent<engine::RectTransform>()->screenRect();
+        EXPECT_GE(r.x, 0) << n;
+        EXPECT_GE(r.y, 0) << n;
+        EXPECT_LE(r.x + r.width, static_cast<float>(w) + 0.5f) << n;
+        EXPECT_LE(r.y + r.height, static_cast<float>(h) + 0.5f) << n;
+        if (o->GetComponent<engine::Button>()) EXPECT_GE(std::min(r.width, r.height), 48.0f) << n;
+        rects.push_back(r);
+    }
+    // A toast is drawn over the corner of the recipe card for its few
+    // seconds, and read there; nothing else may touch anything.
+    auto meantToOverlap = [&](size_t i, size_t j) {
+        const std::string a = shown[i], b = shown[j];
+        return (a == CN::Toaster && b == K::RecipeCard) || (a == K::RecipeCard && b == CN::Toaster);
+    };
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            if (!meantToOverlap(i, j)) EXPECT_FALSE(Overlap(rects[i], rects[j])) << shown[i] << " overlaps " << shown[j];
+
+    int checked = 0;
+    for (const auto& o : engine.objects()) {
+        auto* t = o->GetComponent<engine::Text>();
+        if (!t || t->text.empty()) continue;
+        SCOPED_TRACE(o->name() + ": " + t->text);
+        const engine::UIFrame f = o->GetComponent<engine::RectTransform>()->frame();
+        const engine::Text::LayoutResult& l = t->Layout(f.rect, f.canvasScale);
+        ASSERT_GT(l.lineCount, 0);
+        const float slack = 3;  // a glyph's ink may overhang its advance a little
+        for (const auto& q : l.quads) {
+            EXPECT_GE(q.rect.x, f.rect.x - slack);
+            EXPECT_LE(q.rect.x + q.rect.width, f.rect.x + f.rect.width + slack);
+        }
+        if (f.rect.height < 1.9f * static_cast<float>(l.fontSize)) EXPECT_EQ(l.lineCount, 1);
+        ++checked;
+    }
+    EXPECT_GT(checked, 20) << "the action labels and the recipe card at least";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, KitchenLayoutTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2340, 1080},
+                                           std::pair{1334, 750}, std::pair{1024, 768}));
 
 }  // namespace
