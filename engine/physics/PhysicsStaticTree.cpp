@@ -311,6 +311,7 @@ void StaticTree::Added(const ColliderEntry& e) {
         }
         s = LocalRayShapeOf(e);
         --dead_;
+        Reopen(e.treeIndex);
         Replace(e.treeIndex, e);
         return;
     }
@@ -352,7 +353,8 @@ void StaticTree::Replace(uint32_t i, const ColliderEntry& e) {
         extra_.push_back(shapes_[i]);
         extraBoxes_.push_back(now);
         shapes_[i].entry = nullptr;
-        if (++dead_ * 4 > shapes_.size()) stale_ = true;
+        Close(i);
+        if (++dead_ * 4 > 3 * shapes_.size()) stale_ = true;
         return;
     }
     was = now;
@@ -379,11 +381,35 @@ void StaticTree::Widen(uint32_t i, const Box& box) {
     }
 }
 
+void StaticTree::Close(uint32_t i) {
+    for (uint32_t at = leafOf_[i]; at != kNoParent; at = parentOf_[at >> 2]) {
+        Node& n = nodes_[at >> 2];
+        const int c = static_cast<int>(at & 3);
+        if (n.count[c])
+            for (uint32_t k = n.child[c], end = n.child[c] + n.count[c]; k < end; ++k)
+                if (shapes_[k].entry) return;
+        n.open &= static_cast<uint8_t>(~(1u << c));
+        if (n.open) return;
+    }
+}
+
+void StaticTree::Reopen(uint32_t i) {
+    for (uint32_t at = leafOf_[i]; at != kNoParent; at = parentOf_[at >> 2]) {
+        Node& n = nodes_[at >> 2];
+        const uint8_t bit = static_cast<uint8_t>(1u << (at & 3));
+        if (n.open & bit) return;
+        n.open |= bit;
+    }
+}
+
 void StaticTree::Removed(const ColliderEntry& e) {
     if (stale_) return;
     if (e.treeIndex < shapes_.size() && shapes_[e.treeIndex].entry == &e) {
         shapes_[e.treeIndex].entry = nullptr;
-        if (++dead_ * 4 > shapes_.size()) stale_ = true;
+        Close(e.treeIndex);
+        // The walks pass by what has gone, so only a tree mostly gone is
+        // worth building anew.
+        if (++dead_ * 4 > 3 * shapes_.size()) stale_ = true;
         return;
     }
     const size_t i = IndexOf(extra_, e);
@@ -511,6 +537,7 @@ void StaticTree::Build(const std::vector<ColliderEntry*>& members) {
                 node.hi[a][i] = b.box.hi[a];
             }
             node.live |= static_cast<uint8_t>(1u << i);
+            node.open |= static_cast<uint8_t>(1u << i);
             const uint32_t slot = 4 * g.node + static_cast<uint32_t>(i);
             if (b.count) {
                 node.child[i] = b.first;
@@ -616,7 +643,7 @@ void StaticTree::Nearest(const TreeRay& r, RayHitRecord& best) const {
             float enter[4];
             // Without triggers, children holding only triggers are passed by.
             int hits = EnterFour(n.lo, n.hi, lanes.origin, lanes.inv, lanes.slack, best.t, enter) &
-                       (q.triggers ? n.live : n.solid);
+                       (q.triggers ? n.open : n.open & n.solid);
             if (hits) {
                 // The entered children, nearest first.
                 Item order[4];
@@ -655,7 +682,7 @@ void StaticTree::All(const TreeRay& r, std::vector<RayHitRecord>& out) const {
         const Node& n = nodes_[stack[--top]];
         float enter[4];
         int hits = EnterFour(n.lo, n.hi, lanes.origin, lanes.inv, lanes.slack, q.maxDistance, enter) &
-                   (q.triggers ? n.live : n.solid);
+                   (q.triggers ? n.open : n.open & n.solid);
         for (; hits; hits &= hits - 1) {
             const int c = __builtin_ctz(static_cast<unsigned>(hits));
             if (!n.count[c]) {
@@ -673,7 +700,7 @@ int StaticTree::OverlapFour(const Node& n, const Box& q) {
         in = _mm_and_ps(in, _mm_cmple_ps(_mm_load_ps(n.lo[a]), _mm_set1_ps(q.hi[a])));
         in = _mm_and_ps(in, _mm_cmple_ps(_mm_set1_ps(q.lo[a]), _mm_load_ps(n.hi[a])));
     }
-    return _mm_movemask_ps(in) & n.live;
+    return _mm_movemask_ps(in) & n.open;
 }
 
 StaticTree::Box StaticTree::bounds() const {

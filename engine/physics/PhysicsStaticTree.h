@@ -138,6 +138,9 @@ private:
         uint16_t count[4] = {};  // a leaf's shapes; 0 for an inner child
         uint8_t live = 0;        // one bit per child slot in use
         uint8_t solid = 0;       // one bit per child with a non-trigger below
+        // One bit per child with a collider still below: the walks pass by
+        // what is only left by colliders that went (cut pieces hidden).
+        uint8_t open = 0;
     };
     static_assert(sizeof(Node) == 128);
     static constexpr int kMaxDepth = 64;  // of the binary tree the nodes are gathered from
@@ -150,6 +153,10 @@ private:
     // is full, has the tree refitted before the next walk.
     void Replace(uint32_t i, const ColliderEntry& e);
     void Widen(uint32_t i, const Box& box);
+    // Shape i went: the children with nothing left below close on its way
+    // up. Shape i came back: those on its way up open again.
+    void Close(uint32_t i);
+    void Reopen(uint32_t i);
     static int OverlapFour(const Node& n, const Box& q);
 
     std::vector<Node> nodes_;

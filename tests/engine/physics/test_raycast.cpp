@@ -214,6 +214,56 @@ TEST_F(RaycastTest, CollidersFollowEveryWayTheyAreMoved) {
     }
 }
 
+// Hiding colliders keeps the tree they are in and closes the parts of it
+// with nothing left; a collider shown again, or rebuilt among hidden
+// neighbours within its old box (so that it keeps its place in the tree),
+// must be found again, by rays and by a trigger alike.
+TEST_F(RaycastTest, HiddenShownAndRebuiltAreFoundAsTheyStand) {
+    constexpr int kCount = 128;
+    std::vector<GameObject*> row;
+    for (int i = 0; i < kCount; ++i) row.push_back(Box("b" + std::to_string(i), {float(i), 20, 0}, {0.5f, 0.5f, 0.5f}));
+    GameObject* sweep = Box("sweep", {kCount * 0.5f, 20, 0}, {kCount + 2.0f, 1, 1}, true);
+    sweep->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Steps(1);
+
+    auto check = [&](const char* what) {
+        size_t shown = 0;
+        std::vector<std::string> expected;
+        for (int i = 0; i < kCount; ++i) {
+            RaycastHit hit;
+            const bool active = row[size_t(i)]->activeSelf();
+            const bool got =
+                world().Raycast(Ray{{float(i), 25, 0}, {0, -1, 0}}, 10, hit, LayerMask::kEverything, false);
+            ASSERT_EQ(got, active) << what << ": box " << i;
+            if (got) EXPECT_EQ(hit.collider->name(), row[size_t(i)]->name()) << what;
+            if (active) {
+                ++shown;
+                expected.push_back(row[size_t(i)]->name());
+            }
+        }
+        std::vector<std::string> along;
+        for (const RaycastHit& h :
+             world().RaycastAll(Ray{{-1, 20, 0}, {1, 0, 0}}, kCount + 2.0f, LayerMask::kEverything, false))
+            along.push_back(h.collider->name());
+        EXPECT_EQ(along, expected) << what;
+        EXPECT_EQ(world().overlapCount(), shown) << what;
+    };
+    check("all shown");
+    for (int i = 0; i < 32; ++i) row[size_t(i)]->SetActive(false);
+    Steps(1);
+    check("the first quarter hidden");
+    for (int i : {5, 20}) row[size_t(i)]->SetActive(true);
+    for (int i = 64; i < kCount; ++i) row[size_t(i)]->SetActive(i == 80 || i == 100);
+    Steps(1);
+    check("two shown again, the last half hidden but two");
+    for (int i : {80, 100}) row[size_t(i)]->GetComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+    Steps(1);
+    check("those two rebuilt in place");
+    for (GameObject* b : row) b->SetActive(true);
+    Steps(1);
+    check("all shown again");
+}
+
 TEST_F(RaycastTest, BadRaysHitNothing) {
     RaycastHit hit;
     EXPECT_FALSE(world().Raycast(Ray{{0, 0, 0}, {0, 0, 0}}, 100, hit));
