@@ -505,6 +505,8 @@ GameObject* BarberHand(Engine& e, Transform* arms, const char* name, float side)
 // The camera of barber mode with the tools it carries, the touch dispatcher
 // and the orbit beside it, and the arms that hold the tool. The whole rig is
 // off while the player walks; the mode switch turns it on.
+GameObject* Go(engine::Button* b) { return b ? &b->gameObject() : nullptr; }
+
 // A game controller works the same controls; the finger it moves in barber
 // mode is drawn over everything but the modal panels' buttons take it too.
 void WirePad(Engine& e, const GameScreen& s, const WalkingPlayer& player, ControllerConverter* converter,
@@ -525,6 +527,12 @@ void WirePad(Engine& e, const GameScreen& s, const WalkingPlayer& player, Contro
     pad->sideRight = R(s.sideRight);
     pad->done = R(s.done);
     pad->switchHand = R(s.switchHand);
+    // What A taps where a panel or an overlay waits for one, the most
+    // pressing first.
+    for (GameObject* o : {s.tapToStart, Go(s.resumeOk), Go(s.noteOk), Go(s.objectiveOk), Go(s.vidNotOk),
+                          Go(s.nextCustomer), Go(s.nextLevelButton), Go(s.tryAgain), Go(s.failRestart),
+                          Go(s.rateLater)})
+        if (o) pad->confirm.emplace_back(o);
     engine::Image* finger = Picture(e, "PadFinger", &s.canvas->transform(), {56, 56}, {0, 0}, {0, 0},
                                     IconSprite(Icon::Hand), engine::Color{1.0f, 0.95f, 0.8f, 0.95f});
     finger->raycastTarget = false;

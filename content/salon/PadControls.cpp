@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "src/gameplay/ControllerConverter.h"
 #include "src/hair/CameraMovement.h"
 #include "src/hair/Instrument.h"
@@ -25,11 +26,16 @@ namespace {
 constexpr const char* kPadAxes[] = {engine::kAxisPadLeftX,  engine::kAxisPadLeftY,       engine::kAxisPadRightX,
                                     engine::kAxisPadRightY, engine::kAxisPadLeftTrigger, engine::kAxisPadRightTrigger};
 
-bool Shown(const engine::Button* b) { return b && b->gameObject().activeInHierarchy() && b->IsInteractable(); }
+bool Shown(const engine::GameObject* o) {
+    if (!o || !o->activeInHierarchy() || !o->GetComponent<engine::RectTransform>()) return false;
+    const auto* s = o->GetComponent<engine::Selectable>();
+    return !s || s->IsInteractable();
+}
+bool Shown(const engine::Button* b) { return b && Shown(&b->gameObject()); }
 
 // The middle of a control on the screen.
-Vec2 Centre(const engine::Button& b) {
-    const engine::Rect r = b.gameObject().GetComponent<engine::RectTransform>()->screenRect();
+Vec2 Centre(const engine::GameObject& o) {
+    const engine::Rect r = o.GetComponent<engine::RectTransform>()->screenRect();
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
@@ -87,10 +93,11 @@ void PadControls::Walking(float dt) {
 
     HoldOn(kPickLeftFinger, pickLeft.get(), Input::GetKey(engine::kKeyPadLeftShoulder));
     HoldOn(kPickRightFinger, pickRight.get(), Input::GetKey(engine::kKeyPadRightShoulder));
-    if (Input::GetKeyDown(engine::kKeyPadA)) Tap(convert.get());
+    if (Input::GetKeyDown(engine::kKeyPadA) && !Confirm()) Tap(convert.get());
 }
 
 void PadControls::Barber(float dt) {
+    if (Input::GetKeyDown(engine::kKeyPadA)) Confirm();
     if (Input::GetKeyDown(engine::kKeyPadB)) Tap(exitBarber.get());
     if (Input::GetKeyDown(engine::kKeyPadX)) Tap(done.get());
     if (Input::GetKeyDown(engine::kKeyPadY)) Tap(switchHand.get());
@@ -145,14 +152,25 @@ void PadControls::Barber(float dt) {
     }
 }
 
-void PadControls::Tap(engine::Button* button) {
-    if (!Shown(button) || tapFrames_ > 0) return;
-    Input::SetVirtualFinger(kTapFinger, Centre(*button));
+void PadControls::Tap(engine::Button* button) { Tap(button ? &button->gameObject() : nullptr); }
+
+void PadControls::Tap(engine::GameObject* control) {
+    if (!Shown(control) || tapFrames_ > 0) return;
+    Input::SetVirtualFinger(kTapFinger, Centre(*control));
     tapFrames_ = 2;
 }
 
+bool PadControls::Confirm() {
+    for (const auto& c : confirm)
+        if (Shown(c.get())) {
+            Tap(c.get());
+            return true;
+        }
+    return false;
+}
+
 void PadControls::HoldOn(int finger, engine::Button* button, bool held) {
-    if (held && Shown(button)) Input::SetVirtualFinger(finger, Centre(*button));
+    if (held && Shown(button)) Input::SetVirtualFinger(finger, Centre(button->gameObject()));
     else if (Input::HasVirtualFinger(finger)) Input::LiftVirtualFinger(finger);
 }
 

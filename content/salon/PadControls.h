@@ -2,7 +2,9 @@
 // A game controller playing the salon as a finger would. Walking, the left
 // stick walks and the right stick turns the view; the shoulder buttons hold
 // a finger on each hand's pick button, A taps the convert button and Start
-// the pause button (or, paused, the resume button). In barber mode a finger
+// the pause button (or, paused, the resume button). Wherever a panel or an
+// overlay waits for a tap (tap to start, a note, the results), A taps its
+// button, the first of `confirm` that shows. In barber mode a finger
 // drawn on the screen follows the right stick and the right trigger presses
 // it: pressed while the tool in hand rests, it takes the tool, and the stick
 // then draws the stroke. The left stick orbits the head, the shoulders turn
@@ -11,6 +13,8 @@
 // Every press is a finger on a control the player sees, so a controller
 // reaches exactly what a touch reaches. While a controller is in use the
 // on-screen joystick hides; a touch brings it back.
+
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -42,6 +46,7 @@ public:
     engine::Ref<engine::Button> pickLeft, pickRight, convert, pause, resume;
     engine::Ref<engine::Button> exitBarber, sideLeft, sideRight, done, switchHand;
     engine::Ref<engine::RectTransform> pointer;  // the finger drawn in barber mode
+    std::vector<engine::Ref<engine::GameObject>> confirm;
 
     float lookSpeed = 140.0f;     // degrees a second at full stick
     float orbitSpeed = 90.0f;     // degrees a second at full stick
@@ -57,6 +62,9 @@ private:
     void Walking(float dt);
     void Barber(float dt);
     void Tap(engine::Button* button);
+    void Tap(engine::GameObject* control);
+    // Taps the first control of `confirm` that shows; false when none does.
+    bool Confirm();
     void HoldOn(int finger, engine::Button* button, bool held);
     // Both axes of a stick, handed back to the input source once it rests.
     void SetAxes(const char* x, const char* y, engine::Vec2 value, bool& set);

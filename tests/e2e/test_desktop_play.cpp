@@ -3,6 +3,7 @@
 // sent to the background pausing the play.
 #include "engine/audio/AudioListener.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/TweenPosition.h"
 #include "src/hair/CameraMovement.h"
 #include "tests/e2e/GamePlaySceneTest.h"
 
@@ -87,6 +88,24 @@ TEST_F(DesktopPlayTest, TheShoulderPicksAFaceButtonConvertsAndStartPauses) {
     Press(engine::kKeyPadStart);
     EXPECT_FALSE(M().PausePenal->activeSelf()) << "Start again resumes";
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(DesktopPlayTest, AStartsThePlayAndTakesTheResults) {
+    Load();
+    engine::GameObject* overlay = Named(content::ControlNames::TapToStart);
+    ASSERT_TRUE(StepUntil([&] { return overlay->activeInHierarchy(); }, 10.0f));
+    for (int i = 0; i < 60 && overlay->activeSelf(); ++i) Press(engine::kKeyPadA);
+    EXPECT_FALSE(overlay->activeSelf()) << "A taps the overlay that waits for a tap";
+
+    // A customer handed in: the results wait for Next.
+    Manager& m = M();
+    m.LevelEndPanel->SetActive(true);
+    m.LEPenalResumeToComplete->gameObject().SetActive(true);
+    m.LEPenalResumeToComplete->Sample(1.0f, true);
+    Step(2);
+    Press(engine::kKeyPadA);
+    EXPECT_FALSE(m.LevelEndPanel->activeInHierarchy());
+    EXPECT_EQ(CountTraced("toast", {{"text", "Now Move To Next Customer."}}), 1u);
 }
 
 TEST_F(DesktopPlayTest, InBarberModeTheTriggerTakesTheToolAndTheStickDrawsTheStroke) {
