@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/PadControls.h"
 #include "content/ScreenPlayer.h"
 #include "content/audio/GameAudio.h"
 #include "content/salon/SalonRoom.h"
@@ -41,7 +42,6 @@
 #include "content/hair/HairStyleGenerator.h"
 #include "content/salon/BarberCameraGuard.h"
 #include "content/salon/BarberView.h"
-#include "content/salon/PadControls.h"
 #include "content/salon/FallingHair.h"
 #include "content/salon/HoldToPick.h"
 #include "content/salon/LivingCustomer.h"
@@ -54,6 +54,7 @@
 #include "src/frontend/TweenImageFill.h"
 #include "src/frontend/indicators/OffScreenIndicator.h"
 #include "src/hair/CameraMovement.h"
+#include "src/hair/Instrument.h"
 #include "src/hair/DifferentCloths.h"
 #include "src/hair/FoamBrush.h"
 #include "src/hair/FoamChecker.h"
@@ -513,9 +514,27 @@ void WirePad(Engine& e, const GameScreen& s, const WalkingPlayer& player, Contro
              CameraMovement* orbit) {
     GameObject* obj = e.CreateObject("PadControls");
     auto* pad = obj->AddComponent<PadControls>();
-    pad->converter = R(converter);
     pad->walker = player.controller;
-    pad->orbit = R(orbit);
+    pad->inBarberMode = [c = R(converter)] { return c && c->curControllerMode == ControllerModes::BarberMode; };
+    pad->restingTool = [c = R(converter)](engine::Vec2& at) {
+        const Instrument* tool = c ? c->curInstrument.get() : nullptr;
+        const engine::Camera* cam = engine::Camera::main();
+        if (!tool || !cam || tool->Using ||
+            engine::Vec3::Distance(tool->transform().localPosition(), tool->startPosition) >= 1e-3f)
+            return false;
+        const engine::Vec3 p = cam->WorldToScreenPoint(tool->transform().position());
+        at = {p.x, p.y};
+        return p.z > 0;
+    };
+    // The left stick turns the orbit as a finger dragged beside the head does.
+    pad->orbitBy = [o = R(orbit)](float across, float up) {
+        if (!o) return;
+        o->SetEnabled(true);
+        o->xDeg += across;
+        o->yDeg = CameraMovement::ClampAngle(o->yDeg - up, static_cast<float>(o->yMinLimit),
+                                             static_cast<float>(o->yMaxLimit));
+        o->desiredRotation = engine::Quat::Euler(o->yDeg, o->xDeg, 0.0f);
+    };
     pad->joystick = R(s.joystick);
     pad->pickLeft = R(s.pickLeft);
     pad->pickRight = R(s.pickRight);

@@ -1,6 +1,7 @@
 #include "content/kitchen/KitchenScene.h"
 
 #include "content/Content.h"
+#include "content/PadControls.h"
 #include "content/ScreenPlayer.h"
 #include "content/kitchen/CameraTwin.h"
 #include "content/kitchen/KitchenArms.h"
@@ -289,6 +290,25 @@ void BuildKitchenScene(Engine& e, const LaunchSettings& /*launch*/) {
     card->fridge = R(st.fridge);
     card->source = R(clicks);
     card->jingle = sounds.jingle;
+
+    // A game controller walks and picks as in the salon; A works the action
+    // that shows (a stop before a start), X and Y each hand's knob or door,
+    // B goes back to the salon.
+    auto* pad = e.CreateObject("PadControls")->AddComponent<PadControls>();
+    pad->walker = player.controller;
+    pad->joystick = R(g.joystick);
+    pad->pickLeft = R(g.pickLeft);
+    pad->pickRight = R(g.pickRight);
+    auto add = [](std::vector<Ref<GameObject>>& to, std::initializer_list<engine::Button*> buttons) {
+        for (engine::Button* b : buttons)
+            if (b) to.emplace_back(&b->gameObject());
+    };
+    add(pad->confirm, {screen.endChop, screen.endPour, screen.endScoop, screen.endSqueeze, screen.endSauce,
+                       screen.endSpread, screen.stopBeater, screen.crackEgg, screen.chop, screen.slice, screen.pour,
+                       screen.scoop, screen.squeeze, screen.sauce, screen.spread, screen.beat, g.noteOk});
+    add(pad->xControls, {screen.rightKnob, screen.rightDoor});
+    add(pad->yControls, {screen.leftKnob, screen.leftDoor});
+    add(pad->backControls, {screen.salon});
 }
 
 }  // namespace salon::content

@@ -164,6 +164,36 @@ TEST_F(KitchenSceneTest, AnEggTakenByTheButtonCracksIntoTheBowlByTheButton) {
     EXPECT_FALSE(Shown(KitchenControls::CrackEgg)) << "nothing left to crack";
 }
 
+// A game controller in the kitchen: the shoulder picks, A works the action
+// that shows, X turns the knob the right hand aims at.
+TEST_F(KitchenSceneTest, AControllerPicksCracksAndTurnsTheKnob) {
+    auto press = [&](int key) {
+        HoldKey(key);
+        Step(2);
+        HoldKey(key, false);
+        Step(3);
+    };
+    GameObject* egg = Named("Egg");
+    GameObject* bowl = Named("MixingBowl");
+    StandAndLook({-1.1f, 0, 1.85f}, egg->transform().position());
+    ASSERT_TRUE(Shown(salon::content::ControlNames::PickRight));
+    press(engine::kKeyPadRightShoulder);
+    ASSERT_TRUE(StepUntil([&] { return hands->rightHandOccupied; }, 5.0f));
+    EXPECT_FALSE(Shown(salon::content::ControlNames::Joystick)) << "the controller in use hides the joystick";
+    StandAndLook({-1.1f, 0, 1.85f}, bowl->transform().position() + Vec3{0, 0.1f, 0});
+    ASSERT_TRUE(StepUntil([&] { return Shown(KitchenControls::CrackEgg); }, 1.0f));
+    press(engine::kKeyPadA);
+    auto* shell = egg->GetComponent<salon::EggBrokenShellReplace>();
+    EXPECT_TRUE(StepUntil([&] { return shell->broken; }, 4.0f));
+
+    GameObject* knob = Named("Left Burner Knob");
+    auto* burner = knob->GetComponent<salon::HearthBurner>();
+    StandAndLook({1.3f, 0, 1.8f}, knob->transform().position());
+    ASSERT_TRUE(Shown(KitchenControls::RightKnob));
+    press(engine::kKeyPadX);
+    EXPECT_TRUE(StepUntil([&] { return burner->State && !burner->Processing; }, 5.0f));
+}
+
 // The kitchen's screen at a desktop size and at common phone sizes: with an
 // egg in the right hand and the milk jug in the left over the mixing bowl
 // (two actions stacked up the right edge), each hand's pointer on a knob or

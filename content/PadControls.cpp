@@ -1,4 +1,4 @@
-#include "content/salon/PadControls.h"
+#include "content/PadControls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "src/gameplay/ControllerConverter.h"
-#include "src/hair/CameraMovement.h"
-#include "src/hair/Instrument.h"
 #include "src/interaction/platform/FirstPersonController.h"
 
 namespace salon::content {
@@ -66,8 +62,7 @@ void PadControls::Update() {
     // the next, as a touch makes it.
     if (tapFrames_ > 0 && --tapFrames_ == 0) Input::LiftVirtualFinger(kTapFinger);
 
-    const ControllerConverter* c = converter.get();
-    const bool barber = c && c->curControllerMode == ControllerModes::BarberMode;
+    const bool barber = inBarberMode && inBarberMode();
     if (barber != barber_) {
         LetGo();
         barber_ = barber;
@@ -94,6 +89,9 @@ void PadControls::Walking(float dt) {
     HoldOn(kPickLeftFinger, pickLeft.get(), Input::GetKey(engine::kKeyPadLeftShoulder));
     HoldOn(kPickRightFinger, pickRight.get(), Input::GetKey(engine::kKeyPadRightShoulder));
     if (Input::GetKeyDown(engine::kKeyPadA) && !Confirm()) Tap(convert.get());
+    if (Input::GetKeyDown(engine::kKeyPadX)) TapFirst(xControls);
+    if (Input::GetKeyDown(engine::kKeyPadY)) TapFirst(yControls);
+    if (Input::GetKeyDown(engine::kKeyPadB)) TapFirst(backControls);
 }
 
 void PadControls::Barber(float dt) {
@@ -110,16 +108,10 @@ void PadControls::Barber(float dt) {
     at_ = {std::clamp(at_.x, 0.0f, std::max(0.0f, w - 1)), std::clamp(at_.y, 0.0f, std::max(0.0f, h - 1))};
 
     const float trigger = Input::GetAxis(engine::kAxisPadRightTrigger);
-    Instrument* tool = converter ? converter->curInstrument.get() : nullptr;
     if (!toolDown_ && trigger > 0.5f) {
         // Pressed while the tool in hand rests, the finger takes the tool
         // where it is, and the stroke goes on from there.
-        const engine::Camera* cam = engine::Camera::main();
-        if (tool && cam && !tool->Using &&
-            engine::Vec3::Distance(tool->transform().localPosition(), tool->startPosition) < 1e-3f) {
-            const engine::Vec3 p = cam->WorldToScreenPoint(tool->transform().position());
-            if (p.z > 0) at_ = {p.x, p.y};
-        }
+        if (Vec2 rest; restingTool && restingTool(rest)) at_ = rest;
         toolDown_ = true;
     } else if (toolDown_ && trigger < 0.3f) {
         toolDown_ = false;
@@ -128,15 +120,9 @@ void PadControls::Barber(float dt) {
     if (toolDown_) Input::SetVirtualFinger(kToolFinger, at_);
 
     // The left stick circles the head, as a finger dragged beside it does.
-    CameraMovement* o = orbit.get();
     const Vec2 circle{Input::GetAxis(engine::kAxisPadLeftX), Input::GetAxis(engine::kAxisPadLeftY)};
-    if (o && !toolDown_ && (circle.x != 0 || circle.y != 0)) {
-        o->SetEnabled(true);
-        o->xDeg += circle.x * orbitSpeed * dt;
-        o->yDeg = CameraMovement::ClampAngle(o->yDeg - circle.y * orbitSpeed * dt, static_cast<float>(o->yMinLimit),
-                                             static_cast<float>(o->yMaxLimit));
-        o->desiredRotation = engine::Quat::Euler(o->yDeg, o->xDeg, 0.0f);
-    }
+    if (orbitBy && !toolDown_ && (circle.x != 0 || circle.y != 0))
+        orbitBy(circle.x * orbitSpeed * dt, circle.y * orbitSpeed * dt);
 
     if (pointer) {
         engine::RectTransform& rt = *pointer;
@@ -160,8 +146,8 @@ void PadControls::Tap(engine::GameObject* control) {
     tapFrames_ = 2;
 }
 
-bool PadControls::Confirm() {
-    for (const auto& c : confirm)
+bool PadControls::TapFirst(const std::vector<engine::Ref<engine::GameObject>>& controls) {
+    for (const auto& c : controls)
         if (Shown(c.get())) {
             Tap(c.get());
             return true;
