@@ -170,6 +170,13 @@ int RunApp(const Options& opt) {
         launch.level = opt.level;
         launch.autoplay = opt.autoplay;
         launch.levels = levels;
+        if (opt.ads.empty()) {
+            std::string warning;
+            launch.ads = ReadAdsSetting(DataFolder::path(), warning);
+            if (!warning.empty()) Log::Warning("salon: " + warning);
+        } else {
+            launch.ads = opt.ads == "house";
+        }
         RegisterScenes(engine, launch);
 
         std::string scene = opt.scene.empty() ? StartScene(engine, launch) : opt.scene;

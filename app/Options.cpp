@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <fstream>
+
 #include "engine/core/NumberParse.h"
 #include "engine/core/Printable.h"
 
@@ -38,7 +40,10 @@ std::string UsageText() {
            "  --replay FILE        play recorded input back\n"
            "  --screenshot FILE    write the last drawn frame as PNG at exit\n"
            "  --levels FILE        read the levels' numbers from FILE instead of the shipped file\n"
-           "  --autoplay[=STYLE]   play by itself (good, poor or idle; default good)\n"
+           "  --autoplay[=STYLE]   play by itself (good, poor, idle or skip; default good)\n"
+           "  --ads MODE           house: the studio's own adverts and reward videos (default);\n"
+           "                       off: no ad service, so no adverts and no video rewards\n"
+           "                       (default: the word in DATA/ads, else house)\n"
            "  --size WxH           the window's (or offscreen) size in pixels (default 1280x720)\n"
            "  --storyboard DIR     write a picture of each moment of the play (start, apron,\n"
            "                       tools, barber mode, mid-cut, hand-in, results) into DIR\n";
@@ -139,8 +144,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!next(o.storyboard) || o.storyboard.empty()) return fail("--storyboard needs a folder");
         } else if (arg == "--autoplay") {
             o.autoplay = hasInline ? value : "good";
-            if (o.autoplay != "good" && o.autoplay != "poor" && o.autoplay != "idle")
-                return fail("--autoplay style must be good, poor or idle, got " + Shown(o.autoplay));
+            if (o.autoplay != "good" && o.autoplay != "poor" && o.autoplay != "idle" && o.autoplay != "skip")
+                return fail("--autoplay style must be good, poor, idle or skip, got " + Shown(o.autoplay));
+        } else if (arg == "--ads") {
+            if (!next(o.ads) || (o.ads != "house" && o.ads != "off"))
+                return fail("--ads needs house or off, got " + Shown(o.ads));
         } else {
             return fail("unknown option " + Shown(args[i]) + " (see --help)");
         }
@@ -148,6 +156,30 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (!o.record.empty() && !o.replay.empty() && o.record == o.replay)
         return fail("--record and --replay cannot use the same file");
     return r;
+}
+
+}  // namespace salon
+
+namespace salon {
+
+bool ReadAdsSetting(const std::string& dataDir, std::string& warning) {
+    warning.clear();
+    const std::string path = dataDir + "/ads";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return true;
+    // The setting is one word; a longer file is not one we wrote.
+    char buffer[64];
+    in.read(buffer, sizeof buffer);
+    std::string word(buffer, static_cast<size_t>(in.gcount()));
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!word.empty() && space(word.back())) word.pop_back();
+    size_t start = 0;
+    while (start < word.size() && space(word[start])) ++start;
+    word.erase(0, start);
+    if (word == "off") return false;
+    if (word == "house") return true;
+    warning = path + " should hold house or off, not " + Shown(word) + "; the house adverts stay on";
+    return true;
 }
 
 }  // namespace salon

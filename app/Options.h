@@ -27,6 +27,7 @@ struct Options {
     int width = 0, height = 0;  // --size; 0: the window's default
     std::string storyboard;     // folder for the pictures of the play's moments; empty: none
     std::string autoplay;  // empty: off
+    std::string ads;       // "house" or "off"; empty: the data folder's setting, else house
 };
 
 struct ParseResult {
@@ -37,5 +38,10 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
+
+// The data folder's ad setting: the file `ads` holds "house" or "off". An
+// absent file means house; anything else is reported in `warning` (one
+// line) and means house too.
+bool ReadAdsSetting(const std::string& dataDir, std::string& warning);
 
 }  // namespace salon

@@ -1,9 +1,11 @@
 #include "content/Content.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "content/GamePlayScene.h"
+#include "content/ads/HouseAds.h"
 #include "content/audio/GameAudio.h"
 #include "content/kitchen/KitchenScene.h"
 #include "content/menus/MenuScenes.h"
@@ -51,13 +53,23 @@ void RegisterScenes(engine::Engine& engine, const LaunchSettings& launch) {
     // The build order: a level's "next level" goes one scene back, to the
     // level selection.
     engine::SceneLoader& scenes = engine.scenes();
-    scenes.Register(kSplashScene, &content::BuildSplashScene);
-    scenes.Register("MainMenu", &content::BuildMainMenuScene);
-    scenes.Register("LevelSelection", &content::BuildLevelSelectionScene);
+    // The ad service comes with whichever scene opens first and stays for
+    // the run.
+    const bool ads = launch.ads;
+    const auto withAds = [ads](std::function<void(engine::Engine&)> build) {
+        return [ads, build = std::move(build)](engine::Engine& e) {
+            if (ads) content::EnsureHouseAds(e);
+            build(e);
+        };
+    };
+    scenes.Register(kSplashScene, withAds(&content::BuildSplashScene));
+    scenes.Register("MainMenu", withAds(&content::BuildMainMenuScene));
+    scenes.Register("LevelSelection", withAds(&content::BuildLevelSelectionScene));
     scenes.Register(
-        "GamePlay", [launch](engine::Engine& e) { content::BuildGamePlayScene(e, launch); }, &GamePlayLoadSteps);
+        "GamePlay", withAds([launch](engine::Engine& e) { content::BuildGamePlayScene(e, launch); }),
+        &GamePlayLoadSteps);
     // The staff kitchen, opened from the main menu.
-    scenes.Register("Kitchen", [launch](engine::Engine& e) { content::BuildKitchenScene(e, launch); });
+    scenes.Register("Kitchen", withAds([launch](engine::Engine& e) { content::BuildKitchenScene(e, launch); }));
     // Outside the player's road, reached by name only.
     scenes.Register("ScreenshotCheck", &content::BuildScreenshotCheckScene);
 }

@@ -19,6 +19,9 @@ struct LaunchSettings {
     // The level file, read once before the run began, so a bad file stops
     // the start before anything is written. Empty: each scene reads it.
     std::shared_ptr<const LevelTable> levels;
+    // The house ad service; without it every advert and every video reward
+    // is skipped.
+    bool ads = true;
 };
 
 // Registers every scene of the game with the engine, in build order.

@@ -119,6 +119,7 @@ void BuildLevelSelectionScene(Engine& e) {
     es->loading = Ref<GameObject>(
         LoadingPanel(e, ControlNames::LevelLoading, root, "Opening the salon...", ControlNames::LevelLoadingBar, &bar));
     es->lodingBar = Ref<Image>(bar);
+    KeepBelowTopBanner(root);
 
     // ----- the screen opens from black: the fader fades this image out. It
     // lets touches through, so the buttons answer as soon as they show.

@@ -223,6 +223,7 @@ void BuildMainMenuScene(Engine& e) {
     On(no, m, &Main_Menu::No);
 
     m->loading = Ref<GameObject>(LoadingPanel(e, ControlNames::MenuLoading, root, "Opening a new level..."));
+    KeepBelowTopBanner(root);
 }
 
 }  // namespace salon::content

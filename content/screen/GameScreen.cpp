@@ -514,6 +514,7 @@ GameScreen BuildGameScreen(Engine& e) {
     BuildResults(e, root, s);
     BuildRateUs(e, root, s);
     BuildTapToStart(e, root, s);
+    KeepBelowTopBanner(root);
 
     s.indicatorCanvas = ScreenCanvas(e, "IndicatorCanvas", 2);
     auto* under = s.indicatorCanvas->gameObject().AddComponent<UnderModals>();

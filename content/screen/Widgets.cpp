@@ -10,8 +10,10 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Tween.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIFactory.h"
+#include "src/frontend/BannerClearance.h"
 
 namespace salon::content {
 
@@ -126,6 +128,8 @@ GameObject* ModalCard(Engine& e, const std::string& name, Transform* parent, Vec
     Rt(&dim->gameObject())->Stretch();
     Image* card =
         Card(e, name + "Card", &dim->gameObject().transform(), cardSize, {0, 0}, kCentre, kCard, 36, kCardEdge, 6);
+    // The card keeps clear of the ad banners while they show.
+    card->gameObject().AddComponent<BannerClearance>()->keep = BannerClearance::Keep::BesideBanners;
     Transform* c = &card->gameObject().transform();
     if (!title.empty())
         Label(e, name + "Title", c, title, {cardSize.x - 40, 70}, {0, -22}, kTop, 44, kInk, TextAnchor::MiddleCenter,
@@ -143,6 +147,16 @@ engine::TweenPosition* SlideIn(GameObject* o, engine::Vec3 from, engine::Vec3 to
     t->delay = delay;
     t->method = engine::Tween::Method::EaseOut;
     return t;
+}
+
+void KeepBelowTopBanner(Transform* root) {
+    for (int i = 0; i < root->childCount(); ++i) {
+        GameObject& o = root->GetChild(i)->gameObject();
+        const RectTransform* rt = o.GetComponent<RectTransform>();
+        // A sliding element owns its own position; it is placed to keep clear.
+        if (!rt || rt->anchorMin.y < 1 || rt->anchorMax.y < 1 || o.GetComponent<engine::TweenPosition>()) continue;
+        if (!o.GetComponent<BannerClearance>()) o.AddComponent<BannerClearance>();
+    }
 }
 
 }  // namespace salon::content

@@ -79,6 +79,10 @@ engine::Button* RoundButton(engine::Engine& e, const std::string& name, engine::
 engine::GameObject* ModalCard(engine::Engine& e, const std::string& name, engine::Transform* parent,
                               engine::Vec2 cardSize, const std::string& title, engine::Transform** cardOut);
 
+// Every element along the top of `root` (a screen canvas) moves below the
+// top ad banner while one shows.
+void KeepBelowTopBanner(engine::Transform* root);
+
 // A position tween that eases an element from `from` to `to`.
 engine::TweenPosition* SlideIn(engine::GameObject* o, engine::Vec3 from, engine::Vec3 to, float seconds,
                                float delay = 0);

@@ -95,8 +95,11 @@ bool FullScreenVideo::Play(const std::string& path, Color background, ControlMod
     return true;
 }
 
+double FullScreenVideo::duration() const { return stream_ ? stream_->duration() : 0.0; }
+
 void FullScreenVideo::Finish(const char* how) {
     if (!stream_) return;
+    lastOutcome_ = how;
     if (stream_->failed()) {
         char at[32];
         std::snprintf(at, sizeof at, "%.2f", clock_);
@@ -105,6 +108,7 @@ void FullScreenVideo::Finish(const char* how) {
     Trace::Emit("video", JsonObject().Str("file", FileName(path_)).Str("op", how).Num("at", clock_));
     stream_.reset();
     shown_ = false;
+    coversInterface_ = true;
     if (GameObject* o = sound_.get()) engine_.Destroy(o);
     sound_ = Ref<GameObject>();
 }
@@ -131,7 +135,7 @@ void FullScreenVideo::BeginFrame() {
 }
 
 void FullScreenVideo::AddToDrawList(DrawList2D& list) const {
-    if (!stream_) return;
+    if (!stream_ || !coversInterface_) return;
     const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
     list.UseTexture(nullptr);
     list.AddQuad(Rect{0, 0, sw, sh}, Rect{0, 0, 1, 1}, background_);

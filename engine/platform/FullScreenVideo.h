@@ -70,6 +70,11 @@ public:
     // Whether pictures are drawn: without drawing they are decoded (so a
     // bad file ends the video at the same moment) but never converted.
     void SetDrawn(bool drawn) { drawn_ = drawn; }
+    // Whether the video is drawn over the whole interface (the default). A
+    // caller that lays its own controls over the video (an advert's skip
+    // button) turns this off once its video has started and shows picture()
+    // itself; every video starts covering.
+    void SetCoversInterface(bool covers) { coversInterface_ = covers; }
 
     // Starts `path`; false (and one log line) when it cannot be played,
     // which callers treat as a video that has already ended.
@@ -79,6 +84,11 @@ public:
     void Stop();
     // Seconds shown of the current video.
     double time() const { return clock_; }
+    // The length the current video announces (0 when none plays).
+    double duration() const;
+    // How the last video finished: "ended", "cancelled", "stopped" or
+    // "failed"; empty before the first one finishes.
+    const std::string& lastOutcome() const { return lastOutcome_; }
     // The picture on screen (null before the first one).
     TexturePtr picture() const { return shown_ ? picture_ : nullptr; }
     // Pictures that came due since the video started (drawn or not).
@@ -99,6 +109,8 @@ private:
     VideoOpener open_;
     std::string mediaFolder_;
     bool drawn_ = false;
+    bool coversInterface_ = true;
+    std::string lastOutcome_;
     std::unique_ptr<VideoStream> stream_;
     std::string path_;
     ControlMode mode_ = ControlMode::CancelOnInput;

@@ -306,6 +306,8 @@ public:
     void ShowRewardedVideo(Reward reward) override { reward(); }
     void ShowRewardedInterStitialHandler(Reward) override {}
     void giveReward() override {}
+    void ShowInterstitial() override {}
+    void ShowRewardedInterStitial(Reward) override {}
 };
 
 // Each button of the play screen, pressed where a player would meet it,

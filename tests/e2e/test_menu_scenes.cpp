@@ -71,6 +71,8 @@ public:
     }
     void ShowRewardedInterStitialHandler(Reward) override { calls.push_back("offer"); }
     void giveReward() override {}
+    void ShowInterstitial() override {}
+    void ShowRewardedInterStitial(Reward) override {}
     long Count(const std::string& c) const { return std::count(calls.begin(), calls.end(), c); }
 };
 

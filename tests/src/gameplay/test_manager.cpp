@@ -52,6 +52,8 @@ public:
         offered = std::move(r);
     }
     void giveReward() override { ++given; }
+    void ShowInterstitial() override {}
+    void ShowRewardedInterStitial(Reward) override {}
     long Count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
 };
 
