@@ -1,5 +1,7 @@
 #include "content/GamePlayScene.h"
 
+#include "content/ads/HouseAds.h"
+
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -260,6 +262,11 @@ Manager* WireManager(Engine& e, const SalonRoom& room, const GameScreen& s, cons
     s.moreTimeWatch->onClick.AddListener(
         [m] { m->WatchVideoToGetReward(static_cast<int>(Manager::RewardType::GetMoreTime)); });
     Click(s.moreTimeWatch, m);
+    On(s.coinVideo, m, &Manager::WatchVideoForCoins);
+    On(s.resumeVideo, m, &Manager::WatchVideoToResume);
+    // The house card with the pause and results panels.
+    AddNativeCard(e, *s.pausePanel);
+    AddNativeCard(e, *s.levelEndPanel, s.screenshot ? &s.screenshot->gameObject() : nullptr);
     for (engine::Button* b : {s.convert, s.switchHand, s.exitBarber, s.sideLeft, s.sideRight}) Click(b, m);
     return m;
 }

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TweenPosition.h"
 #include "src/common/AdService.h"
+#include "src/frontend/AdsManagerWrapper.h"
 #include "src/frontend/Global.h"
 #include "src/frontend/PrefKeys.h"
 #include "src/gameplay/ControllerConversionTrigger.h"
@@ -173,7 +174,9 @@ struct Autoplay::State {
         return out;
     }
     int WantedTool(Customer& c) {
-        if (style != Style::Good) return kScissors;
+        // A player who stopped short, once handed in, cuts properly: a
+        // revived customer is served with every tool they need.
+        if (style != Style::Good && !(StopsShort() && sawFailed)) return kScissors;
         Survey(c);
         for (int kind : {kBrush, kRazor, kTrimmer})
             if (!givenUp[kind] && !Targets(kind).empty()) return kind;
@@ -490,9 +493,9 @@ struct Autoplay::State {
         const bool doneShown = m.DoneBtn && m.DoneBtn->activeInHierarchy();
         const bool cutEnough = m.innerBar && m.innerBar->fillAmount() > 0.75f;
         const bool handIn =
-            style == Style::Poor && !sawFailed ? strokes >= 6 : doneShown && cutEnough && sideStrokes == 0;
+            StopsShort() && !sawFailed ? strokes >= 6 : doneShown && cutEnough && sideStrokes == 0;
         if (handIn && !tool.down) {
-            if (style == Style::Poor && !sawFailed) {
+            if (StopsShort() && !sawFailed) {
                 // A poor barber stops early and waits for the clock to take it.
                 return;
             }
@@ -674,11 +677,61 @@ struct Autoplay::State {
             // The clock's ring stays full after a time-up: only a revive
             // gives time back. Without one, keep cutting and be timed out
             // again.
-            if (style == Style::Poor && AdService::Current() && Shown(ControlNames::Revive))
-                TapButton(ControlNames::Revive);
-            else TapButton(ControlNames::TryAgain);
+            if ((style == Style::Poor || style == Style::Skip) && Revive()) return;
+            TapButton(ControlNames::TryAgain);
             realWait = 1.0;
         }
+    }
+
+    // The revive video, once for each failed hand-in: a player waits a
+    // little for a video to load, and keeps cutting when none comes. True
+    // while it is waiting or has just asked.
+    int reviveAskedAt = -1;
+    double reviveWaitFrom = -1;
+    bool Revive() {
+        AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get();
+        if (!ads || reviveAskedAt == failures || !Shown(ControlNames::Revive)) return false;
+        if (!ads->videoReady()) {
+            if (reviveWaitFrom < 0) reviveWaitFrom = simulated;
+            if (simulated - reviveWaitFrom < kVideoPatience) return true;
+        }
+        reviveWaitFrom = -1;
+        reviveAskedAt = failures;
+        TapButton(ControlNames::Revive);
+        realWait = 1.0;
+        return true;
+    }
+    static constexpr double kVideoPatience = 10.0;
+
+    // The house adverts come first while they are up: an interstitial is
+    // closed once it can be, a countdown is let run, and a video is watched
+    // to its end, or with the skip style skipped at once. True while one is
+    // up, when nothing else is touched.
+    bool Adverts() {
+        AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get();
+        if (!ads) return false;
+        const bool up = ads->fullScreenShowing() || Shown(ControlNames::AdCountdownPanel);
+        if (!up) return false;
+        axes.clear();
+        look.down = false;
+        tool.down = false;
+        if (realWait > 0) return true;
+        if (ads->videoPlaying()) {
+            if (style == Style::Skip && TapButton(ControlNames::AdSkip)) realWait = 0.5;
+        } else if (ads->closeOffered() && TapButton(ControlNames::AdClose)) {
+            realWait = 0.5;
+        }
+        return true;
+    }
+
+    // The poor and skip players stop cutting short and let the clock hand
+    // the customer in.
+    bool StopsShort() const { return style == Style::Poor || style == Style::Skip; }
+
+    // The skip style takes the more-time offer whenever it is made.
+    void MoreTimeOffer() {
+        if (style != Style::Skip || realWait > 0 || !AdsManagerWrapper::Instance) return;
+        if (TapButton(ControlNames::MoreTimeWatch)) realWait = 1.0;
     }
 
     // ---------------------------------------------------------------- menus
@@ -736,6 +789,8 @@ struct Autoplay::State {
                 if (style == Style::Idle) End(false);
                 // A second time-up with no revive to be had: the customer is lost.
                 if (style == Style::Poor && failures >= 2 && !AdService::Current()) End(false);
+                // The skipped videos give nothing: the second time-up is final.
+                if (style == Style::Skip && failures >= 2) End(false);
             } else {
                 ++served;
                 if (line.find("\"variant\":\"complete\"") != std::string::npos) End(true);
@@ -756,6 +811,7 @@ bool Autoplay::ParseStyle(const std::string& name, Style& style) {
     if (name == "good" || name.empty()) style = Style::Good;
     else if (name == "poor") style = Style::Poor;
     else if (name == "idle") style = Style::Idle;
+    else if (name == "skip") style = Style::Skip;
     else return false;
     return true;
 }
@@ -774,7 +830,7 @@ void Autoplay::BeforeFrame() {
         s.kitchen->BeforeFrame();
         return;
     }
-    if (s.Menus()) {
+    if (s.Adverts() || s.Menus()) {
         s.Feed();
         return;
     }
@@ -792,12 +848,13 @@ void Autoplay::BeforeFrame() {
         // The first-time overlay waits for a tap once its rings are full.
         if (s.Shown(ControlNames::TutorialText)) s.TapButton(ControlNames::TapToStart);
     } else if (s.style != Style::Idle && !s.ended && m && lm && conv) {
+        s.MoreTimeOffer();
         if (m->LevelEndPanel && m->LevelEndPanel->activeInHierarchy()) {
             s.Results(*m);
         } else if (conv->curControllerMode == ControllerModes::BarberMode) {
             s.Barber(*m, *lm, *conv);
         } else {
-            s.strokes = s.style == Style::Poor && !s.sawFailed ? 0 : s.strokes;
+            s.strokes = s.StopsShort() && !s.sawFailed ? 0 : s.strokes;
             s.Walking(*m, *lm);
         }
     } else {

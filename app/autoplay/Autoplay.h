@@ -13,6 +13,12 @@
 //         revives with a video and finishes, or, with no video to be had,
 //         keeps cutting until the full ring times it out again
 //   idle  starts the level and touches nothing more, so the clock runs out
+//   skip  plays as poor does, but starts every video it is offered (the
+//         revive, more time) and skips it at once, so nothing is granted
+//
+// Every style closes the house interstitials once they can be closed and
+// lets the countdown of a rewarded interstitial run; all but skip watch the
+// videos to their end.
 //
 // Call BeforeFrame before each engine step and AfterFrame after it; when
 // finished() the level is over. The summary line reports the play.
@@ -28,7 +34,7 @@ namespace salon {
 
 class Autoplay {
 public:
-    enum class Style { Good, Poor, Idle };
+    enum class Style { Good, Poor, Idle, Skip };
     static bool ParseStyle(const std::string& name, Style& style);
 
     Autoplay(engine::Engine& engine, Style style);

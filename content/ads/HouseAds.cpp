@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ads/HouseFilms.h"
+#include "content/screen/ControlNames.h"
 #include "content/screen/Sprites.h"
 #include "content/screen/Widgets.h"
 #include "engine/core/Engine.h"
@@ -121,7 +122,7 @@ void EnsureHouseAds(Engine& e) {
     inter.root = engine::Ref<GameObject>(&shade->gameObject());
     Text* heading = Label(e, "InterstitialHeading", s, "", {600, 50}, {0, -16}, kTop, 34, Color::white(),
                           TextAnchor::MiddleCenter, true);
-    engine::Button* close = MakeButton(e, "AdClose", s, {150, 64}, {-20, -16}, kTopRight, kInk, "Close", 26);
+    engine::Button* close = MakeButton(e, ControlNames::AdClose, s, {150, 64}, {-20, -16}, kTopRight, kInk, "Close", 26);
     shade->gameObject().SetActive(false);
 
     Image* screen = Picture(e, "AdVideo", root, {0, 0}, {0, 0}, kCentre, nullptr, Color::black());
@@ -134,14 +135,14 @@ void EnsureHouseAds(Engine& e) {
     Text* seconds = Outlined(Label(e, "AdVideoSeconds", v, "", {320, 56}, {24, -16}, kTopLeft, 30, Color::white(),
                                    TextAnchor::MiddleLeft, true));
     engine::Button* skip =
-        MakeButton(e, "AdSkip", v, {170, 70}, {-20, -16}, kTopRight, kInk, "Skip", 28, IconSprite(Icon::Next));
+        MakeButton(e, ControlNames::AdSkip, v, {170, 70}, {-20, -16}, kTopRight, kInk, "Skip", 28, IconSprite(Icon::Next));
     screen->gameObject().SetActive(false);
 
     Transform* card = nullptr;
-    GameObject* panel = ModalCard(e, "RewardedInterPanel", root, {600, 320}, "Bonus Coins", &card);
+    GameObject* panel = ModalCard(e, ControlNames::AdCountdownPanel, root, {600, 320}, "Bonus Coins", &card);
     Text* msg = Label(e, "AdCountdown", card, "", {540, 60}, {0, -100}, kTop, 32, kInk, TextAnchor::MiddleCenter, true);
     Label(e, "AdCountdownText", card, "Watch a short video for 100 coins.", {540, 40}, {0, -150}, kTop, 24);
-    engine::Button* no = MakeButton(e, "AdNoThanks", card, {240, 80}, {0, 30}, kBottom, kPlum, "No Thanks", 28);
+    engine::Button* no = MakeButton(e, ControlNames::AdNoThanks, card, {240, 80}, {0, 30}, kBottom, kPlum, "No Thanks", 28);
     auto* countdown = panel->AddComponent<RewardedInterPanel>();
     countdown->msg = engine::Ref<Text>(msg);
     no->onClick.AddListener([countdown] { countdown->Nothanks(); });
@@ -167,7 +168,9 @@ GameObject* AddNativeCard(Engine& e, GameObject& panel, GameObject* onCard) {
     GameObject* cpAd = nullptr;
     const auto a = Adverts()[0];
     if (onCard) {
-        Image* back = Card(e, "NativeAd", &onCard->transform(), {480, 46}, {50, -279}, kTopLeft, kShade, 10);
+        Image* back = Picture(e, "NativeAd", &onCard->transform(), {0, 46}, {0, 0}, kBottom, nullptr, kShade);
+        Rt(&back->gameObject())->SetAnchors({0, 0}, {1, 0});
+        back->raycastTarget = false;
         cpAd = &back->gameObject();
     } else {
         Image* back = Card(e, "NativeAd", &panel.transform(), {240, 180}, {20, 0}, {0, 0.5f}, a.colour, 20);
@@ -176,8 +179,12 @@ GameObject* AddNativeCard(Engine& e, GameObject& panel, GameObject* onCard) {
     Transform* t = &cpAd->transform();
     if (onCard) {
         Picture(e, "NativeAdPicture", t, {34, 34}, {8, 0}, {0, 0.5f}, a.picture, Color::white())->raycastTarget = false;
-        Outlined(Label(e, "NativeAdText", t, "Ad: " + a.title + " - " + a.text, {420, 40}, {50, 0}, {0, 0.5f}, 18,
-                       Color::white(), TextAnchor::MiddleLeft, true));
+        Text* line = Outlined(Label(e, "NativeAdText", t, "Ad: " + a.title + " - " + a.text, {420, 40}, {50, 0},
+                                    {0, 0.5f}, 18, Color::white(), TextAnchor::MiddleLeft, true));
+        line->wrap = false;
+        line->bestFit = true;
+        line->maxSize = 18;
+        line->minSize = 10;
     } else {
         Picture(e, "NativeAdPicture", t, {72, 72}, {0, -14}, kTop, a.picture, Color::white())->raycastTarget = false;
         Outlined(Label(e, "NativeAdTitle", t, a.title, {220, 36}, {0, 52}, kBottom, 24, Color::white(),

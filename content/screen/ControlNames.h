@@ -42,6 +42,14 @@ struct ControlNames {
     static constexpr const char* NextCustomer = "NextCustomer";
     static constexpr const char* TryAgain = "TryAgain";
     static constexpr const char* Revive = "Revive";
+    // The house adverts over every screen.
+    static constexpr const char* AdClose = "AdClose";
+    static constexpr const char* AdSkip = "AdSkip";
+    static constexpr const char* AdNoThanks = "AdNoThanks";
+    static constexpr const char* AdCountdownPanel = "RewardedInterPanel";
+    static constexpr const char* MoreTimeWatch = "MoreTimeWatch";
+    static constexpr const char* CoinVideo = "CoinVideo";
+    static constexpr const char* ResumeVideo = "ResumeVideo";
 
     // the first-time overlay
     static constexpr const char* TapToStart = "TapToStart";

@@ -339,6 +339,8 @@ void BuildPanels(Engine& e, Transform* root, GameScreen& s) {
                                IconSprite(Icon::Restart));
     s.failHome =
         MakeButton(e, "FailHome", card, {230, 86}, {130, 40}, kBottom, kCoral, "Menu", 32, IconSprite(Icon::Home));
+    s.resumeVideo = MakeButton(e, ControlNames::ResumeVideo, card, {490, 80}, {0, 140}, kBottom, kGold,
+                               "Watch a video to go on", 28, IconSprite(Icon::Video));
 
     s.vidNotPanel = ModalCard(e, "VideoNotAvailablePanel", root, {560, 300}, "No Video", &card);
     Label(e, "VidNotText", card, "No video is available right now.", {500, 80}, {0, -100}, kTop, 28);
@@ -406,6 +408,8 @@ void BuildResults(Engine& e, Transform* root, GameScreen& s) {
           kTop, 30);
     s.nextCustomer = MakeButton(e, ControlNames::NextCustomer, &done->transform(), {360, 86}, {0, 0}, kBottom, kTeal,
                                 "Next Customer", 32, IconSprite(Icon::Next));
+    s.coinVideo = MakeButton(e, ControlNames::CoinVideo, &done->transform(), {240, 86}, {330, 0}, kBottom, kGold,
+                             "+500", 32, IconSprite(Icon::Video));
 
     GameObject* fail = strip("LEPenalResumeToFail");
     s.resumeToFail = SlideIn(fail, {0, -260, 0}, {0, 150, 0}, 0.4f);
@@ -439,7 +443,7 @@ void BuildResults(Engine& e, Transform* root, GameScreen& s) {
     };
     Image* more = offer("GetMoreTimeDlg", "Need More Time?", "Watch a short video for extra time on the clock.");
     s.moreTimeDialog = SlideIn(&more->gameObject(), {600, 0, 0}, {-30, 0, 0}, 0.35f);
-    s.moreTimeWatch = MakeButton(e, "MoreTimeWatch", &more->gameObject().transform(), {220, 80}, {-120, 24}, kBottom,
+    s.moreTimeWatch = MakeButton(e, ControlNames::MoreTimeWatch, &more->gameObject().transform(), {220, 80}, {-120, 24}, kBottom,
                                  kGold, "Watch", 28, IconSprite(Icon::Video));
     s.moreTimeNo = MakeButton(e, "MoreTimeNo", &more->gameObject().transform(), {200, 80}, {120, 24}, kBottom, kPlum,
                               "No Thanks", 26);

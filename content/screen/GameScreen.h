@@ -90,6 +90,7 @@ struct GameScreen {
     engine::GameObject* levelFailPanel = nullptr;
     engine::Button* failRestart = nullptr;
     engine::Button* failHome = nullptr;
+    engine::Button* resumeVideo = nullptr;  // a video takes the failed level back
     engine::GameObject* rateUsPanel = nullptr;
     engine::Button* rateYes = nullptr;
     engine::Button* rateLater = nullptr;
@@ -109,6 +110,7 @@ struct GameScreen {
     engine::GameObject* customerTaskFailed = nullptr;
     engine::TweenPosition* resumeToComplete = nullptr;  // customer-done lower half
     engine::Button* nextCustomer = nullptr;
+    engine::Button* coinVideo = nullptr;  // a video for 500 coins
     engine::TweenPosition* resumeToFail = nullptr;  // customer-failed lower half
     engine::Button* tryAgain = nullptr;
     engine::Button* revive = nullptr;

@@ -410,7 +410,7 @@ void Engine::Step(float realDt) {
     ++frameCount_;
     unscaledDeltaTime_ = realDt;
     unscaledTime_ += realDt;
-    deltaTime_ = std::min(realDt, maximumDeltaTime) * timeScale_;
+    deltaTime_ = held_ ? 0.0f : std::min(realDt, maximumDeltaTime) * timeScale_;
     time_ += deltaTime_;
 
     for (auto& s : subsystems_) s->BeginFrame();

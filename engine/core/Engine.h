@@ -125,6 +125,11 @@ public:
     double fixedTime() const { return fixedTime_; }
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float scale);
+    // Holds scaled time still whatever the time scale, for something that
+    // lies over the whole game for a while (a full-screen advert): the game
+    // may still set its scale meanwhile, which applies once released.
+    void SetHeld(bool held) { held_ = held; }
+    bool held() const { return held_; }
     long long frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
     // Largest scaled step one frame may feed the fixed-step accumulator.
@@ -251,6 +256,7 @@ private:
     float deltaTime_ = 0, unscaledDeltaTime_ = 0;
     float fixedDeltaTime_ = 0.02f;
     float timeScale_ = 1.0f;
+    bool held_ = false;
     double fixedAccumulator_ = 0;
     long long frameCount_ = 0;
     bool inFixedStep_ = false;

@@ -129,12 +129,9 @@ bool AdsManagerWrapper::VideoLoaded() const {
     return player && player->hasDecoder();
 }
 
-void AdsManagerWrapper::HoldGame() {
-    heldScale_ = engine::Time::timeScale();
-    engine::Time::SetTimeScale(0.0f);
-}
+void AdsManagerWrapper::HoldGame() { engine::Engine::current().SetHeld(true); }
 
-void AdsManagerWrapper::ReleaseGame() { engine::Time::SetTimeScale(heldScale_); }
+void AdsManagerWrapper::ReleaseGame() { engine::Engine::current().SetHeld(false); }
 
 void AdsManagerWrapper::ShowFullScreen(const char* placement) {
     showing_ = Showing::Interstitial;
@@ -240,8 +237,6 @@ void AdsManagerWrapper::EndVideo(bool watched) {
     if (videoPicture) videoPicture->sprite = nullptr;
     videoReadyAt_ = now() + videoReloadSeconds;
     if (placement_ == kRewardedInterstitial) interstitialReadyAt_ = now() + interstitialGapSeconds;
-    // The game comes back first: a reward that sets its own time scale
-    // (play resumes) has the last word.
     ReleaseGame();
     const std::string placement = placement_;
     Emit(placement.c_str(), watched ? "completed" : "skipped");
@@ -291,8 +286,6 @@ void AdsManagerWrapper::Update() {
     if (showing_ == Showing::Interstitial) {
         if (interstitialClose && now() - shownAt_ >= closeAfterSeconds)
             SetShown(engine::Ref<engine::GameObject>(&interstitialClose->gameObject()), true);
-        // Held while up: a scene change in between may have set its own scale.
-        if (engine::Time::timeScale() != 0.0f) engine::Time::SetTimeScale(0.0f);
         return;
     }
     if (showing_ != Showing::Video) return;
@@ -305,7 +298,6 @@ void AdsManagerWrapper::Update() {
         EndVideo(ended);
         return;
     }
-    if (engine::Time::timeScale() != 0.0f) engine::Time::SetTimeScale(0.0f);
     if (videoPicture && !videoPicture->sprite)
         if (engine::TexturePtr picture = player->picture())
             videoPicture->sprite =

@@ -11,9 +11,9 @@
 // full-screen advert no sooner than the first load of interstitials and then
 // at most once a minute, so the paths where nothing is ready are met in play.
 //
-// While a full-screen advert is up the game under it is held (time scale 0,
-// put back when the advert closes); the advert's own canvas lies over every
-// screen and takes every tap.
+// While a full-screen advert is up the game under it is held (its scaled
+// time stands still, whatever time scale it sets meanwhile); the advert's own
+// canvas lies over every screen and takes every tap.
 //
 // Each call leaves a trace line of kind "ad" with its placement and outcome.
 
@@ -105,6 +105,9 @@ public:
     bool fullScreenShowing() const { return showing_ != Showing::Nothing; }
     bool videoPlaying() const { return showing_ == Showing::Video; }
     bool closeOffered() const;
+    // Whether a rewarded video is loaded, asked without a trace line (the
+    // game's own question, IsRewardedVideoAvailable, notes a "no").
+    bool videoReady() const { return VideoLoaded(); }
 
     void Awake() override;
     void Update() override;
@@ -132,7 +135,6 @@ private:
     double videoReadyAt_ = 0;
     double interstitialReadyAt_ = 0;
     double awaySince_ = -1;
-    float heldScale_ = 1.0f;
     size_t nextAdvert_ = 0;
     size_t nextVideo_ = 0;
     int lastSecondsShown_ = -1;

@@ -405,6 +405,36 @@ void Manager::RemoveGetMoreTimeOffer() {
     engine::Trace::Emit("panel", engine::JsonObject().Str("name", tween->gameObject().name()).Bool("shown", false));
 }
 
+void Manager::WatchVideoForCoins() {
+    AdService* ads = AdService::Current();
+    if (!ads || !ads->IsRewardedVideoAvailable()) return;
+    engine::Ref<Manager> self(this);
+    ads->ShowRewardedVideo([self] {
+        if (Manager* m = self.get()) m->WatchedVideo();
+    });
+}
+
+void Manager::WatchedVideo() {
+    Global::Coin = SaturatingAdd(Global::Coin, 500);
+    Prefs::SetInt(PrefKeys::Coin, Global::Coin);
+}
+
+void Manager::WatchVideoToResume() {
+    AdService* ads = AdService::Current();
+    if (!ads || !ads->IsRewardedVideoAvailable()) return;
+    engine::Ref<Manager> self(this);
+    ads->ShowRewardedVideo([self] {
+        if (Manager* m = self.get()) m->ResumeLevel();
+    });
+}
+
+void Manager::ResumeLevel() {
+    SetPanel(LevelFailPenal, false, "Manager", "LevelFailPenal");
+    // The rectangle came with the results; the play it would cover goes on.
+    if (AdService* ads = AdService::Current()) ads->HideRectBanner();
+    SetTimeScale(1.0f);
+}
+
 void Manager::WatchVideoToGetReward(int rewardInd) {
     rewardType = static_cast<RewardType>(rewardInd);
     AdService* ads = AdService::Current();
@@ -419,9 +449,18 @@ void Manager::WatchVideoToGetReward(int rewardInd) {
     if (engine::TweenPosition* tween = VideoNotAvailableDlg.get()) {
         SetPanel(engine::Ref<engine::GameObject>(&tween->gameObject()), true, "Manager", "VideoNotAvailableDlg");
         ReplayForward(*tween);
+        // It says its word and goes, on real time: the results panel it
+        // comes over holds the game still.
+        StopSequence(noVideoDialog_);
+        noVideoDialog_ = StartSequence(SlideNoVideoDialogOut());
     } else {
         engine::Log::WarningOnce("Manager: the no-video dialog VideoNotAvailableDlg is not set");
     }
+}
+
+engine::Sequence Manager::SlideNoVideoDialogOut() {
+    co_await engine::RealSeconds(3.0f);
+    if (engine::TweenPosition* tween = VideoNotAvailableDlg.get()) tween->PlayReverse();
 }
 
 void Manager::Reward() {
@@ -454,6 +493,8 @@ void Manager::RewardMoreTime() {
         engine::Log::Warning("Manager: there is no level clock to give time back to");
     }
     SetPanel(LevelEndPanel, false, "Manager", "LevelEndPanel");
+    // The rectangle came with the results; the play it would cover goes on.
+    if (AdService* ads = AdService::Current()) ads->HideRectBanner();
     SetTimeScale(1.0f);
 }
 
@@ -782,6 +823,8 @@ engine::Sequence Manager::SetLevelEndParameters(float accuracy, float timeTaken,
 
 void Manager::LEResumeToComplete() {
     SetPanel(LevelEndPanel, false, "Manager", "LevelEndPanel");
+    // The rectangle came with the results; the play it would cover goes on.
+    if (AdService* ads = AdService::Current()) ads->HideRectBanner();
     if (chefController) chefController->DropRightHandObjectBackToPosition();
     else engine::Log::WarningOnce("Manager: chefController is not set; the held tool stays in hand");
     if (WarningText::warning) WarningText::warning->ShowWarning("Now Move To Next Customer.");
@@ -799,7 +842,11 @@ void Manager::LEResumeToComplete() {
     if (DoneBtn) DoneBtn->SetActive(false);
 }
 
-void Manager::LEResumeToFail() { SetPanel(LevelEndPanel, false, "Manager", "LevelEndPanel"); }
+void Manager::LEResumeToFail() {
+    SetPanel(LevelEndPanel, false, "Manager", "LevelEndPanel");
+    // The rectangle came with the results; the play it would cover goes on.
+    if (AdService* ads = AdService::Current()) ads->HideRectBanner();
+}
 
 engine::Sequence Manager::TakeScreenshot() {
     imageName = ResultScreenshot::kFileName;

@@ -158,6 +158,12 @@ public:
     // ----- the more-time offer the clock opens, and rewarded videos
     void PlaceGetMoreTimeOffer();
     void RemoveGetMoreTimeOffer();
+    // The coin video (+500, stored at once) and the video that takes back a
+    // failed level; both do nothing when no video is ready.
+    void WatchVideoForCoins();
+    void WatchedVideo();
+    void WatchVideoToResume();
+    void ResumeLevel();
     // A reward button: `rewardInd` is a RewardType value. Shows a video when
     // one is ready (its reward runs only once it was watched to the end),
     // else slides in the no-video dialog.
@@ -257,6 +263,8 @@ private:
     engine::Sequence TweekAccuracyBar(float percentage);
     engine::Sequence TweekTimeTaken(float timeTaken);
     engine::SequenceHandle accuracyBarCount_;
+    engine::Sequence SlideNoVideoDialogOut();
+    engine::SequenceHandle noVideoDialog_;
 };
 
 }  // namespace salon

@@ -7,6 +7,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "src/frontend/AdsManagerWrapper.h"
 #include "src/frontend/CapturedPicture.h"
 
 namespace salon::ResultScreenshot {
@@ -29,11 +30,18 @@ engine::Sequence Take(engine::Ref<engine::GameObject> canvas, std::string fileNa
             engine::Log::WarningOnce("result screenshot: '" + canvas->name() +
                                      "' has no canvas to hide; the capture shows the interface");
     }
+    // The house adverts lie over the play too; the picture is of the haircut.
+    engine::Ref<engine::Canvas> adverts;
+    if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get())
+        adverts = ads->gameObject().GetComponent<engine::Canvas>();
     const bool hid = drawn && drawn->enabled();
+    const bool hidAds = adverts && adverts->enabled();
     if (hid) drawn->SetEnabled(false);
+    if (hidAds) adverts->SetEnabled(false);
     engine::ScreenCapture::CaptureScreenshot(fileName);
     co_await engine::EndOfFrame();
     if (hid && drawn) drawn->SetEnabled(true);
+    if (hidAds && adverts) adverts->SetEnabled(true);
 }
 
 engine::TexturePtr Decode(const std::string& fileName) { return CapturedPicture::Read(fileName); }

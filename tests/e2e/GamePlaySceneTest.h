@@ -54,11 +54,16 @@ public:
     static constexpr float kLookDegreesPerPixel = 0.15f;  // the look pad's drag to the walker's turn
     static constexpr float kEyeHeight = 1.6f;
 
+    // The house ad service is there only for the tests of adverts and video
+    // rewards: the others meet no advert on the way.
+    bool houseAds = false;
+
     void Load(int width = 1280, int height = 720, int level = 1) {
         engine::Screen::SetSize(width, height);
         Global::ResetForTests();
         LaunchSettings launch;
         launch.level = level;
+        launch.ads = houseAds;
         RegisterScenes(engine, launch);
         ASSERT_TRUE(engine.scenes().LoadNow(StartScene(engine, launch)));
         Step();

@@ -143,8 +143,44 @@ TEST(AutoplayGood, EveryToolTheStyleCallsForIsTakenAndUsed) {
     EXPECT_GT(r.summary["accuracies"][0].get<double>(), 75.0);
 }
 
-TEST(AutoplayPoor, TheClockHandsTheCustomerInAndTimesItOutAgainWithoutARevive) {
-    const Played r = Play("poor", "--level 1 --autoplay=poor --quit-after 900");
+// With the house adverts the poor player takes the revive video on its failed
+// hand-in, watches it to the end, gets half the time back and then passes.
+TEST(AutoplayPoor, TheClockHandsTheCustomerInAndARevivalVideoGivesHalfTheTimeBack) {
+    const Played r = Play("poor-revive", "--level 1 --autoplay=poor --quit-after 900");
+    ASSERT_EQ(r.exitCode, 0);
+    const auto results = r.trace.All({{"kind", "results"}});
+    ASSERT_GE(results.size(), 2u);
+    EXPECT_EQ(Field(*results[0], "variant"), "failed");
+    const Json* shown = r.trace.First({{"placement", "rewarded video"}, {"outcome", "shown"}}, TimeOf(*results[0]));
+    ASSERT_NE(shown, nullptr);
+    const Json* done = r.trace.First({{"placement", "rewarded video"}, {"outcome", "completed"}}, TimeOf(*shown));
+    const Json* paid = r.trace.First({{"placement", "rewarded video"}, {"outcome", "rewarded"}}, TimeOf(*shown));
+    ASSERT_NE(done, nullptr);
+    ASSERT_NE(paid, nullptr);
+    const Json* revived = r.trace.First({{"kind", "clock"}, {"event", "revived"}}, TimeOf(*paid));
+    ASSERT_NE(revived, nullptr);
+    EXPECT_NEAR(revived->value("passed", 0.0), 0.5, 0.01) << "the ring back at half";
+    EXPECT_EQ(r.trace.All({{"placement", "rewarded video"}, {"outcome", "skipped"}}).size(), 0u);
+    ASSERT_TRUE(r.summary.is_object());
+    EXPECT_EQ(Field(r.summary, "passed"), true);
+    EXPECT_EQ(Field(r.summary, "CompletedLevels"), 1);
+}
+
+// The skip player starts each video it is offered and skips it: no reward
+// of any video is paid, so the second time-up is final.
+TEST(AutoplaySkip, EveryOfferedVideoIsSkippedAndNothingIsGranted) {
+    const Played r = Play("skip", "--level 1 --autoplay=skip --quit-after 900");
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_GE(r.trace.All({{"placement", "rewarded video"}, {"outcome", "skipped"}}).size(), 1u);
+    EXPECT_EQ(r.trace.All({{"kind", "ad"}, {"outcome", "rewarded"}}).size(), 0u);
+    EXPECT_EQ(r.trace.All({{"kind", "clock"}, {"event", "revived"}}).size(), 0u);
+    ASSERT_TRUE(r.summary.is_object());
+    EXPECT_EQ(Field(r.summary, "passed"), false);
+    EXPECT_EQ(Field(r.summary, "coins"), 0);
+}
+
+TEST(AutoplayPoor, WithoutAdsTheClockTimesTheCustomerOutAgain) {
+    const Played r = Play("poor", "--level 1 --autoplay=poor --quit-after 900 --ads off");
     ASSERT_EQ(r.exitCode, 0);
     const auto results = r.trace.All({{"kind", "results"}});
     ASSERT_EQ(results.size(), 2u);

@@ -96,10 +96,16 @@ public:
         engine::Screen::SetResolution(1280, 720, false);
     }
 
+    // The house ad service, for the tests that meet it; the others bring
+    // their own recording service or none.
+    bool houseAds = false;
+
     void Open(const std::string& scene, int width = 1280, int height = 720) {
         engine::Screen::SetSize(width, height);
         Global::ResetForTests();
-        salon::RegisterScenes(engine, {});
+        salon::LaunchSettings launch;
+        launch.ads = houseAds;
+        salon::RegisterScenes(engine, launch);
         ASSERT_TRUE(engine.scenes().LoadNow(scene));
         Step();
     }
