@@ -428,6 +428,25 @@ TEST_F(GamePlaySceneTest, EveryButtonDoesWhatItIsThereFor) {
              EXPECT_EQ(t.CountTraced("clock", {{"event", "revived"}}), 1u);
              EXPECT_FALSE(t.M().GetMoreTimeDlgTween->forward()) << "the offer slides away";
          }},
+        {"CoinVideo",
+         [&](T& t) {
+             t.engine.CreateObject("Ads")->AddComponent<WatchedAds>();
+             resultsWith(t, true);
+         },
+         [&](T&) {
+             EXPECT_EQ(salon::Global::Coin, 500) << "a watched video pays 500 coins";
+             EXPECT_EQ(engine::Prefs::GetInt(salon::PrefKeys::Coin), 500) << "and stores them at once";
+         }},
+        {"ResumeVideo",
+         [](T& t) {
+             t.engine.CreateObject("Ads")->AddComponent<WatchedAds>();
+             t.M().LevelFailPenal->SetActive(true);
+             engine::Time::SetTimeScale(0.0f);
+         },
+         [&](T& t) {
+             EXPECT_FALSE(panelShown(t, "LevelFailPanel"));
+             EXPECT_EQ(scale(), 1.0f);
+         }},
         {"MoreTimeNo",
          [](T& t) {
              t.M().PlaceGetMoreTimeOffer();
