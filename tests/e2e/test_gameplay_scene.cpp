@@ -344,6 +344,7 @@ TEST_F(GamePlaySceneTest, EveryButtonDoesWhatItIsThereFor) {
             if (p->gameObject().name() == "Apron") return p;
         return static_cast<salon::Pickable*>(nullptr);
     };
+    int coinsBefore = 0;
     struct Case {
         const char* button;
         std::function<void(T&)> prepare;
@@ -427,15 +428,6 @@ TEST_F(GamePlaySceneTest, EveryButtonDoesWhatItIsThereFor) {
          [&](T& t) {
              EXPECT_EQ(t.CountTraced("clock", {{"event", "revived"}}), 1u);
              EXPECT_FALSE(t.M().GetMoreTimeDlgTween->forward()) << "the offer slides away";
-         }},
-        {"CoinVideo",
-         [&](T& t) {
-             t.engine.CreateObject("Ads")->AddComponent<WatchedAds>();
-             resultsWith(t, true);
-         },
-         [&](T&) {
-             EXPECT_EQ(salon::Global::Coin, 500) << "a watched video pays 500 coins";
-             EXPECT_EQ(engine::Prefs::GetInt(salon::PrefKeys::Coin), 500) << "and stores them at once";
          }},
         {"ResumeVideo",
          [](T& t) {
@@ -552,6 +544,16 @@ TEST_F(GamePlaySceneTest, EveryButtonDoesWhatItIsThereFor) {
              EXPECT_FALSE(t.M().changeShopName->updatingName);
              ASSERT_TRUE(t.StepUntil([&] { return t.M().changeShopName->updatingName; }, 0.7f));
              EXPECT_TRUE(t.StepUntil([&] { return panelShown(t, ControlNames::NameDialog); }, 4.0f));
+         }},
+        {"CoinVideo",
+         [&](T& t) {
+             t.engine.CreateObject("Ads")->AddComponent<WatchedAds>();
+             resultsWith(t, true);
+             coinsBefore = salon::Global::Coin;
+         },
+         [&](T&) {
+             EXPECT_EQ(salon::Global::Coin, coinsBefore + 500) << "a watched video pays 500 coins";
+             EXPECT_EQ(engine::Prefs::GetInt(salon::PrefKeys::Coin), coinsBefore + 500) << "and stores them at once";
          }},
         {"SideRight", inBarberMode, [&](T& t) { EXPECT_EQ(t.M().side, 1); }},
         {"SideLeft", inBarberMode, [&](T& t) { EXPECT_EQ(t.M().side, 3); }},
