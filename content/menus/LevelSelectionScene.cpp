@@ -120,6 +120,11 @@ void BuildLevelSelectionScene(Engine& e) {
         LoadingPanel(e, ControlNames::LevelLoading, root, "Opening the salon...", ControlNames::LevelLoadingBar, &bar));
     es->lodingBar = Ref<Image>(bar);
     KeepBelowTopBanner(root);
+    std::vector<Button*> levels;
+    for (const auto& lock : es->locks)
+        if (lock)
+            if (auto* b = lock->GetComponentInParent<Button>()) levels.push_back(b);
+    AddPadMenu(e, root, nullptr, back, levels);
 
     // ----- the screen opens from black: the fader fades this image out. It
     // lets touches through, so the buttons answer as soon as they show.

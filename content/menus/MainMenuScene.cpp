@@ -224,6 +224,7 @@ void BuildMainMenuScene(Engine& e) {
 
     m->loading = Ref<GameObject>(LoadingPanel(e, ControlNames::MenuLoading, root, "Opening a new level..."));
     KeepBelowTopBanner(root);
+    AddPadMenu(e, root, play, no);
 }
 
 }  // namespace salon::content

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/PadMenu.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -120,6 +121,33 @@ engine::Dropdown* MakeDropdown(Engine& e, const std::string& name, Transform* pa
     dd->selectedItemColor = {0.93f, 0.82f, 0.72f, 1};
     dd->SetValueWithoutNotify(0);
     return dd;
+}
+
+void AddPadMenu(engine::Engine& e, engine::Transform* root, engine::Button* first, engine::Button* back,
+                const std::vector<engine::Button*>& firsts) {
+    auto* menu = e.CreateObject("PadMenu")->AddComponent<PadMenu>();
+    for (engine::Button* b : firsts) menu->firsts.emplace_back(b);
+    menu->first = engine::Ref<engine::Button>(first);
+    menu->back = engine::Ref<engine::Button>(back);
+    // Four gold bars around the framed button, leaving its face to be seen.
+    engine::GameObject* frame = Node(e, "PadFrame", root, {100, 100}, {0, 0}, {0, 0});
+    struct Bar {
+        engine::Vec2 min, max, size;
+    };
+    const float w = 6;
+    for (const Bar& b : {Bar{{0, 1}, {1, 1}, {0, w}}, Bar{{0, 0}, {1, 0}, {0, w}}, Bar{{0, 0}, {0, 1}, {w, 0}},
+                         Bar{{1, 0}, {1, 1}, {w, 0}}}) {
+        engine::Image* bar = Picture(e, "PadFrameBar", &frame->transform(), b.size, {0, 0}, b.min, nullptr,
+                                     {1.0f, 0.85f, 0.3f, 1.0f});
+        bar->raycastTarget = false;
+        auto* rt = bar->gameObject().GetComponent<engine::RectTransform>();
+        rt->SetAnchors(b.min, b.max);
+        rt->pivot = {b.min.x == b.max.x ? b.min.x : 0.5f, b.min.y == b.max.y ? b.min.y : 0.5f};
+        rt->anchoredPosition = {};
+        rt->sizeDelta = b.size;
+    }
+    menu->frame = engine::Ref<engine::RectTransform>(frame->GetComponent<engine::RectTransform>());
+    frame->SetActive(false);
 }
 
 }  // namespace salon::content

@@ -35,4 +35,10 @@ engine::GameObject* LoadingPanel(engine::Engine& e, const std::string& name, eng
 engine::Dropdown* MakeDropdown(engine::Engine& e, const std::string& name, engine::Transform* parent, engine::Vec2 size,
                                engine::Vec2 pos, engine::Vec2 anchor, const std::vector<std::string>& options);
 
+// A game controller's way through the menu: a frame it moves between the
+// buttons, `first` framed first (else the last of `firsts` that can be); B
+// taps `back` (either may be null).
+void AddPadMenu(engine::Engine& e, engine::Transform* root, engine::Button* first, engine::Button* back,
+                const std::vector<engine::Button*>& firsts = {});
+
 }  // namespace salon::content

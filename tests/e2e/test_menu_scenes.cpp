@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/PadMenu.h"
 #include "content/menus/PagesFile.h"
 #include "content/screen/ControlNames.h"
 #include "engine/audio/AudioSource.h"
@@ -258,6 +259,39 @@ TEST_F(MenuSceneTest, AReturningPlayerMeetsTheMenuAndItsNoteOnce) {
     ASSERT_TRUE(StepUntil([&] { return Loaded("MainMenu"); }, 2.0f));
     Step();
     EXPECT_FALSE(Shown(ControlNames::NotePanel));
+}
+
+// A game controller goes through the menus: A takes the framed button (Play
+// first), the d-pad moves the frame, B goes back.
+TEST_F(MenuSceneTest, AControllerFramesAButtonAndTakesIt) {
+    auto press = [&](int key) {
+        HoldKey(key);
+        Step(2);
+        HoldKey(key, false);
+        Step(3);
+    };
+    Open("MainMenu");
+    Settle();
+    EXPECT_FALSE(Named("PadFrame")->activeInHierarchy()) << "no frame before the controller is used";
+    press(engine::kKeyPadA);
+    ASSERT_TRUE(StepUntil([&] { return Loaded("LevelSelection"); }, 1.0f)) << "A takes Play";
+    Settle();
+
+    auto* menu = engine.FindObjectOfType<salon::content::PadMenu>();
+    ASSERT_NE(menu, nullptr);
+    press(engine::kKeyPadY);  // a button of no use here still shows the frame
+    ASSERT_NE(menu->framed(), nullptr);
+    EXPECT_TRUE(Named("PadFrame")->activeInHierarchy());
+    EXPECT_EQ(menu->framed()->gameObject().name(), ControlNames::LevelButton(1)) << "the newest open level first";
+    // The locked levels are passed by: down is the video that opens one.
+    press(engine::kKeyPadDown);
+    EXPECT_EQ(menu->framed()->gameObject().name(), "WatchToUnlock");
+    press(engine::kKeyPadUp);
+    EXPECT_EQ(menu->framed()->gameObject().name(), ControlNames::LevelButton(1));
+
+    engine::Trace::ClearCaptured();
+    press(engine::kKeyPadB);
+    EXPECT_TRUE(StepUntil([&] { return Loaded("MainMenu"); }, 2.0f)) << "B goes back";
 }
 
 // The intro holds the splash until it has played to its end, or until a
