@@ -74,7 +74,7 @@ struct MeshTriangles {
     // the stretch of a strand it comes near.
     float* runs = nullptr;
     int blocksPerRun = 1;
-    int* indices = nullptr;    // three per triangle
+    int* indices = nullptr;     // three per triangle
     float* vertices = nullptr;  // x, y, z of each vertex
     btVector3 lo, hi;           // the box of the vertices the triangles use
     std::unique_ptr<btTriangleIndexVertexArray> array;
@@ -88,34 +88,37 @@ struct MeshTriangles {
 };
 
 struct alignas(64) ColliderEntry {
-    // What a ray or overlap test reads comes first, in two cache lines.
+    // What the trigger step reads of a piece a blade comes near (a mesh
+    // against a box) is the first cache line; what else a ray or an overlap
+    // test reads, the second.
     Vec3 position;  // the shape's world pose
     Quat rotation;
-    Vec3 halfExtents;       // box; a mesh's box about centre, margin included
-    Vec3 centre;            // mesh: its box's centre in its own frame
-    float radius = 0;       // sphere, capsule
-    float halfSegment = 0;  // capsule: half the distance between cap centres
-    uint32_t id = 0;
-    ColliderShape::Kind kind = ColliderShape::Kind::Box;
-    uint8_t axis = 1;  // capsule
-    bool trigger = false;
-    Role role = Role::Static;
-    bool carried = false;  // its transform's watch is carried by the group's root
     // A static collider with a shape is in a group's tree. Its pose in the
     // group's frame stays while the group moves; its world pose (above) is
     // from the group's move `stamp`, brought up to date by MakeCurrent.
     uint32_t stamp = 0;
     StaticGroup* group = nullptr;
-    std::unique_ptr<btCollisionShape> shape;  // null: nothing to collide (empty mesh)
     MeshTriangles::Ptr triangles;
-    BodyEntry* body = nullptr;
-    GameObject* object = nullptr;
     // The shape's contact breaking threshold at Bullet's default factor,
     // which the mesh pair test reads for every pair.
     float breakingThreshold = 0;
-    uint32_t treeIndex = UINT32_MAX;  // in the group's tree's shapes
-    Vec3 localPosition;
+    uint32_t id = 0;
+    ColliderShape::Kind kind = ColliderShape::Kind::Box;
+    bool trigger = false;
+    uint8_t axis = 1;  // capsule
+    Role role = Role::Static;
+    bool carried = false;  // its transform's watch is carried by the group's root
+
+    Vec3 localPosition;  // in the group's frame
     Quat localRotation;
+    Vec3 halfExtents;                         // box; a mesh's box about centre, margin included
+    Vec3 centre;                              // mesh: its box's centre in its own frame
+    float radius = 0;                         // sphere, capsule
+    float halfSegment = 0;                    // capsule: half the distance between cap centres
+    uint32_t treeIndex = UINT32_MAX;          // in the group's tree's shapes
+    std::unique_ptr<btCollisionShape> shape;  // null: nothing to collide (empty mesh)
+    BodyEntry* body = nullptr;                // none for a static collider
+    GameObject* object = nullptr;
 
     Collider* owner = nullptr;
     Transform* transform = nullptr;

@@ -277,8 +277,12 @@ bool BoxesMayMeet(const Vec3& ca, const Vec3 (&aa)[3], const Vec3& ha, const Vec
 }
 
 bool ShapesOverlap(ColliderEntry& a, ColliderEntry& b, btCollisionWorld& helper) {
-    if (!a.shape || !b.shape) return false;
     const Kind ka = a.kind, kb = b.kind;
+    // A mesh with triangles has its shape; a blade against a strand reads
+    // no more of the strand's entry than its first cache line.
+    if (ka == Kind::Box && kb == Kind::Mesh && IsTriangleMesh(b) && a.shape) return BoxMesh(a, b);
+    if (kb == Kind::Box && ka == Kind::Mesh && IsTriangleMesh(a) && b.shape) return BoxMesh(b, a);
+    if (!a.shape || !b.shape) return false;
     if (ka == Kind::Box && kb == Kind::Box) return BoxBox(a, b);
     if (Round(ka) && Round(kb)) {
         const float r = a.radius + b.radius;
@@ -286,8 +290,6 @@ bool ShapesOverlap(ColliderEntry& a, ColliderEntry& b, btCollisionWorld& helper)
     }
     if (ka == Kind::Sphere && kb == Kind::Box) return SqDistPointBox(a.position, b) <= a.radius * a.radius;
     if (kb == Kind::Sphere && ka == Kind::Box) return SqDistPointBox(b.position, a) <= b.radius * b.radius;
-    if (ka == Kind::Box && kb == Kind::Mesh && IsTriangleMesh(b)) return BoxMesh(a, b);
-    if (kb == Kind::Box && ka == Kind::Mesh && IsTriangleMesh(a)) return BoxMesh(b, a);
     PrepareForBullet(a);
     PrepareForBullet(b);
     TouchCallback cb;

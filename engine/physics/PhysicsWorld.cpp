@@ -799,9 +799,10 @@ void PhysicsWorld::Impl::Detect() {
     // the lower id.
     for (ColliderEntry* m : movers) {
         const btDbvtVolume& box = m->leaf->volume;
-        auto consider = [&](ColliderEntry* o) {
+        // A static collider (one from a group's tree) has no body.
+        auto consider = [&](ColliderEntry* o, bool isStatic) {
             if (o == m || !(m->trigger || o->trigger)) return;
-            if (o->body) {
+            if (!isStatic && o->body) {
                 if (o->body == m->body || o->id < m->id) return;
             }
             if (!ShapesOverlap(*m, *o, *dynamics)) return;
@@ -835,10 +836,10 @@ void PhysicsWorld::Impl::Detect() {
                         return;
                 }
                 MakeCurrent(*s.entry);
-                consider(s.entry);
+                consider(s.entry, true);
             });
         }
-        ForEachLeafIn(bodyTree, box, stack, consider);
+        ForEachLeafIn(bodyTree, box, stack, [&](ColliderEntry* o) { consider(o, false); });
     }
     std::sort(found.begin(), found.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
