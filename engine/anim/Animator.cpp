@@ -416,7 +416,10 @@ void Animator::RunIKPass() {
                 if (c->engineState().callbacks & kCbAnimatorIK) targets.emplace_back(c.get());
             for (const Ref<Component>& r : targets) {
                 Component* c = r.get();
-                if (!c || !c->isActiveAndEnabled() || c->engineState().destroyPending) continue;
+                // A component added this frame has its Start still to come;
+                // like its updates, its IK waits for it.
+                if (!c || !c->isActiveAndEnabled() || !c->engineState().started || c->engineState().destroyPending)
+                    continue;
                 EngineInternal::Guard(engine, c, "OnAnimatorIK", [c, layer] { c->OnAnimatorIK(layer); });
             }
             if (!isActiveAndEnabled()) break;

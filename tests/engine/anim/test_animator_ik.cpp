@@ -134,3 +134,34 @@ TEST_F(AnimatorIKTest, DestroyedBonesAndComponentsAreSkipped) {
     engine.Step(0.02f);
     EXPECT_EQ(anim->ikGoal(AvatarIKGoal::RightHand).positionWeight, 0.0f);
 }
+
+namespace {
+
+// Takes its animator in Start, as game code does, and counts its IK calls.
+class StartsThenReaches : public Component {
+public:
+    Animator* anim = nullptr;
+    int calls = 0;
+    int callsBeforeStart = 0;
+    void Start() override { anim = gameObject().GetComponent<Animator>(); }
+    void OnAnimatorIK(int) override { ++(anim ? calls : callsBeforeStart); }
+};
+
+// Adds the reaching component from its update, part-way through a frame.
+class AddsReacherOnUpdate : public Component {
+public:
+    StartsThenReaches* added = nullptr;
+    void Update() override {
+        if (!added) added = gameObject().AddComponent<StartsThenReaches>();
+    }
+};
+
+}  // namespace
+
+TEST_F(AnimatorIKTest, ComponentAddedMidFrameHasStartedBeforeItsFirstIKCall) {
+    auto* adder = arms->AddComponent<AddsReacherOnUpdate>();
+    for (int i = 0; i < 3; ++i) engine.Step(0.02f);
+    ASSERT_NE(adder->added, nullptr);
+    EXPECT_EQ(adder->added->callsBeforeStart, 0);
+    EXPECT_GT(adder->added->calls, 0);
+}
