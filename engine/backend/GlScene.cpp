@@ -30,6 +30,7 @@ struct GlScene::State {
     GlUi ui;
     Palette identityPalette;
     RenderTarget target;
+    RenderTarget sceneTarget;  // the cameras' pictures below full resolution
     bool frameDrawn = false;
     uint64_t frameNo = 0;
     RenderStats* stats = nullptr;
@@ -219,14 +220,19 @@ struct GlScene::State {
         DrawPass(r.view);
     }
 
-    void DrawCamera(const CameraDraw& c) {
+    void DrawCamera(const CameraDraw& c, const RenderTarget& into, float scale) {
         if (c.width <= 0 || c.height <= 0) return;
         for (uint32_t i = c.firstReflection; i < c.firstReflection + c.reflectionCount; ++i)
             DrawReflection(frame->reflections[i]);
 
-        gl::BindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-        gl::Viewport(c.x, c.y, c.width, c.height);
-        gl::Scissor(c.x, c.y, c.width, c.height);
+        // The viewport in the target's pixels, edges rounded alike so
+        // neighbouring viewports still meet.
+        const auto px = [scale](int v) { return static_cast<int>(std::lround(static_cast<float>(v) * scale)); };
+        const int x = px(c.x), y = px(c.y);
+        const int vw = std::max(1, px(c.x + c.width) - x), vh = std::max(1, px(c.y + c.height) - y);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, into.fbo);
+        gl::Viewport(x, y, vw, vh);
+        gl::Scissor(x, y, vw, vh);
         gl::Enable(GL_SCISSOR_TEST);
         gl::DepthMask(GL_TRUE);
         if (c.clear == CameraDraw::Clear::ColorAndDepth) {
@@ -252,7 +258,30 @@ struct GlScene::State {
         gl::CullFace(GL_BACK);
 
         stats->cameras = static_cast<int>(frame->cameras.size());
-        for (const CameraDraw& c : frame->cameras) DrawCamera(c);
+        // Below full resolution the cameras draw into a smaller picture,
+        // stretched over the frame before the interface goes on top.
+        const float scale = frame->sceneScale;
+        const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+        const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
+        const bool scaled = (sw < w || sh < h) && sceneTarget.Ensure(sw, sh, false);
+        if (scaled) {
+            gl::BindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
+            gl::Viewport(0, 0, sw, sh);
+            gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            for (const CameraDraw& c : frame->cameras) DrawCamera(c, sceneTarget, scale);
+            gl::Disable(GL_SCISSOR_TEST);
+            gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
+            gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
+            gl::BlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            gl::BindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+            stats->sceneWidth = sw;
+            stats->sceneHeight = sh;
+        } else {
+            for (const CameraDraw& c : frame->cameras) DrawCamera(c, target, 1.0f);
+            stats->sceneWidth = w;
+            stats->sceneHeight = h;
+        }
+        gl::Viewport(0, 0, w, h);
         int uiCalls = ui.Draw(frame->ui, target.fbo, w, h, textures);
         stats->drawCalls += uiCalls;
         stats->uiDrawCalls += uiCalls;
@@ -285,6 +314,7 @@ void GlScene::Release() {
     s.meshes.Release();
     s.textures.Release();
     s.target.Destroy();
+    s.sceneTarget.Destroy();
     s.identityPalette.Destroy();
     s.particles.Release();
     s.ui.Release();

@@ -202,6 +202,7 @@ void Renderer::Render() {
         settings.mirrors = QualitySettings::mirrorsEnabled();
         settings.particles = QualitySettings::particlesEnabled();
         settings.mirrorScale = QualitySettings::mirrorTextureScale();
+        settings.sceneScale = QualitySettings::sceneScale();
         s.builder.Build(*s.engine, settings, buildUi, s.frame);
     }
     s.scene.DrawFrame(s.frame, w, h, s.stats);

@@ -47,6 +47,7 @@ struct RenderStats {
     int cameras = 0;
     int triangles = 0;
     int batchRebuilds = 0;  // merged batches rebuilt last frame
+    int sceneWidth = 0, sceneHeight = 0;  // the pixels the cameras drew last frame
     // Scene draw calls of the last frame per material and camera.
     std::map<std::pair<const Material*, const Camera*>, int> perMaterialAndCamera;
     int maxPerMaterialAndCamera() const;

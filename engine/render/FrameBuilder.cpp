@@ -107,6 +107,7 @@ void RenderFrame::Clear() {
     particles.clear();
     light = SceneLight{};
     mirrors = true;
+    sceneScale = 1.0f;
     ui.Clear();
 }
 
@@ -114,6 +115,7 @@ void FrameBuilder::Build(Engine& engine, const FrameSettings& settings, const st
                          RenderFrame& out) {
     out.Clear();
     out.mirrors = settings.mirrors;
+    out.sceneScale = std::clamp(settings.sceneScale, 0.25f, 1.0f);
     if (RenderWorld* world = RenderWorld::Find(engine)) {
         AddLight(*world, out.light);
 

@@ -18,6 +18,7 @@ struct FrameSettings {
     int width = 0, height = 0;  // the frame in pixels
     bool mirrors = true;        // draw mirror reflections
     float mirrorScale = 1.0f;   // a reflection's side, as a share of its mirror's TextureSize
+    float sceneScale = 1.0f;    // the cameras' pictures, as a share of the frame's side (0.25 to 1)
     bool particles = true;      // draw particle effects
 };
 

@@ -104,8 +104,9 @@ struct RenderFrame {
     std::vector<ParticleDraw> effects;
     std::vector<ParticlePoint> particles;
     SceneLight light;
-    bool mirrors = true;  // mirror surfaces show their reflections
-    DrawList2D ui;        // the interface, drawn over every camera
+    bool mirrors = true;     // mirror surfaces show their reflections
+    float sceneScale = 1.0f;  // the cameras draw at this share of the frame's side, stretched to it
+    DrawList2D ui;           // the interface, drawn over every camera at the frame's own size
 
     // Empties every list and keeps what they hold room for.
     void Clear();

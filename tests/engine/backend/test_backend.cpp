@@ -293,6 +293,42 @@ TEST_F(Backend, MirrorShowsWhatIsBehindTheCameraUnlessQualityIsLow) {
     EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {255, 255, 255})) << "low quality: the quad's own material";
 }
 
+// Below High the cameras draw fewer pixels, stretched over the frame: a
+// cube's edge goes soft while the interface on top stays sharp, and the
+// frame keeps the screen's size.
+TEST_F(Backend, LowerQualityDrawsTheSceneAtLowerResolutionUnderASharpInterface) {
+    AddCube({0, 0, 0}, std::make_shared<Material>("red", ShadingKind::Unlit, Color::red()));
+    struct Case {
+        int level, sceneWidth, sceneHeight;
+    };
+    int softHigh = 0;
+    for (const Case& c : {Case{QualitySettings::kHigh, kW, kH}, Case{QualitySettings::kMedium, 240, 180},
+                          Case{QualitySettings::kLow, 160, 120}}) {
+        SCOPED_TRACE(QualitySettings::names()[static_cast<size_t>(c.level)]);
+        QualitySettings::SetQualityLevel(c.level);
+        RgbaImage img = Frame();
+        EXPECT_EQ(renderer->stats().sceneWidth, c.sceneWidth);
+        EXPECT_EQ(renderer->stats().sceneHeight, c.sceneHeight);
+        ASSERT_EQ(img.width, kW);
+        ASSERT_EQ(img.height, kH);
+        EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {255, 0, 0}));
+        EXPECT_TRUE(Near(PixelAt(img, kW - 5, kH - 5), kBg));
+        // The interface quad's inside and its edge are exact at every level.
+        EXPECT_TRUE(Near(PixelAt(img, 35, 35), {0, 255, 0}, 0));
+        EXPECT_TRUE(Near(PixelAt(img, 10, 10), {0, 255, 0}, 0));
+        EXPECT_TRUE(Near(PixelAt(img, 9, 9), kBg, 0));
+        // Pixels along the row through the cube that are neither red nor
+        // background: the stretched edge's blend.
+        int soft = 0;
+        for (int x = 0; x < kW; ++x) {
+            const Rgb p = PixelAt(img, x, kH / 2);
+            if (!Near(p, {255, 0, 0}, 8) && !Near(p, kBg, 8)) ++soft;
+        }
+        if (c.level == QualitySettings::kHigh) softHigh = soft;
+        else EXPECT_GT(soft, softHigh) << "the scene is stretched, so its edges blend";
+    }
+}
+
 TEST_F(Backend, ParticlesDrawUnlessQualityIsLow) {
     GameObject* fx = engine.CreateObject("fx");
     auto* ps = fx->AddComponent<ParticleSystem>();
