@@ -3,6 +3,7 @@
 #include "content/ads/HouseAds.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@
 #include "content/hair/HairStyleGenerator.h"
 #include "content/salon/BarberCameraGuard.h"
 #include "content/salon/BarberView.h"
+#include "content/salon/CustomerFigure.h"
 #include "content/salon/FallingHair.h"
 #include "content/salon/HoldToPick.h"
 #include "content/salon/LivingCustomer.h"
@@ -328,11 +330,22 @@ void MakePickable(GameObject* o, int holdAnimation, engine::Vec3 colliderSize, e
 // The customer's cape: a cone of cloth that drapes from the neck.
 GameObject* BuildApron(Engine& e, const HoldRing& ring) {
     GameObject* a = e.CreateObject("Apron");
-    static const engine::MaterialPtr cloth = Paint("Apron", {0.18f, 0.42f, 0.72f, 1});
+    // Both faces drawn: the inside shows past the collar and under the hem.
+    static const engine::MaterialPtr cloth = [] {
+        engine::MaterialPtr m = Paint("Apron", {0.18f, 0.42f, 0.72f, 1});
+        m->doubleSided = true;
+        return m;
+    }();
     static const engine::MaterialPtr trim = Paint("ApronTrim", {0.97f, 0.97f, 0.97f, 1});
     static const engine::MeshPtr cape = [] {
-        auto m = MakeLathe({{0.06f, 0.0f}, {0.1f, -0.03f}, {0.28f, -0.2f}, {0.36f, -0.55f}, {0.38f, -0.62f}}, 24, true);
-        for (auto& v : m->vertices) v.z *= 0.8f;
+        // From the collar it runs out over the shoulders, then falls over the
+        // arms on the armrests and the lap; a little deeper than wide at the
+        // front, where it covers the knees.
+        auto m = MakeLathe({{0.42f, -0.68f}, {0.41f, -0.62f}, {0.39f, -0.45f}, {0.35f, -0.25f}, {0.31f, -0.13f},
+                            {0.26f, -0.07f}, {0.19f, -0.035f}, {0.11f, -0.015f}, {0.06f, 0.0f}},
+                           28, true);
+        for (auto& v : m->vertices)
+            if (v.z > 0) v.z *= 1.0f + 0.25f * std::min(1.0f, -v.y / 0.4f);
         return m;
     }();
     // The cape lies on the apron itself: its cloth drapes that mesh, and an
@@ -343,7 +356,8 @@ GameObject* BuildApron(Engine& e, const HoldRing& ring) {
     // The hand reaches for the collar (the apron's origin), so the box runs
     // up past it: a box that stops below the collar is never touched.
     MakePickable(a, 0, {0.5f, 0.62f, 0.4f}, {0, -0.28f, 0});
-    a->AddComponent<Cloth>();
+    // The yoke over the shoulders keeps its shape; the skirt below swings.
+    a->AddComponent<Cloth>()->pinBand = 0.42f;
     a->AddComponent<AdjustMe>();
     AddHold(e, a, ring);
     return a;
@@ -396,35 +410,47 @@ engine::Template CustomerTemplate(const std::string& name, int look, float densi
                 v.push_back(Paint("Shirt", {0.20f, 0.45f, 0.80f, 1}));
                 return v;
             }();
-            static const engine::MeshPtr torsoMesh = MakeRoundedBox({0.38f, 0.5f, 0.22f}, 0.08f);
-            static const engine::MeshPtr armMesh = MakeCylinder(0.045f, 0.04f, 0.42f, 10);
             const CustomerLooks& l = looks[look % 4];
             GameObject* c = e.CreateObject(name);
             Transform* t = &c->transform();
             // Seated: the origin is the seat, the customer faces +z (the mirror).
-            auto legs = Paint("Trousers", l.trousers);
+            // One skin tone from the head to the hands: the head's colours
+            // are its own, under a white material.
             auto skin = Paint("Skin", l.skin);
+            static const engine::MaterialPtr faceSkin = Paint("Face", engine::Color::white());
+            const content::FigureCut cut{look % 2 == 1, look % 3 != 1};
             auto* clothes = c->AddComponent<DifferentCloths>();
             clothes->materials = shirts;
             clothes->random = true;
-            clothes->bodyParts.emplace_back(AddClothed(e, t, "Torso", torsoMesh, shirts[0], {0, 0.3f, -0.05f}));
-            AddPart(e, t, "Thighs", MakeRoundedBox({0.34f, 0.14f, 0.42f}, 0.06f), legs, {0, 0.05f, 0.16f});
-            for (float sx : {-0.09f, 0.09f}) {
-                AddPart(e, t, "Shin", MakeCylinder(0.055f, 0.05f, 0.45f, 10), legs, {sx, -0.2f, 0.38f});
-                AddPart(e, t, "Shoe", MakeRoundedBox({0.09f, 0.06f, 0.2f}, 0.03f),
-                        Paint("Shoe", {0.1f, 0.08f, 0.08f, 1}), {sx, -0.42f, 0.44f});
-                clothes->bodyParts.emplace_back(
-                    AddClothed(e, t, "Arm", armMesh, shirts[0], {sx * 2.4f, 0.3f, 0.05f}, {-30, 0, 0}));
-            }
-            AddPart(e, t, "Neck", MakeCylinder(0.05f, 0.05f, 0.1f, 12), skin, {0, 0.58f, -0.04f});
+            clothes->bodyParts.emplace_back(
+                AddClothed(e, t, "Torso", content::CustomerShirt(cut), shirts[0], {0, 0, 0}));
+            AddPart(e, t, "Body", content::CustomerSkin(cut), skin);
+            AddPart(e, t, "Legs", content::CustomerTrousers(), Paint("Trousers", l.trousers));
+            static const engine::MaterialPtr shoes = Paint("Shoe", {0.16f, 0.11f, 0.09f, 1});
+            AddPart(e, t, "Shoes", content::CustomerShoes(), shoes);
             // The head is skinned so its face moves: smile, blink, pain, wink
             // and a glance, in that order of its shapes.
-            static const engine::MeshPtr headMesh = content::BuildHeadMesh();
+            static const std::array<engine::MeshPtr, 4> headMeshes = [] {
+                std::array<engine::MeshPtr, 4> m;
+                static const engine::Color eyes[4] = {
+                    {0.25f, 0.45f, 0.30f, 1}, {0.30f, 0.20f, 0.12f, 1}, {0.22f, 0.40f, 0.62f, 1}, {0.18f, 0.12f, 0.08f, 1}};
+                static const engine::Color brows[4] = {
+                    {0.24f, 0.16f, 0.10f, 1}, {0.10f, 0.07f, 0.05f, 1}, {0.45f, 0.32f, 0.18f, 1}, {0.08f, 0.06f, 0.05f, 1}};
+                for (int k = 0; k < 4; ++k) {
+                    content::HeadLook hl;
+                    hl.skin = looks[k].skin;
+                    hl.eyes = eyes[k];
+                    hl.brows = brows[k];
+                    hl.lips = engine::Color::Lerp(looks[k].skin, {0.70f, 0.30f, 0.32f, 1}, 0.55f);
+                    m[static_cast<size_t>(k)] = content::BuildHeadMesh(hl);
+                }
+                return m;
+            }();
             GameObject* head = e.CreateObject("Head", t);
             head->transform().SetLocalPosition({0, 0.72f, -0.03f});
             auto* faceMesh = head->AddComponent<engine::SkinnedMeshRenderer>();
-            faceMesh->SetSharedMesh(headMesh);
-            faceMesh->SetSharedMaterial(skin);
+            faceMesh->SetSharedMesh(headMeshes[static_cast<size_t>(look % 4)]);
+            faceMesh->SetSharedMaterial(faceSkin);
             // The scalp the barber-mode tools slide over.
             head->SetTag(kHeadSurfaceTag);
             head->AddComponent<engine::SphereCollider>()->SetRadius(0.11f);

@@ -100,6 +100,10 @@ StrandShape GrowStrand(const Vec3& n, float radius, float length, int segments, 
         p = p + d * ds;
         // Hair lies on the head rather than through it.
         if (p.magnitude() < lift) p = p.normalized() * lift;
+        // It falls around the face, parted to the side it grows on, never
+        // over the eyes and mouth.
+        if (p.z > 0.2f * radius && p.y < 0.55f * radius && std::fabs(p.x) < 0.74f * radius)
+            p.x = (n.x < 0.0f ? -0.74f : 0.74f) * radius;
         s.spine.push_back(p);
         grown += ds;
     }

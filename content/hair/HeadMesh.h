@@ -1,9 +1,12 @@
 #pragma once
-// The customer's head: a skin-coloured sphere with eyes, pupils, eyelids,
-// brows and a mouth drawn in vertex colours, and the five facial blend
-// shapes the face component drives, in channel order: smile, blink, pain,
-// wink, look left-right. The face looks along +z; the head's centre is the
-// origin.
+// The customer's head, modelled: a skull narrowing to a jaw and chin, a
+// nose, ears, eyes (white eyeballs, iris, pupil, an upper lid that closes
+// over each), brows and lips, coloured by vertex (the material stays
+// white, so the skin tone is the look's own), and the five facial blend
+// shapes the face component drives, in channel order: smile, blink, pain
+// (a wince), wink, look left-right. The face looks along +z; the head's
+// centre is the origin; the scalp keeps the sphere of `radius` the hair
+// grows from.
 
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"

@@ -328,7 +328,8 @@ ChairStation BuildChair(Engine& e, Transform* root, const Palette& p, int index,
     seatPoint->transform().SetLocalPosition({0, 0.57f, -0.05f});
     st.seat = &seatPoint->transform();
     GameObject* apron = e.CreateObject("ApronPoint", t);
-    apron->transform().SetLocalPosition({0, 1.12f, 0.12f});
+    // The cape hangs from the seated customer's collar.
+    apron->transform().SetLocalPosition({0, 1.16f, -0.09f});
     st.apronPoint = &apron->transform();
     // The barber works from behind and beside the chair: the volume covers
     // the chair and a stride around it.

@@ -15,6 +15,7 @@
 #include "engine/core/Trace.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -784,6 +785,53 @@ TEST_F(GamePlaySceneTest, TheBarberCameraSeesTheHeadPastTheChairFromEverySide) {
             EXPECT_FALSE(Crosses(eye, head, b.min(), b.max())) << part->gameObject().name() << " hides the head";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+engine::BaseRenderer* RendererOf(engine::Transform& customer, const char* part) {
+    engine::Transform* t = customer.Find(part);
+    return t ? t->gameObject().GetComponent<engine::BaseRenderer>() : nullptr;
+}
+
+// The seated customer is one skin tone from the face to the hands, and the
+// cape, once on, lies over the shoulders and covers the body down to the lap.
+TEST_F(GamePlaySceneTest, TheCustomerIsOneSkinToneAndTheCapeCoversTheShoulders) {
+    StartPlaying();
+    ASSERT_TRUE(StepUntil([&] { return First() && First()->curHairStyle; }, 5.0f));
+    engine::Transform& customer = First()->transform();
+    engine::BaseRenderer* head = RendererOf(customer, "Head");
+    engine::BaseRenderer* body = RendererOf(customer, "Body");
+    engine::BaseRenderer* shirt = RendererOf(customer, "Torso");
+    ASSERT_TRUE(head && body && shirt);
+    // The face's skin is most of the head's points; drawn, it is the body's colour.
+    const engine::Mesh& face = *head->gameObject().GetComponent<engine::SkinnedMeshRenderer>()->sharedMesh();
+    const engine::Color faceSkin = face.colors[0] * head->sharedMaterial()->color;
+    const engine::Color bodySkin = body->sharedMaterial()->color;
+    EXPECT_NEAR(faceSkin.r, bodySkin.r, 0.01f);
+    EXPECT_NEAR(faceSkin.g, bodySkin.g, 0.01f);
+    EXPECT_NEAR(faceSkin.b, bodySkin.b, 0.01f);
+
+    engine::GameObject* apron = Named("Apron");
+    engine::GameObject* point = Named("ApronPoint");
+    ASSERT_TRUE(apron && point);
+    apron->transform().SetPosition(point->transform().position());
+    StepSeconds(2.0f);
+    const engine::Bounds cape = apron->GetComponent<engine::MeshRenderer>()->bounds();
+    const engine::Bounds shoulders = shirt->bounds();
+    const engine::Vec3 neck = head->transform().position() - engine::Vec3{0, 0.12f, 0};
+    EXPECT_LT(cape.max().y, neck.y + 0.05f) << "the collar sits at the neck";
+    EXPECT_GT(cape.max().y, neck.y - 0.08f) << "the collar sits at the neck";
+    // Both shoulders' outer edges lie under it.
+    for (float side : {-1.0f, 1.0f}) {
+        const engine::Vec3 edge = customer.TransformPoint({side * 0.26f, 0.47f, -0.07f});
+        EXPECT_TRUE(cape.min().x < edge.x && edge.x < cape.max().x && cape.min().z < edge.z && edge.z < cape.max().z)
+            << "shoulder " << side;
+        EXPECT_GT(cape.max().y, edge.y);
+    }
+    EXPECT_LT(cape.min().y, shoulders.min().y + 0.1f) << "down to the lap";
 }
 
 }  // namespace
