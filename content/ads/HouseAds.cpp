@@ -106,10 +106,10 @@ void EnsureHouseAds(Engine& e) {
     o.AddComponent<AdsUnitLoader>();
 
     // Built hidden, then the service (which Awakes at once) finds them.
-    GameObject* strip = engine::CreateUIObject(e, "TopBanner", root, {0, 56}, {0, 0});
+    GameObject* strip = engine::CreateUIObject(e, "TopBanner", root, {0, 40}, {0, 0});
     Rt(strip)->SetAnchors({0, 1}, {1, 1});
     Rt(strip)->pivot = {0.5f, 1};
-    AdsManagerWrapper::Face banner = MakeFace(e, strip, 40, 24, 20, true);
+    AdsManagerWrapper::Face banner = MakeFace(e, strip, 32, 22, 18, true);
     AdsManagerWrapper::Face rect =
         MakeFace(e, Node(e, "RectBanner", root, {300, 250}, {0, 0}, kBottomRight), 96, 28, 18, false);
 

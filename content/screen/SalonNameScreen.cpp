@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenPosition.h"
+#include "src/frontend/BannerClearance.h"
 
 namespace salon::content {
 
@@ -82,6 +83,8 @@ ShopStrip BuildShopStrip(engine::Engine& e, Transform* pausePanel) {
     // Along the bottom edge, below the pause card.
     Image* strip = Card(e, "ShopStrip", pausePanel, {900, 84}, {0, 8}, kBottom, kCard, 28, kCardEdge, 4);
     s.strip = &strip->gameObject();
+    // It keeps clear of the rectangle the pause screen asks for.
+    s.strip->AddComponent<BannerClearance>()->keep = BannerClearance::Keep::BesideBanners;
     Transform* t = &strip->gameObject().transform();
     Picture(e, "ShopCoinIcon", t, {52, 52}, {24, 0}, {0, 0.5f}, IconSprite(Icon::Coin), kGold)->raycastTarget = false;
     s.coins = Label(e, ControlNames::CoinBalance, t, "0", {180, 60}, {86, 0}, {0, 0.5f}, 32, kInk,

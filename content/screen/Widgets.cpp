@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Tween.h"
@@ -153,8 +154,14 @@ void KeepBelowTopBanner(Transform* root) {
     for (int i = 0; i < root->childCount(); ++i) {
         GameObject& o = root->GetChild(i)->gameObject();
         const RectTransform* rt = o.GetComponent<RectTransform>();
-        // A sliding element owns its own position; it is placed to keep clear.
-        if (!rt || rt->anchorMin.y < 1 || rt->anchorMax.y < 1 || o.GetComponent<engine::TweenPosition>()) continue;
+        if (!rt) continue;
+        // A stretched group of controls (the walking or the barber panel)
+        // has its own to place; a stretched picture (a modal's dim) covers
+        // the screen anyway.
+        if (rt->anchorMin.y != rt->anchorMax.y) {
+            if (!o.GetComponent<engine::Graphic>()) KeepBelowTopBanner(&o.transform());
+            continue;
+        }
         if (!o.GetComponent<BannerClearance>()) o.AddComponent<BannerClearance>();
     }
 }

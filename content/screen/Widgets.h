@@ -79,8 +79,8 @@ engine::Button* RoundButton(engine::Engine& e, const std::string& name, engine::
 engine::GameObject* ModalCard(engine::Engine& e, const std::string& name, engine::Transform* parent,
                               engine::Vec2 cardSize, const std::string& title, engine::Transform** cardOut);
 
-// Every element along the top of `root` (a screen canvas) moves below the
-// top ad banner while one shows.
+// The elements of `root` (a screen canvas) make room for the top ad banner
+// while one shows, as if the screen were that much shorter.
 void KeepBelowTopBanner(engine::Transform* root);
 
 // A position tween that eases an element from `from` to `to`.

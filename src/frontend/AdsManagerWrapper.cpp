@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FullScreenVideo.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
@@ -283,6 +284,11 @@ void AdsManagerWrapper::OnApplicationFocus(bool focused) {
 // ---------------------------------------------------------------- every frame
 
 void AdsManagerWrapper::Update() {
+    // The window's focus is the foreground the app-open advert greets.
+    if (const bool focused = engine::Application::focused(); focused != focused_) {
+        focused_ = focused;
+        OnApplicationFocus(focused);
+    }
     if (showing_ == Showing::Interstitial) {
         if (interstitialClose && now() - shownAt_ >= closeAfterSeconds)
             SetShown(engine::Ref<engine::GameObject>(&interstitialClose->gameObject()), true);

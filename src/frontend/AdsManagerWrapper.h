@@ -94,7 +94,8 @@ public:
     engine::Rect TopBannerArea() const override;
     engine::Rect RectBannerArea() const override;
 
-    // The window lost or regained the foreground.
+    // The window lost or regained the foreground (followed every frame from
+    // the window's focus).
     void OnApplicationFocus(bool focused);
 
     // The close button of the interstitial, the skip button of a video.
@@ -135,6 +136,7 @@ private:
     double videoReadyAt_ = 0;
     double interstitialReadyAt_ = 0;
     double awaySince_ = -1;
+    bool focused_ = true;
     size_t nextAdvert_ = 0;
     size_t nextVideo_ = 0;
     int lastSecondsShown_ = -1;

@@ -1,11 +1,13 @@
 #include "src/frontend/BannerClearance.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TweenPosition.h"
 #include "src/common/AdService.h"
 
 namespace salon {
@@ -19,6 +21,8 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 
 }  // namespace
 
+void BannerClearance::OnEnable() { Apply(); }
+
 void BannerClearance::Awake() {
     if (auto* rt = gameObject().GetComponent<engine::RectTransform>()) basePosition_ = rt->anchoredPosition;
     baseScale_ = gameObject().transform().localScale();
@@ -29,7 +33,11 @@ void BannerClearance::Apply() {
     if (!rt) return;
     AdService* ads = AdService::Current();
     const engine::Rect top = ads ? ads->TopBannerArea() : engine::Rect{};
-    const engine::Rect corner = ads && keep == Keep::BesideBanners ? ads->RectBannerArea() : engine::Rect{};
+    if (keep == Keep::BelowTopBanner) {
+        MakeRoomBelow(*rt, top.height);
+        return;
+    }
+    const engine::Rect corner = ads ? ads->RectBannerArea() : engine::Rect{};
     if (moved_) {
         rt->anchoredPosition = basePosition_;
         if (gameObject().transform().localScale() != baseScale_) gameObject().transform().SetLocalScale(baseScale_);
@@ -37,14 +45,6 @@ void BannerClearance::Apply() {
     }
     if (top.width <= 0 && corner.width <= 0) return;
     const float unit = std::max(rt->frame().canvasScale, 1e-4f);  // pixels per canvas unit
-    if (keep == Keep::BelowTopBanner) {
-        // The whole band along the top moves down as one, so its elements
-        // keep their places beside and under each other.
-        if (top.height <= 0) return;
-        moved_ = true;
-        rt->anchoredPosition.y -= top.height / unit;
-        return;
-    }
     engine::Rect r = rt->screenRect();
     if (!Overlap(r, top) && !Overlap(r, corner)) return;
     moved_ = true;
@@ -62,6 +62,32 @@ void BannerClearance::Apply() {
     const float dx = cx - (r.x + r.width * 0.5f), dy = cy - (r.y + r.height * 0.5f);
     rt->anchoredPosition.x += dx / unit;
     rt->anchoredPosition.y += dy / unit;
+}
+
+void BannerClearance::MakeRoomBelow(engine::RectTransform& rt, float strip) {
+    const float unit = std::max(rt.frame().canvasScale, 1e-4f);
+    auto* slide = gameObject().GetComponent<engine::TweenPosition>();
+    // The strip takes room from the top and the middle of the screen: what
+    // is anchored from the middle up goes down by all of it, together, so
+    // the elements keep their order; toward the bottom less and less, and
+    // the bottom row stays. A sliding element has its whole way moved.
+    float height = 0.5f * (rt.anchorMin.y + rt.anchorMax.y);
+    if (strip > 0 && !slide) {
+        // Placed high from a low anchor (a hint above the bottom row), it
+        // goes by where it is.
+        const engine::Rect r = rt.screenRect();
+        const float sh = std::max(static_cast<float>(engine::Screen::height()), 1.0f);
+        height = std::max(height, (r.y + r.height * 0.5f - offset_ * unit) / sh);
+    }
+    const float want = strip > 0 ? -std::clamp(2.0f * height, 0.0f, 1.0f) * strip / unit : 0.0f;
+    const float delta = want - offset_;
+    if (std::abs(delta) < 1e-3f) return;
+    offset_ = want;
+    rt.anchoredPosition.y += delta;
+    if (slide) {
+        slide->from.y += delta;
+        slide->to.y += delta;
+    }
 }
 
 }  // namespace salon

@@ -643,6 +643,7 @@ TEST_F(GamePlaySceneTest, ResultsButtonsNeverLieOverEachOther) {
 // in both a toast has slid in and a line is on the dialogue bar.
 class GamePlayLayoutTest : public GamePlaySceneTest, public ::testing::WithParamInterface<std::pair<int, int>> {
 public:
+    void ModesAreApart(int w, int h, const std::vector<engine::Rect>& banners);
     engine::GameObject* Find(const char* n) {
         for (const auto& obj : engine.objects())
             if (obj->name() == n) return obj.get();
@@ -650,9 +651,9 @@ public:
     }
 };
 
-TEST_P(GamePlayLayoutTest, EachModesControlsAreOnScreenAndApart) {
-    const auto [w, h] = GetParam();
-    Load(w, h);
+// Each mode's controls on screen, apart, and clear of `banners` (screen
+// places that must stay free).
+void GamePlayLayoutTest::ModesAreApart(int w, int h, const std::vector<engine::Rect>& banners) {
     using CN = ControlNames;
     struct Mode {
         const char* name;
@@ -697,11 +698,65 @@ TEST_P(GamePlayLayoutTest, EachModesControlsAreOnScreenAndApart) {
             if (o->GetComponent<engine::Button>()) {
                 EXPECT_GE(std::min(r.width, r.height), 48.0f) << n;
             }
+            for (const engine::Rect& b : banners) EXPECT_FALSE(Overlap(r, b)) << n << " lies under a banner";
             rects.push_back(r);
         }
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j)
                 EXPECT_FALSE(Overlap(rects[i], rects[j])) << mode.shown[i] << " overlaps " << mode.shown[j];
+    }
+}
+
+TEST_P(GamePlayLayoutTest, EachModesControlsAreOnScreenAndApart) {
+    const auto [w, h] = GetParam();
+    Load(w, h);
+    ModesAreApart(w, h, {});
+}
+
+// While the house banners show, no control lies under them: the top strip
+// over the play, and the strip and the rectangle over the pause panel and
+// each variant of the results.
+TEST_P(GamePlayLayoutTest, BannersNeverCoverAControl) {
+    const auto [w, h] = GetParam();
+    houseAds = true;
+    Load(w, h);
+    salon::AdService* ads = salon::AdService::Current();
+    ASSERT_NE(ads, nullptr);
+    ads->ShowBanner(salon::AdService::BannerPosition::Top, salon::AdService::BannerSize::SmartBanner);
+    Step();
+    const engine::Rect strip = ads->TopBannerArea();
+    ASSERT_GT(strip.height, 0);
+    ModesAreApart(w, h, {strip});
+
+    Manager* m = Manager::manager.get();
+    const auto buttonsClear = [&](engine::GameObject& panel) {
+        Step();
+        const engine::Rect corner = ads->RectBannerArea();
+        ASSERT_GT(corner.height, 0) << panel.name();
+        int seen = 0;
+        for (const auto& o : engine.objects()) {
+            if (!o->activeInHierarchy() || !o->transform().IsChildOf(panel.transform()) || !o->GetComponent<engine::Button>())
+                continue;
+            const engine::Rect r = o->GetComponent<engine::RectTransform>()->screenRect();
+            EXPECT_FALSE(Overlap(r, strip)) << panel.name() << ": " << o->name() << " under the strip";
+            EXPECT_FALSE(Overlap(r, corner)) << panel.name() << ": " << o->name() << " under the rectangle";
+            EXPECT_GE(r.x, 0) << o->name();
+            EXPECT_GE(r.y, 0) << o->name();
+            ++seen;
+        }
+        EXPECT_GE(seen, 2) << panel.name();
+    };
+    m->Pause();  // asks for the rectangle
+    buttonsClear(*m->PausePenal);
+    m->Resume();
+    m->LevelEndPanel->SetActive(true);
+    for (engine::TweenPosition* strip2 : {m->LEPenalResumeToComplete.get(), m->LEPenalResumeToFail.get()}) {
+        for (engine::TweenPosition* other : {m->LEPenalResumeToComplete.get(), m->LEPenalResumeToFail.get()})
+            other->gameObject().SetActive(other == strip2);
+        strip2->Sample(1.0f, true);
+        ads->ShowRectBanner(salon::AdService::BannerPosition::BottomRight,
+                            salon::AdService::BannerSize::MediumRectangle);
+        buttonsClear(*m->LevelEndPanel);
     }
 }
 

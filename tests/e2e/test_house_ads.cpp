@@ -219,7 +219,7 @@ TEST_F(HouseAds, BannersTakeTheirPlacesAndHidingNoRectangleIsHarmless) {
         EXPECT_NEAR(top.x, 0, 0.5);
         EXPECT_NEAR(top.width, s.w, 0.5);
         EXPECT_NEAR(top.y + top.height, s.h, 0.5);
-        EXPECT_NEAR(top.height, 56 * s.scale, 1.0);
+        EXPECT_NEAR(top.height, 40 * s.scale, 1.0);
         EXPECT_NEAR(rect.width, 300 * s.scale, 1.0);
         EXPECT_NEAR(rect.height, 250 * s.scale, 1.0);
         EXPECT_NEAR(rect.x + rect.width, s.w, 0.5);

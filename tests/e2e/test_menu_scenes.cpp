@@ -40,6 +40,7 @@
 #include "src/frontend/PrefKeys.h"
 #include "src/frontend/splashscreen.h"
 #include "src/gameplay/Manager.h"
+#include "src/frontend/AdsManagerWrapper.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/TraceReader.h"
 
@@ -754,6 +755,82 @@ TEST_F(MenuSceneTest, AWatchedVideoOpensTheNextLevelUpToTheFifth) {
             Step();
         }
     }
+}
+
+// With the house service: the level selection offers its rewarded advert
+// when it opens once the adverts have loaded. The countdown reads 3, 2, 1 a
+// second apart while the game stands paused, and the advert watched to its
+// end pays 100 coins, stored; declined, a plain interstitial shows and
+// nothing is paid.
+TEST_F(MenuSceneTest, TheLevelSelectionsCountdownRunsWhilePausedAndItsAdvertPaysAHundredCoins) {
+    houseAds = true;
+    for (const bool decline : {false, true}) {
+        SCOPED_TRACE(decline ? "declined" : "watched");
+        Prefs::SetInt(PrefKeys::Coin, 40);
+        Open("MainMenu");
+        salon::AdsManagerWrapper* ads = salon::AdsManagerWrapper::Instance.get();
+        ASSERT_NE(ads, nullptr);
+        StepSeconds(decline ? 61.0f : 31.0f);  // the adverts load; a minute passes since the last
+        Open("LevelSelection");
+        engine::Time::SetTimeScale(0.0f);
+        const auto line = [&] { return Named("AdCountdown")->GetComponent<engine::Text>()->text; };
+        ASSERT_TRUE(Shown(ControlNames::AdCountdownPanel));
+        EXPECT_EQ(line(), "Ads Starting in 3 sec");
+        StepSeconds(0.5f);
+        EXPECT_EQ(line(), "Ads Starting in 3 sec");
+        StepSeconds(0.7f);
+        EXPECT_EQ(line(), "Ads Starting in 2 sec");
+        if (decline) {
+            ASSERT_TRUE(TapOn(ControlNames::AdNoThanks));
+            Step();
+            EXPECT_TRUE(ads->fullScreenShowing());
+            EXPECT_FALSE(ads->videoPlaying()) << "a plain interstitial";
+            StepSeconds(2.1f);
+            ASSERT_TRUE(TapOn(ControlNames::AdClose));
+            Step();
+            EXPECT_FALSE(ads->fullScreenShowing());
+            EXPECT_EQ(Prefs::GetInt(PrefKeys::Coin), 40);
+            continue;
+        }
+        StepSeconds(1.0f);
+        EXPECT_EQ(line(), "Ads Starting in 1 sec");
+        StepSeconds(1.0f);
+        ASSERT_TRUE(ads->videoPlaying());
+        ASSERT_TRUE(StepUntil([&] { return !ads->videoPlaying(); }, 20.0f));
+        EXPECT_EQ(salon::Global::Coin, 140);
+        EXPECT_EQ(Prefs::GetInt(PrefKeys::Coin), 140);
+        engine::Time::SetTimeScale(1.0f);
+    }
+}
+
+// Each video watched to its end on the level selection opens one more
+// level, up to the fifth; then the offer goes, and a press where it was
+// opens nothing more.
+TEST_F(MenuSceneTest, HouseVideosOpenLevelsUpToTheFifthAndNoFurther) {
+    houseAds = true;
+    Prefs::SetInt(PrefKeys::CompletedLevels, 0);
+    Open("LevelSelection");
+    Settle();
+    salon::AdsManagerWrapper* ads = salon::AdsManagerWrapper::Instance.get();
+    ASSERT_NE(ads, nullptr);
+    for (int done = 1; done <= 4; ++done) {
+        SCOPED_TRACE(done);
+        ASSERT_TRUE(StepUntil([&] { return ads->videoReady(); }, 10.0f));
+        ASSERT_TRUE(TapOn(ControlNames::WatchToUnlock));
+        ASSERT_TRUE(ads->videoPlaying());
+        ASSERT_TRUE(StepUntil([&] { return !ads->videoPlaying(); }, 20.0f));
+        Step();
+        EXPECT_EQ(Prefs::GetInt(PrefKeys::CompletedLevels), done);
+        EXPECT_TRUE(Named(ControlNames::LevelButton(done + 1))->GetComponent<engine::Button>()->IsInteractable());
+    }
+    // Past four the offer opens nothing more, pressed where it was.
+    Named(ControlNames::WatchToUnlock)->SetActive(true);
+    ASSERT_TRUE(StepUntil([&] { return ads->videoReady(); }, 10.0f));
+    ASSERT_TRUE(TapOn(ControlNames::WatchToUnlock));
+    StepUntil([&] { return !ads->videoPlaying(); }, 20.0f);
+    Step();
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::CompletedLevels), 4);
+    EXPECT_FALSE(Named(ControlNames::LevelButton(6))->GetComponent<engine::Button>()->IsInteractable());
 }
 
 // ---------------------------------------------------------------- layout
