@@ -37,15 +37,26 @@ bool SegmentMeetsBox(const Vec3& a, const Vec3& b, const Vec3& lo, const Vec3& h
 
 }  // namespace
 
-bool BarberCameraGuard::Clear(const Vec3& eye, const Vec3& at) const {
+void BarberCameraGuard::GatherBoxes() const {
     const Vec3 room{clearance, clearance, clearance};
+    boxes_.clear();
     for (const engine::Ref<engine::MeshRenderer>& part : keepOut) {
         const engine::MeshRenderer* r = part.get();
         if (!r || !r->gameObject().activeInHierarchy()) continue;
         const engine::Bounds b = r->bounds();
-        if (SegmentMeetsBox(eye, at, b.min() - room, b.max() + room)) return false;
+        boxes_.push_back({b.min() - room, b.max() + room});
     }
+}
+
+bool BarberCameraGuard::ClearOfBoxes(const Vec3& eye, const Vec3& at) const {
+    for (const Box& b : boxes_)
+        if (SegmentMeetsBox(eye, at, b.lo, b.hi)) return false;
     return true;
+}
+
+bool BarberCameraGuard::Clear(const Vec3& eye, const Vec3& at) const {
+    GatherBoxes();
+    return ClearOfBoxes(eye, at);
 }
 
 Vec3 BarberCameraGuard::EyeAt(float pitch, float yaw, float distance) const {
@@ -59,8 +70,11 @@ float BarberCameraGuard::LeastClearPitch(float yaw, float pitch, float distance)
     if (!o || !o->target) return pitch;
     const Vec3 at = o->target->position();
     const float highest = static_cast<float>(o->yMaxLimit);
+    // The parts stand still while the pitches are tried: their boxes are
+    // found once, not once a pitch.
+    GatherBoxes();
     for (float p = pitch; p < highest; p += pitchStep)
-        if (Clear(EyeAt(p, yaw, distance), at)) return p;
+        if (ClearOfBoxes(EyeAt(p, yaw, distance), at)) return p;
     return std::max(pitch, highest);
 }
 

@@ -42,7 +42,14 @@ public:
     void LateUpdate() override;
 
 private:
+    struct Box {
+        engine::Vec3 lo, hi;
+    };
     engine::Vec3 EyeAt(float pitch, float yaw, float distance) const;
+    // The parts' world boxes widened by the clearance, as they are now.
+    void GatherBoxes() const;
+    bool ClearOfBoxes(const engine::Vec3& eye, const engine::Vec3& at) const;
+    mutable std::vector<Box> boxes_;
 };
 
 }  // namespace salon::content

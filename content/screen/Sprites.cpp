@@ -63,19 +63,37 @@ struct Painter {
         return f(p) * scale;
     }
     // Paints `c` where the field is negative, blending over what is there.
-    void Fill(const Field& f, Color c) {
+    // The field is a distance: across one pixel it changes by at most
+    // `slope` (1 for a true distance such as a box, a circle or the nearer
+    // or farther of two; more for a squeezed one). So the pixels a distance
+    // reaches are wholly out or wholly in, and the field is read only near
+    // the edge: big panels paint in a fraction of the time.
+    void Fill(const Field& f, Color c, float slope = 1.0f) {
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
+            for (int x = 0; x < w;) {
                 const float d = At(f, x, y);
-                const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
-                if (cover <= 0) continue;
-                Color& dst = px[static_cast<size_t>(y * w + x)];
-                const float a = c.a * cover;
-                const float outA = a + dst.a * (1 - a);
-                if (outA <= 0) continue;
-                dst = {(c.r * a + dst.r * dst.a * (1 - a)) / outA, (c.g * a + dst.g * dst.a * (1 - a)) / outA,
-                       (c.b * a + dst.b * dst.a * (1 - a)) / outA, outA};
+                // Whole pixels beyond this one the distance vouches for,
+                // kept a hair short of the edge against rounding.
+                const int reach = static_cast<int>(std::max(0.0f, (std::fabs(d) - 0.5f - 1e-3f) / slope));
+                if (d >= 0.5f) {
+                    x += reach + 1;
+                } else if (d <= -0.5f) {
+                    const int end = std::min(w, x + reach + 1);
+                    for (; x < end; ++x) Blend(x, y, c, 1.0f);
+                } else {
+                    Blend(x, y, c, 0.5f - d);
+                    ++x;
+                }
             }
+    }
+    void Blend(int x, int y, Color c, float cover) {
+        if (cover <= 0) return;
+        Color& dst = px[static_cast<size_t>(y * w + x)];
+        const float a = c.a * cover;
+        const float outA = a + dst.a * (1 - a);
+        if (outA <= 0) return;
+        dst = {(c.r * a + dst.r * dst.a * (1 - a)) / outA, (c.g * a + dst.g * dst.a * (1 - a)) / outA,
+               (c.b * a + dst.b * dst.a * (1 - a)) / outA, outA};
     }
     // Cuts the field out of what is painted (for holes in icons).
     void Erase(const Field& f) {
@@ -148,7 +166,7 @@ namespace {
 // Draws an icon in a 128-unit square.
 void DrawIcon(Painter& p, Icon icon) {
     const Color white = Color::white();
-    auto fill = [&](const Field& f) { p.Fill(f, white); };
+    auto fill = [&](const Field& f, float slope = 1.0f) { p.Fill(f, white, slope); };
     switch (icon) {
         case Icon::Pause:
             fill([](Vec2 x) { return Box(x, {46, 64}, {11, 36}, 4); });
@@ -298,11 +316,13 @@ void DrawIcon(Painter& p, Icon icon) {
             p.Erase([](Vec2 x) { return Box(x, {64, 34}, {4, 10}, 2); });
             break;
         case Icon::Power:
-            fill([](Vec2 x) {
-                const float ring = std::fabs(Circle(x, {64, 60}, 40)) - 8;
-                // Open at the top, where the stroke stands.
-                return std::max(ring, -(std::fabs(x.x - 64) - 18 + std::max(0.0f, 80 - x.y)));
-            });
+            fill(
+                [](Vec2 x) {
+                    const float ring = std::fabs(Circle(x, {64, 60}, 40)) - 8;
+                    // Open at the top, where the stroke stands.
+                    return std::max(ring, -(std::fabs(x.x - 64) - 18 + std::max(0.0f, 80 - x.y)));
+                },
+                1.42f);  // the opening's two sides add up
             fill([](Vec2 x) { return Segment(x, {64, 66}, {64, 112}, 8); });
             break;
         case Icon::More:
@@ -314,7 +334,8 @@ void DrawIcon(Painter& p, Icon icon) {
             break;
         case Icon::Globe:
             fill([](Vec2 x) { return std::fabs(Circle(x, {64, 64}, 48)) - 6; });
-            fill([](Vec2 x) { return std::fabs((Vec2{(x.x - 64) * 2.2f, x.y - 64}).magnitude() - 48) - 6; });
+            fill([](Vec2 x) { return std::fabs((Vec2{(x.x - 64) * 2.2f, x.y - 64}).magnitude() - 48) - 6; },
+                 2.2f);  // squeezed across
             fill([](Vec2 x) { return Box(x, {64, 64}, {48, 4}, 2); });
             fill([](Vec2 x) { return std::max(Box(x, {64, 90}, {40, 4}, 2), Circle(x, {64, 64}, 50)); });
             fill([](Vec2 x) { return std::max(Box(x, {64, 38}, {40, 4}, 2), Circle(x, {64, 64}, 50)); });
