@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "src/hair/CameraMovement.h"
 
@@ -40,10 +41,20 @@ bool SegmentMeetsBox(const Vec3& a, const Vec3& b, const Vec3& lo, const Vec3& h
 void BarberCameraGuard::GatherBoxes() const {
     const Vec3 room{clearance, clearance, clearance};
     boxes_.clear();
-    for (const engine::Ref<engine::MeshRenderer>& part : keepOut) {
-        const engine::MeshRenderer* r = part.get();
+    shapes_.resize(keepOut.size());
+    for (size_t i = 0; i < keepOut.size(); ++i) {
+        const engine::MeshRenderer* r = keepOut[i].get();
         if (!r || !r->gameObject().activeInHierarchy()) continue;
-        const engine::Bounds b = r->bounds();
+        // A part's own box is kept while its mesh stays the same; only its
+        // place is new each frame.
+        const engine::Mesh* mesh = r->drawMesh();
+        Shape& s = shapes_[i];
+        if (s.mesh != mesh || !mesh || s.version != mesh->version()) {
+            s.mesh = mesh;
+            s.version = mesh ? mesh->version() : 0;
+            s.local = mesh ? mesh->bounds() : engine::Bounds{};
+        }
+        const engine::Bounds b = engine::WorldBounds(s.local, r->transform().localToWorldMatrix());
         boxes_.push_back({b.min() - room, b.max() + room});
     }
 }

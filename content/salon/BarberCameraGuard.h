@@ -9,6 +9,7 @@
 // lower stops at the top of the chair's back. Sits on the barber camera
 // after its orbit.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Mesh;
 class MeshRenderer;
 }
 
@@ -45,11 +47,17 @@ private:
     struct Box {
         engine::Vec3 lo, hi;
     };
+    struct Shape {
+        const engine::Mesh* mesh = nullptr;
+        uint64_t version = 0;
+        engine::Bounds local;
+    };
     engine::Vec3 EyeAt(float pitch, float yaw, float distance) const;
     // The parts' world boxes widened by the clearance, as they are now.
     void GatherBoxes() const;
     bool ClearOfBoxes(const engine::Vec3& eye, const engine::Vec3& at) const;
     mutable std::vector<Box> boxes_;
+    mutable std::vector<Shape> shapes_;  // one a part
 };
 
 }  // namespace salon::content

@@ -1,6 +1,7 @@
 #include "content/screen/Sprites.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -47,6 +48,9 @@ float Triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 }
 
 using Field = std::function<float(Vec2)>;
+
+// A colour channel as the texture stores it.
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 struct Painter {
     int w, h;
@@ -105,10 +109,16 @@ struct Painter {
             }
     }
     std::shared_ptr<engine::Texture> Texture(const std::string& name) const {
-        auto t = std::make_shared<engine::Texture>(w, h);
+        auto t = std::make_shared<engine::Texture>();
         t->name = name;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) t->SetPixel(x, y, px[static_cast<size_t>(y * w + x)]);
+        t->Resize(w, h);
+        std::vector<uint8_t>& out = t->mutablePixels();
+        for (size_t i = 0; i < px.size(); ++i) {
+            out[i * 4] = Byte(px[i].r);
+            out[i * 4 + 1] = Byte(px[i].g);
+            out[i * 4 + 2] = Byte(px[i].b);
+            out[i * 4 + 3] = Byte(px[i].a);
+        }
         return t;
     }
     SpritePtr Sprite(const std::string& name) const {
