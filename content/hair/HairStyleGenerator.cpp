@@ -1,5 +1,7 @@
 #include "content/hair/HairStyleGenerator.h"
 
+#include "content/salon/Shapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -110,19 +112,32 @@ StrandShape GrowStrand(const Vec3& n, float radius, float length, int segments, 
     return s;
 }
 
-// The strip around a spine, in head space, tapering to the tip.
+// A strand's own shade, from where it grows: neighbours differ a little,
+// so the hair reads as many strands rather than one sheet, and a strand
+// keeps its shade however often it is rebuilt.
+float StrandShade(const Vec3& root) {
+    const float h = std::sin(root.x * 1271.3f + root.y * 3117.9f + root.z * 2269.1f) * 43758.547f;
+    return 0.84f + 0.28f * (h - std::floor(h));
+}
+
+// The strip around a spine, in head space, tapering to the tip; darker at
+// the root, where the hair above shades it, lighter toward the tip.
 void AppendStrip(const StrandShape& s, float width, Mesh& out, const Quat& toLocal, const Vec3& origin) {
     const uint32_t base = static_cast<uint32_t>(out.vertices.size());
     const size_t n = s.spine.size();
+    const float shade = StrandShade(s.spine.front());
+    if (out.colors.size() < out.vertices.size()) out.colors.resize(out.vertices.size(), engine::Color::white());
     for (size_t k = 0; k < n; ++k) {
         Vec3 d = k + 1 < n ? s.spine[k + 1] - s.spine[k] : s.spine[k] - s.spine[k - 1];
         Vec3 side = Vec3::Cross(d, s.scalpNormal).normalized();
         if (side.sqrMagnitude() < 0.5f) side = Vec3::Cross(d, Vec3::right()).normalized();
         float w = width * (1.0f - 0.7f * static_cast<float>(k) / static_cast<float>(n - 1)) * 0.5f;
         float v = static_cast<float>(k) / static_cast<float>(n - 1);
+        const float g = std::min(1.0f, shade * (0.7f + 0.38f * v));
         for (float sgn : {-1.0f, 1.0f}) {
             out.vertices.push_back(toLocal * (s.spine[k] + side * (sgn * w) - origin));
             out.uv.push_back({sgn < 0 ? 0.0f : 1.0f, v});
+            out.colors.push_back({g, g, g, 1.0f});
         }
     }
     auto& tris = out.subMeshes[0];
@@ -351,6 +366,39 @@ BuiltHairStyle BuildHairStyle(engine::Engine& engine, engine::Transform& head, c
             // Side 0 starts cuttable; the others show their merged mesh.
             single->SetActive(side != 0);
             out.multiMesh[si]->SetActive(side == 0);
+        }
+
+        // The scalp where the hair grows takes the hair's colour, a shade
+        // darker, so short hair reads as a full head of it rather than wires
+        // over skin, and what the tools leave still looks like cropped hair.
+        {
+            auto cap = std::make_shared<Mesh>();
+            cap->name = "Scalp";
+            constexpr int kRings = 20, kSegments = 36;
+            auto at = [&](int i, int j) {
+                const float th = engine::kPi * 0.62f * static_cast<float>(i) / kRings;
+                const float ph = 2.0f * engine::kPi * static_cast<float>(j) / kSegments;
+                return Vec3{std::sin(th) * std::sin(ph), std::cos(th), std::sin(th) * std::cos(ph)};
+            };
+            auto& tris = cap->subMeshes[0];
+            for (int i = 0; i < kRings; ++i)
+                for (int j = 0; j < kSegments; ++j) {
+                    const Vec3 d = (at(i, j) + at(i + 1, j) + at(i, j + 1) + at(i + 1, j + 1)).normalized();
+                    if (d.y < -0.1f || (d.z > 0.35f && d.y < 0.55f) || InClipperBand(d, recipe)) continue;
+                    const uint32_t b = static_cast<uint32_t>(cap->vertices.size());
+                    for (const Vec3& u : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}) {
+                        // Over the skull's own shape, a little taller than wide.
+                        cap->vertices.push_back(Vec3{u.x, u.y * 1.12f, u.z} * (r * 1.008f));
+                        cap->normals.push_back(Vec3{u.x, u.y / 1.12f, u.z}.normalized());
+                        cap->colors.push_back({0.62f, 0.62f, 0.62f, 1.0f});
+                        cap->uv.push_back({static_cast<float>(j) / kSegments, static_cast<float>(i) / kRings});
+                    }
+                    tris.insert(tris.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+                }
+            OrientToNormals(*cap);
+            GameObject* scalp = engine.CreateObject("Scalp", &root->transform());
+            scalp->AddComponent<engine::MeshFilter>()->SetMesh(cap);
+            scalp->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(materials.hair);
         }
 
         // The target style: short neat pieces the tools bring into view.
