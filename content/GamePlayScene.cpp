@@ -13,6 +13,7 @@
 #include "content/audio/GameAudio.h"
 #include "content/salon/SalonRoom.h"
 #include "content/salon/SalonSign.h"
+#include "content/screen/GuideScreen.h"
 #include "content/screen/SalonNameScreen.h"
 #include "content/screen/GameScreen.h"
 #include "content/screen/Sprites.h"
@@ -38,11 +39,14 @@
 #include "src/frontend/ShopName.h"
 #include "src/frontend/SaveWarning.h"
 #include "src/frontend/WarningText.h"
+#include "src/gameplay/FirstTimeUserExperience.h"
 #include "src/gameplay/IndicatorControl.h"
+#include "src/gameplay/OnTriggerEnterAction.h"
 #include "src/gameplay/Manager.h"
 #include "src/gameplay/TimerClock.h"
 #include "content/hair/BarberStage.h"
 #include "content/hair/HairStyleGenerator.h"
+#include "content/salon/AfterTheGuide.h"
 #include "content/salon/BarberCameraGuard.h"
 #include "content/salon/BarberView.h"
 #include "content/salon/CustomerFigure.h"
@@ -76,6 +80,8 @@
 #include "content/levels/LevelData.h"
 #include "content/salon/Shapes.h"
 #include "engine/core/Log.h"
+#include "engine/storage/Prefs.h"
+#include "src/frontend/PrefKeys.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
@@ -776,6 +782,118 @@ void WireShop(Engine& e, const GameScreen& s, Manager* m) {
     Click(strip.rename, m);
 }
 
+// Sparkles rising from a ring of `radius` on the floor.
+void FloorSparkles(Engine& e, Transform* spot, float radius, engine::Color color, const engine::MaterialPtr& glow) {
+    GameObject* sparkleObj = e.CreateObject("Sparkles", spot);
+    // Emitting along the forward axis, turned to rise from the floor.
+    sparkleObj->transform().SetLocalEulerAngles({-90, 0, 0});
+    auto* sparkles = sparkleObj->AddComponent<engine::ParticleSystem>();
+    sparkles->emissionRate = 14.0f;
+    sparkles->startLifetime = 1.6f;
+    sparkles->startSpeed = 0.45f;
+    sparkles->startSize = 0.06f;
+    sparkles->shapeAngle = 8.0f;
+    sparkles->shapeRadius = radius;
+    sparkles->maxParticles = 32;
+    sparkles->startColor = color;
+    sparkles->material = glow;
+}
+
+// ----- the first-time walkthrough
+
+// The walkthrough's highlighted points: a gold ring on the floor with
+// sparkles, over a volume the walker's body sets off. Each stands where a
+// player does the next thing from (the apron is in reach from the first,
+// the customer's shoulders from the second, the scissors from the third,
+// and the fourth is inside the chair's volume).
+OnTriggerEnterAction* GuideMarker(Engine& e, Transform* parent, const char* name, engine::Vec3 at, Manager* m) {
+    static const engine::MaterialPtr glow = Paint("GuideMarker", {1.0f, 0.80f, 0.30f, 0.85f}, engine::ShadingKind::Unlit);
+    static const engine::MeshPtr ring = MakeTorus(0.42f, 0.035f, 40, 6);
+    static const engine::MeshPtr disc = MakeCylinder(0.4f, 0.4f, 0.01f, 32);
+    GameObject* spot = e.CreateObject(name, parent);
+    spot->transform().SetPosition({at.x, 0.02f, at.z});
+    AddPart(e, &spot->transform(), "Ring", ring, glow, {}, {}, {1, 0.3f, 1});
+    static const engine::MaterialPtr floorGlow =
+        Paint("GuideMarkerFloor", {1.0f, 0.85f, 0.45f, 0.35f}, engine::ShadingKind::Unlit);
+    AddPart(e, &spot->transform(), "Glow", disc, floorGlow);
+    FloorSparkles(e, &spot->transform(), 0.38f, {1.0f, 0.9f, 0.55f, 1}, glow);
+    auto* box = spot->AddComponent<engine::BoxCollider>();
+    box->SetSize({0.9f, 2.0f, 0.9f});
+    box->SetCenter({0, 1.0f, 0});
+    box->SetIsTrigger(true);
+    auto* action = spot->AddComponent<OnTriggerEnterAction>();
+    action->Tag = std::string(Tags::Player);
+    // Arriving is acknowledged with the buttons' click.
+    action->Action += engine::bind(m, &Manager::buttonClickSoundPlay);
+    return action;
+}
+
+struct GuideParts {
+    const SalonRoom* room;
+    const GameScreen* screen;
+    const WalkingPlayer* player;
+    ControllerConverter* converter;
+    GameObject* apron;
+    Manager* manager;
+    ShopName* naming;
+    OffScreenIndicator* indicators;
+};
+
+// Level 1 leads a new player through the first customer; the level turns
+// the walkthrough on once the tap-to-start overlay is gone.
+FirstTimeUserExperience* BuildFirstTimeGuide(Engine& e, const GuideParts& g) {
+    const SalonRoom& room = *g.room;
+    if (room.chairs.empty()) return nullptr;
+    GameObject* obj = e.CreateObject("FirstTimeUserExperience");
+    auto* walk = obj->AddComponent<FirstTimeUserExperience>();
+    const ChairStation& chair = room.chairs[0];
+    const engine::Vec3 hanger = room.apronHanger->position();
+    const engine::Vec3 shoulders = chair.apronPoint->position();
+    const engine::Vec3 scissors = room.tools.scissors->transform().position();
+    const engine::Vec3 seat = chair.volume->transform().position();
+    const engine::Vec3 spots[4] = {{hanger.x - 0.65f, 0, hanger.z},
+                                   {shoulders.x + 0.65f, 0, shoulders.z},
+                                   {scissors.x + 0.9f, 0, scissors.z},
+                                   {seat.x, 0, seat.z - 0.7f}};
+    const char* names[4] = {"GuidePoint0", "GuidePoint1", "GuidePoint2", "GuidePoint3"};
+    GameObject* points = e.CreateObject("GuidePoints");
+    for (int i = 0; i < 4; ++i) {
+        walk->actions[i] = R(GuideMarker(e, &points->transform(), names[i], spots[i], g.manager));
+        // The first point is there from the start; the others come at their steps.
+        if (i > 0) walk->actions[i]->gameObject().SetActive(false);
+    }
+    const GuideScreen ui = BuildGuideScreen(e, *g.screen);
+    walk->joyStickTapIcon = R(ui.joyStickTapIcon);
+    walk->joyStick = R(g.screen->joystick);
+    walk->tapIcon = R(ui.tapIcon);
+    walk->instrumentTapIcon = R(ui.instrumentTapIcon);
+    walk->focusImg = R(ui.focusImg);
+    walk->crosshair = g.player->rightPointer;
+    walk->apron = R(g.apron->GetComponent<Pickable>());
+    walk->scisor = R(room.tools.scissors->GetComponent<Pickable>());
+    walk->apronAdjustingPoint = R(chair.apronPoint);
+    walk->rack = R(&room.tools.rackTop->transform());
+    walk->controllerConverter = R(g.converter);
+    walk->pickBtnTween = R(ui.pickBtnTween);
+    walk->changeControlsAnimator = R(ui.changeControlsHint);
+    walk->indicatorMgr = R(g.indicators);
+    walk->DialogueBar = R(ui.dialogueBarSlide);
+    // The razor waits on its foam gate anyway; the trimmer and the brush
+    // wait for the walkthrough, and come back with the mat once it is over.
+    auto* after = obj->AddComponent<AfterTheGuide>();
+    after->walkthrough = R(walk);
+    for (GameObject* other : {room.tools.trimmer, room.tools.foamBrush}) {
+        walk->tagChangingObjs.push_back(R(&other->transform()));
+        after->giveBack.emplace_back(R(other), std::string(Tags::Pickable));
+    }
+    after->giveBack.emplace_back(R(room.tools.rackTop), std::string(Tags::Dropable));
+    walk->shopNameSetting = R(g.naming);
+    walk->tapToPickTxt = R(ui.tapToPickTxt);
+    walk->tapToDropTxt = R(ui.tapToDropTxt);
+    obj->SetActive(false);
+    return walk;
+}
+
 // ----- stations and levels
 
 std::vector<ControllerConversionTrigger*> WireChairs(Engine& e, const SalonRoom& room, const GameScreen& s,
@@ -822,19 +940,7 @@ GameObject* BuildChairMarkers(Engine& e, const SalonRoom& room) {
         GameObject* spot = e.CreateObject("ChairMarker", &markers->transform());
         spot->transform().SetPosition(at);
         AddPart(e, &spot->transform(), "Ring", ring, glow, {}, {}, {1, 0.3f, 1});
-        GameObject* sparkleObj = e.CreateObject("Sparkles", &spot->transform());
-        // Emitting along the forward axis, turned to rise from the floor.
-        sparkleObj->transform().SetLocalEulerAngles({-90, 0, 0});
-        auto* sparkles = sparkleObj->AddComponent<engine::ParticleSystem>();
-        sparkles->emissionRate = 14.0f;
-        sparkles->startLifetime = 1.6f;
-        sparkles->startSpeed = 0.45f;
-        sparkles->startSize = 0.06f;
-        sparkles->shapeAngle = 8.0f;
-        sparkles->shapeRadius = 0.42f;
-        sparkles->maxParticles = 32;
-        sparkles->startColor = {0.6f, 1.0f, 0.95f, 1};
-        sparkles->material = glow;
+        FloorSparkles(e, &spot->transform(), 0.42f, {0.6f, 1.0f, 0.95f, 1}, glow);
     }
     return markers;
 }
@@ -984,9 +1090,23 @@ void BuildGamePlayScene(Engine& e, const LaunchSettings& launch) {
     }
     WireTutorial(screen, player, m);
     WirePad(e, screen, player, converter, rig.orbit);
-    guide->indicatorMgr = R(BuildIndicators(e, screen, m));
-    WireSalonName(e, room, screen, player, m);
+    OffScreenIndicator* indicators = BuildIndicators(e, screen, m);
+    guide->indicatorMgr = R(indicators);
+    ShopName* naming = WireSalonName(e, room, screen, player, m);
     WireShop(e, screen, m);
+    // Level 1 walks a new player through the first customer until the level
+    // has been completed once; the arrows of the lighter guide would only
+    // repeat the walkthrough's own.
+    const bool firstTime = std::max(1, Global::Level) == 1 &&
+                           engine::Prefs::GetInt(PrefKeys::CompletedLevels, 0) < 1;
+    LevelManager* first = levels.empty() ? nullptr : levels[0]->GetComponent<LevelManager>();
+    if (firstTime && first) {
+        const GuideParts parts{&room, &screen, &player, converter, apron, m, naming, indicators};
+        if (FirstTimeUserExperience* walk = BuildFirstTimeGuide(e, parts)) {
+            first->firstTimeGuide = R(walk);
+            first->indicatorControl = {};
+        }
+    }
     if (screen.levelLabel) screen.levelLabel->text = "Level " + std::to_string(std::max(1, Global::Level));
 }
 

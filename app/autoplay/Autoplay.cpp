@@ -22,6 +22,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TweenPosition.h"
 #include "src/common/AdService.h"
@@ -31,6 +32,7 @@
 #include "src/gameplay/ControllerConversionTrigger.h"
 #include "src/gameplay/ControllerConverter.h"
 #include "src/gameplay/Customer.h"
+#include "src/gameplay/FirstTimeUserExperience.h"
 #include "src/gameplay/LevelManager.h"
 #include "src/gameplay/Manager.h"
 #include "src/gameplay/TimerClock.h"
@@ -62,6 +64,7 @@ constexpr int kTapFinger = 2;
 constexpr int kHoldFinger = 4;
 constexpr double kHoldSeconds = 1.2;  // longer than the pick button's ring takes to fill
 constexpr int kToolFinger = 3;
+constexpr const char* kSalonName = "Autoplay Salon";  // typed when the game asks for the salon's name
 constexpr float kLookDegreesPerPixel = 0.15f;   // the look pad's axis times the walker's look speed
 constexpr float kCorridorZ = 0.3f;              // the open stretch between the stations and the door
 constexpr int kLanes = 11;                      // downward strokes side by side over one side of the head
@@ -102,6 +105,7 @@ struct Autoplay::State {
     Vec2 holdAt;
     double holdUntil = -1;  // a finger held on a button until this time
     std::vector<std::pair<std::string, float>> axes;
+    std::string typing;  // text typed this frame
 
     // ----- what the play has shown so far
     int level = 0;
@@ -174,6 +178,8 @@ struct Autoplay::State {
         return out;
     }
     int WantedTool(Customer& c) {
+        // The walkthrough leads to the scissors; the rest comes after it.
+        if (Walkthrough()) return kScissors;
         // A player who stopped short, once handed in, cuts properly: a
         // revived customer is served with every tool they need.
         if (style != Style::Good && !(StopsShort() && sawFailed)) return kScissors;
@@ -205,6 +211,18 @@ struct Autoplay::State {
     engine::Ref<CrossHair> rightPointer;
     std::vector<engine::Ref<Pickable>> pickables;
     long long pickablesAt = -kLookAgainFrames;
+    engine::Ref<FirstTimeUserExperience> walkthrough;
+    long long walkthroughMissedAt = -kLookAgainFrames;
+
+    // The first-time walkthrough while it runs, or null.
+    FirstTimeUserExperience* Walkthrough() {
+        if (!walkthrough && frames - walkthroughMissedAt >= kLookAgainFrames) {
+            walkthrough = engine.FindObjectOfType<FirstTimeUserExperience>();
+            if (!walkthrough) walkthroughMissedAt = frames;
+        }
+        FirstTimeUserExperience* w = walkthrough.get();
+        return w && w->isActiveAndEnabled() && w->step() <= FirstTimeUserExperience::kLastStep ? w : nullptr;
+    }
 
     GameObject* Named(const char* name) {
         Seen& seen = named[name];
@@ -274,6 +292,8 @@ struct Autoplay::State {
             if (lift) holdUntil = -1;
         }
         f.axes = axes;
+        f.text = std::move(typing);
+        typing.clear();
         engine::Input::Feed(f);
     }
 
@@ -397,7 +417,11 @@ struct Autoplay::State {
             wantObj = tool->GetComponent<Pickable>();
             // A tool still locked on the trolley (the razor before the foam
             // is done) is not waited for.
-            if (!wantObj || !tool->CompareTag("Pickable")) {
+            // The walkthrough hands the scissors over at the trolley: walk
+            // there and wait for them.
+            const FirstTimeUserExperience* walk = Walkthrough();
+            const bool guided = walk && wantObj && walk->scisor.get() == wantObj;
+            if (!wantObj || (!tool->CompareTag("Pickable") && !guided)) {
                 givenUp[wanted] = true;
                 return;
             }
@@ -461,6 +485,38 @@ struct Autoplay::State {
             TapButton(ControlNames::PickRight);
             realWait = 1.2;
         }
+    }
+
+    // The salon's name, when the game asks for it: a tap on the field, the
+    // name typed, and Save once the dialog has settled. True while the
+    // dialog is up.
+    double nameShownAt = -1;
+    double nameSubmittedAt = -2;  // once per opening: the dialog stays up while it slides away
+    bool NameDialog() {
+        if (!Shown(ControlNames::NameDialog)) {
+            nameShownAt = -1;
+            return false;
+        }
+        axes.clear();
+        look.down = false;
+        tool.down = false;
+        if (nameShownAt < 0) nameShownAt = simulated;
+        if (simulated - nameShownAt < 0.6 || realWait > 0) return true;
+        GameObject* box = Named(ControlNames::NameField);
+        auto* field = box ? box->GetComponent<engine::InputField>() : nullptr;
+        GameObject* saveObj = Named(ControlNames::NameSubmit);
+        auto* save = saveObj ? saveObj->GetComponent<engine::Button>() : nullptr;
+        if (!field || !save) return true;
+        if (!field->isFocused() && field->text().empty()) {
+            TapButton(ControlNames::NameField);
+        } else if (field->text().empty()) {
+            typing = kSalonName;
+        } else if (save->IsInteractable() && nameSubmittedAt < nameShownAt) {
+            TapButton(ControlNames::NameSubmit);
+            nameSubmittedAt = simulated;
+        }
+        realWait = 0.3;
+        return true;
     }
 
     void Barber(Manager& m, LevelManager& lm, ControllerConverter& conv) {
@@ -844,7 +900,9 @@ void Autoplay::BeforeFrame() {
     }
     LevelManager* lm = s.One(s.levelManager);
     ControllerConverter* conv = s.One(s.converter);
-    if (s.Shown(ControlNames::TapToStart)) {
+    if (s.style != Style::Idle && s.NameDialog()) {
+        // Nothing else is played while the salon's name is asked.
+    } else if (s.Shown(ControlNames::TapToStart)) {
         // The first-time overlay waits for a tap once its rings are full.
         if (s.Shown(ControlNames::TutorialText)) s.TapButton(ControlNames::TapToStart);
     } else if (s.style != Style::Idle && !s.ended && m && lm && conv) {

@@ -116,6 +116,15 @@ struct ControlNames {
     static constexpr const char* CoinBalance = "CoinBalance";
     static constexpr const char* WatchForCoins = "WatchForCoins";
     static constexpr const char* RenameSalon = "RenameSalon";
+
+    // the first-time walkthrough
+    static constexpr const char* GuideFocus = "GuideFocus";
+    static constexpr const char* GuideJoystickHand = "GuideJoystickHand";
+    static constexpr const char* GuideSwipeHand = "GuideSwipeHand";
+    static constexpr const char* GuideDragHand = "GuideDragHand";
+    static constexpr const char* GuideTapToPick = "GuideTapToPick";
+    static constexpr const char* GuideTapToDrop = "GuideTapToDrop";
+    static constexpr const char* GuideConvertHint = "GuideConvertHint";
 };
 
 }  // namespace salon::content

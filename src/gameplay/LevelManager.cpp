@@ -20,6 +20,7 @@
 #include "src/frontend/indicators/OffScreenIndicator.h"
 #include "src/gameplay/ControllerConversionTrigger.h"
 #include "src/gameplay/Customer.h"
+#include "src/gameplay/FirstTimeUserExperience.h"
 #include "src/gameplay/IndicatorControl.h"
 #include "src/gameplay/Manager.h"
 #include "src/gameplay/ResultScreenshot.h"
@@ -104,6 +105,10 @@ engine::Sequence LevelManager::LevelProcessing() {
     if (IndicatorControl* guide = indicatorControl.get()) {
         guide->gameObject().SetActive(true);
         if (guide->indicatorMgr) guide->indicatorMgr->gameObject().SetActive(true);
+    }
+    if (FirstTimeUserExperience* walk = firstTimeGuide.get()) {
+        if (walk->indicatorMgr) walk->indicatorMgr->gameObject().SetActive(true);
+        walk->gameObject().SetActive(true);
     }
 
     StartSequence(CustomerCompleteChecking());

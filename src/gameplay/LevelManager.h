@@ -25,6 +25,7 @@ namespace salon {
 
 class ControllerConversionTrigger;
 class Customer;
+class FirstTimeUserExperience;
 class IndicatorControl;
 class Pickable;
 
@@ -43,6 +44,9 @@ public:
     float OptimalTime = 0.0f;
     engine::Ref<engine::GameObject> particles;
     engine::Ref<IndicatorControl> indicatorControl;
+    // The first-time walkthrough this level carries, if any: turned on, with
+    // its indicator overlay, once the tap-to-start overlay is gone.
+    engine::Ref<FirstTimeUserExperience> firstTimeGuide;
     engine::Ref<Pickable> scissor;
 
 private:

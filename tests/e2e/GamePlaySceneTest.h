@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "src/frontend/Global.h"
+#include "src/frontend/PrefKeys.h"
 #include "src/gameplay/ControllerConversionTrigger.h"
 #include "src/gameplay/ControllerConverter.h"
 #include "src/gameplay/Customer.h"
@@ -57,10 +58,15 @@ public:
     // The house ad service is there only for the tests of adverts and video
     // rewards: the others meet no advert on the way.
     bool houseAds = false;
+    // Level 1 walks a player who has never completed it through the first
+    // customer; the tests of everything else play it as a returning player.
+    bool firstVisit = false;
 
     void Load(int width = 1280, int height = 720, int level = 1) {
         engine::Screen::SetSize(width, height);
         Global::ResetForTests();
+        if (!firstVisit && engine::Prefs::GetInt(PrefKeys::CompletedLevels, 0) < 1)
+            engine::Prefs::SetInt(PrefKeys::CompletedLevels, 1);
         LaunchSettings launch;
         launch.level = level;
         launch.ads = houseAds;

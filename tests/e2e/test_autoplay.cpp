@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/Prefs.h"
 #include "tests/support/TraceReader.h"
 
 namespace {
@@ -30,11 +31,19 @@ struct Played {
     Json summary;  // null when the run wrote none
 };
 
-Played Play(const std::string& name, const std::string& args) {
+// `returning`: a player who has completed level 1 before, so the first-time
+// walkthrough stays out of the play.
+Played Play(const std::string& name, const std::string& args, bool returning = false) {
     // A folder per process: test cases and whole runs may go in parallel.
     const fs::path dir = fs::temp_directory_path() / ("salon-e2e-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::create_directories(dir / "data");
+    if (returning) {
+        EXPECT_TRUE(engine::Prefs::Open((dir / "data" / "prefs.db").string()));
+        engine::Prefs::SetInt("CompletedLevels", 1);
+        EXPECT_TRUE(engine::Prefs::Save());
+        engine::Prefs::Close();
+    }
     const fs::path trace = dir / "trace.jsonl";
     const std::string cmd = std::string(SALON_BINARY) +
                             " --headless --no-render --fixed-dt 0.0333333 --seed 7 --data-dir " +
@@ -124,7 +133,7 @@ TEST(AutoplayGood, SeveralCustomersAreServedOneAfterAnother) {
 // frees, trims the clipped sides and the nape, and cuts the rest with the
 // scissors, one tool after another from the trolley.
 TEST(AutoplayGood, EveryToolTheStyleCallsForIsTakenAndUsed) {
-    const Played r = Play("good-tools", "--level 1 --seed 11 --autoplay=good --quit-after 600");
+    const Played r = Play("good-tools", "--level 1 --seed 11 --autoplay=good --quit-after 600", true);
     ASSERT_EQ(r.exitCode, 0);
     const Json* arrived = r.trace.First({{"event", "arrived"}});
     ASSERT_NE(arrived, nullptr);

@@ -22,7 +22,9 @@ using salon::testing::TraceLines;
 
 namespace fs = std::filesystem;
 
-TEST(AutoplayGood, LevelOneCompletesPaysAndKeepsItsScreenshot) {
+// A fresh install: the player names the salon, follows the first-time
+// walkthrough line by line and completes the level.
+TEST(AutoplayGood, LevelOneIsGuidedCompletesPaysAndKeepsItsScreenshot) {
     // One folder per run: builds of other trees may run this test at the same time.
     const fs::path dir = fs::temp_directory_path() / ("salon-e2e-good-complete-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -61,6 +63,26 @@ TEST(AutoplayGood, LevelOneCompletesPaysAndKeepsItsScreenshot) {
     EXPECT_EQ(Field(*summary, "Coin"), coinsLast);
     ASSERT_NE(completed, nullptr);
     EXPECT_EQ(Field(*completed, "value"), 1);
+
+    // The name typed in the dialog is on the sign and stored; the guide's
+    // lines come in the order of its steps, and it reaches its last step.
+    EXPECT_NE(trace.First({{"kind", "sign"}, {"text", "Autoplay Salon"}}), nullptr);
+    EXPECT_NE(trace.First({{"kind", "pref"}, {"key", "ShopName"}, {"value", "Autoplay Salon"}}), nullptr);
+    std::vector<std::string> said;
+    for (const Json* line : trace.All({{"kind", "dialogue"}})) said.push_back(Field(*line, "line").get<std::string>());
+    const std::vector<std::string> guide = {
+        "Use Joy Stick & Move To Highlighted Point", "Swipe On Screen To Point To Apron",
+        "Go To The Customer Highlighted Point",      "Point On Customer To Put Apron On",
+        "Go To The Rack On Highlighted Point To Pick Scissor", "Swipe To Point To Silver Scissor",
+        "Go To The Customer On Highlighted Point",   "Drag Scissor To Cut Hairs",
+    };
+    EXPECT_EQ(said, guide);
+    EXPECT_NE(trace.First({{"kind", "guide"}, {"step", 15}}), nullptr);
+    const Json* named = trace.First({{"kind", "pref"}, {"key", "ShopName"}});
+    const Json* joystick = trace.First({{"kind", "guide"}, {"step", 2}});
+    ASSERT_NE(named, nullptr);
+    ASSERT_NE(joystick, nullptr);
+    EXPECT_LT(Field(*named, "t").get<double>(), Field(*joystick, "t").get<double>()) << "the name comes first";
 
     const fs::path shot = data / "Level.png";
     ASSERT_TRUE(fs::exists(shot));

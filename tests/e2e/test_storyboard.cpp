@@ -60,7 +60,7 @@ TEST(Storyboard, TheFirstMomentsOfLevelOneLookAsTheyDid) {
     const std::string dir = TempDir(), frames = dir + "/frames";
     ASSERT_FALSE(dir.empty());
     const std::string cmd = std::string(SALON_BINARY) +
-                            " --headless --level 1 --seed 7 --fixed-dt 0.0166667 --autoplay --quit-after 20 --ads off"
+                            " --headless --level 1 --seed 7 --fixed-dt 0.0166667 --autoplay --quit-after 26 --ads off"
                             " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
                             " --storyboard " + frames + " --data-dir " + dir + "/data >" + dir + "/log 2>&1";
     const int status = std::system(cmd.c_str());
