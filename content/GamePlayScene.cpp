@@ -30,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
+#include "src/frontend/RemoveAppOpen.h"
 #include "src/frontend/Dialogue.h"
 #include "src/frontend/Fade.h"
 #include "src/frontend/Global.h"
@@ -261,6 +262,9 @@ Manager* WireManager(Engine& e, const SalonRoom& room, const GameScreen& s, cons
     On(s.nextCustomer, m, &Manager::LEResumeToComplete);
     On(s.tryAgain, m, &Manager::LEResumeToFail);
     On(s.rateYes, m, &Manager::Rate_yes);
+    // The store page is outside the game: coming back from it brings no
+    // app-open advert.
+    s.rateYes->gameObject().AddComponent<RemoveAppOpen>();
     On(s.rateLater, m, &Manager::Later);
     On(s.taskStyleButton, m, &Manager::StylesDialogue);
     On(s.vidNotOk, m, &Manager::vidNotPanelOff);

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
+#include "src/frontend/RemoveAppOpen.h"
 #include "src/frontend/Global.h"
 #include "src/frontend/Main_Menu.h"
 
@@ -151,6 +152,8 @@ void BuildMainMenuScene(Engine& e) {
         // Pushed in past the right edge until the column slides out.
         Button* b = RoundButton(e, outside[k].name, root, 72, {140, y}, kBottomRight, outside[k].icon, kPlum);
         On(b, m, outside[k].handler);
+        // Each but the rate card leaves for a page outside the game.
+        if (k > 0) b->gameObject().AddComponent<RemoveAppOpen>();
         auto* t = SlideIn(&b->gameObject(), {140, y, 0}, {-28, y, 0}, 0.3f, 0.04f * static_cast<float>(k));
         m->SliderElements.emplace_back(t);
         if (k == 0) rate = b;
@@ -163,6 +166,7 @@ void BuildMainMenuScene(Engine& e) {
           kInk, TextAnchor::MiddleCenter);
     Button* rateNow = MakeButton(e, ControlNames::RateNow, card, {250, 84}, {-140, 36}, kBottom, kTeal, "Rate Now", 30,
                                  IconSprite(Icon::Star));
+    rateNow->gameObject().AddComponent<RemoveAppOpen>();
     Button* rateLater = MakeButton(e, ControlNames::RateLater, card, {250, 84}, {140, 36}, kBottom, kPlum, "Later", 30);
     On(rateNow, m, &Main_Menu::Rate_yes);
     On(rateLater, m, &Main_Menu::Later);

@@ -32,6 +32,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenPosition.h"
 #include "src/common/AdService.h"
@@ -831,6 +832,32 @@ TEST_F(MenuSceneTest, HouseVideosOpenLevelsUpToTheFifthAndNoFurther) {
     Step();
     EXPECT_EQ(Prefs::GetInt(PrefKeys::CompletedLevels), 4);
     EXPECT_FALSE(Named(ControlNames::LevelButton(6))->GetComponent<engine::Button>()->IsInteractable());
+}
+
+// A page outside the game, opened from the menu, marks the leave as the
+// game's own: half a minute away brings no app-open advert on return. A
+// return after the same time away otherwise does.
+TEST_F(MenuSceneTest, LeavingForAnOutsidePageBringsNoAppOpenAdvertOnReturn) {
+    houseAds = true;
+    Open("MainMenu");
+    Settle();
+    salon::AdsManagerWrapper* ads = salon::AdsManagerWrapper::Instance.get();
+    ASSERT_NE(ads, nullptr);
+    const auto awayAndBack = [&] {
+        engine::Application::SetFocused(false);
+        StepSeconds(31.0f);
+        engine::Application::SetFocused(true);
+        Step(2);
+    };
+    ASSERT_TRUE(TapOn(ControlNames::MoreButton));
+    StepSeconds(0.8f);
+    ASSERT_TRUE(TapOn(ControlNames::MoreAppsButton));
+    EXPECT_TRUE(ads->AdShown);
+    awayAndBack();
+    EXPECT_FALSE(ads->fullScreenShowing());
+    EXPECT_FALSE(ads->AdShown);
+    awayAndBack();
+    EXPECT_TRUE(ads->fullScreenShowing()) << "the welcome-back advert";
 }
 
 // ---------------------------------------------------------------- layout
