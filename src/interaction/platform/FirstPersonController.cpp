@@ -46,7 +46,14 @@ void FirstPersonController::Update() {
 
     Vec3 stick{Finite(engine::Input::GetAxis(horizontalAxis)), 0.0f, Finite(engine::Input::GetAxis(verticalAxis))};
     if (stick.sqrMagnitude() > 1.0f) stick = stick.normalized();
-    const Vec3 move = Quat::Euler(0.0f, yaw_, 0.0f) * stick * (walkSpeed * dt);
+    // The body gathers speed and brakes over a few frames rather than
+    // jumping to the stick's speed and stopping dead, so a short push does
+    // not overshoot; braking is quicker than speeding up.
+    const Vec3 target = Quat::Euler(0.0f, yaw_, 0.0f) * stick * walkSpeed;
+    const float rate = target.sqrMagnitude() >= velocity_.sqrMagnitude() ? acceleration : braking;
+    velocity_ = rate > 0.0f ? Vec3::Lerp(velocity_, target, 1.0f - std::exp(-rate * dt)) : target;
+    if (velocity_.sqrMagnitude() < 1e-6f && target.sqrMagnitude() == 0.0f) velocity_ = Vec3::zero();
+    const Vec3 move = velocity_ * dt;
     if (move.sqrMagnitude() > 0.0f) transform().SetPosition(KeepClear(Slide(transform().position(), move)));
     KeepOnFloor(dt);
 }

@@ -24,6 +24,8 @@ class FirstPersonController : public engine::Component {
 public:
     engine::Ref<engine::Transform> cameraTransform;  // the first-person camera, below this object
     float walkSpeed = 2.0f;                          // units per second at full stick
+    float acceleration = 12.0f;                      // how fast the walk reaches the stick's speed (per second)
+    float braking = 18.0f;                           // how fast it comes to rest when the stick eases off
     float lookSpeed = 0.15f;                         // degrees per unit of touch-pad axis
     float minPitch = -80.0f;
     float maxPitch = 80.0f;
@@ -55,6 +57,7 @@ private:
     float yaw_ = 0.0f;
     float pitch_ = 0.0f;
     float fallSpeed_ = 0.0f;
+    engine::Vec3 velocity_;  // along the floor
 };
 
 }  // namespace salon

@@ -56,7 +56,8 @@ TEST_F(Walking, WalksForwardOverTheFloorAndStopsAtAWall) {
     MakeBox("Wall", {0.0f, 1.0f, 3.0f}, {4.0f, 2.0f, 0.2f});
     SetAxis("Vertical", 1.0f);
     StepSeconds(1.0f);
-    EXPECT_NEAR(Feet().z, 2.0f, 0.1f) << "about walk speed";
+    // Walk speed, less the moment it takes to gather it.
+    EXPECT_NEAR(Feet().z, 2.0f * (1.0f - 1.0f / player.controller->acceleration), 0.1f) << "about walk speed";
     EXPECT_NEAR(Feet().y, 0.0f, 1e-3f);
     StepSeconds(3.0f);
     EXPECT_LT(Feet().z, 2.9f - 0.3f + 0.02f) << "kept a radius from the wall";
@@ -72,6 +73,27 @@ TEST_F(Walking, WalksForwardOverTheFloorAndStopsAtAWall) {
     MakeBox("Ground", {0.0f, -3.0f, 0.0f}, {200.0f, 0.1f, 200.0f});
     StepSeconds(12.0f);
     EXPECT_NEAR(Feet().y, -2.95f, 1e-3f);
+}
+
+// A push on the stick gathers speed over a few frames, and letting go
+// brakes to a stop a few centimetres on instead of stopping dead.
+TEST_F(Walking, GathersSpeedAndBrakesToAStop) {
+    Build(false);
+    Floor();
+    SetAxis("Vertical", 1.0f);
+    Step();
+    const float first = Feet().z;
+    EXPECT_GT(first, 0.0f);
+    EXPECT_LT(first, 2.0f / 60.0f * 0.5f) << "the first frame is slower than the walk";
+    StepSeconds(1.0f);
+    SetAxis("Vertical", 0.0f);
+    const float released = Feet().z;
+    StepSeconds(1.0f);
+    const float rest = Feet().z;
+    EXPECT_GT(rest - released, 0.05f) << "it brakes rather than stopping dead";
+    EXPECT_LT(rest - released, 0.2f) << "and comes to rest soon";
+    StepSeconds(0.5f);
+    EXPECT_NEAR(Feet().z, rest, 1e-4f);
 }
 
 TEST_F(Walking, TheSwipePadTurnsTheViewUnlessTheCameraIsHeld) {
