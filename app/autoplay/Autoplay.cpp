@@ -18,7 +18,6 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
@@ -124,7 +123,6 @@ struct Autoplay::State {
     int strokes = 0;       // cutting strokes in this barber visit
     int strokeStep = 0;    // frame within the current stroke
     int sideStrokes = 0;   // strokes on the current side: the lane of the next one
-    int sideTurns = 0;     // side turns of the scissors so far
     int strokeFrames = 0;  // frames of the current downward stroke
     Vec2 strokeFrom, strokeTo;
     bool started = false;
@@ -588,12 +586,6 @@ struct Autoplay::State {
             // on every other round so a second round cuts between the first.
             const int sides = std::max<int>(1, static_cast<int>(m.playerSidesPos.size()));
             const int round = strokes / (kLanes * sides);
-            // After a round of lanes the hair still standing is thin and
-            // scattered: each stroke goes down where most of it is left.
-            if (round >= 1 && ThickestColumn(*next, *cam, scalp, strokeFrom, strokeTo)) {
-                strokeFrames = std::max(4, static_cast<int>((strokeFrom.y - strokeTo.y) / kStrokePixelsPerFrame));
-                return;
-            }
             const float lane = (static_cast<float>(sideStrokes) + (round % 2 ? 0.5f : 0.0f)) / (kLanes - 1);
             const float dx = (lane * 2.0f - 1.0f) * scalp * 1.05f;
             const float over = std::sqrt(std::max(0.0f, scalp * scalp * 1.2f - dx * dx));
@@ -619,87 +611,9 @@ struct Autoplay::State {
         ++strokes;
         if (++sideStrokes >= kLanes) {
             sideStrokes = 0;
-            ++sideTurns;
             TapButton(ControlNames::SideRight);
             realWait = 0.8;
         }
-    }
-
-    // The hair left on the side in view, as it shows on the screen, in
-    // columns a stroke wide: the column with the most of it, skipping those
-    // a stroke this visit to the side went down without taking anything.
-    // The stroke runs from above the highest of that hair to below the
-    // lowest.
-    static constexpr int kColumns = 96;
-    std::vector<char> columnSpent;
-    int lastColumn = -1;
-    int leftBeforeStroke = -1;
-    int columnSide = -1;
-    int columnsWorse = 0;
-    bool ThickestColumn(Customer& c, engine::Camera& cam, float scalp, Vec2& from, Vec2& to) {
-        HairStyle* hair = c.curHairStyle.get();
-        if (!hair) return false;
-        const float w = static_cast<float>(engine::Screen::width());
-        const float h = static_cast<float>(engine::Screen::height());
-        const float width = std::max(6.0f, scalp * 0.16f);
-        const float x0 = w * 0.5f - kColumns * 0.5f * width;
-        std::vector<float> weight(kColumns, 0.0f), top(kColumns, -1e9f), bottom(kColumns, 1e9f);
-        int left = 0;
-        for (const engine::Ref<GameObject>& ref : hair->accuracyCalculator.RemovingHairs) {
-            GameObject* strand = ref.get();
-            if (!strand || !strand->activeInHierarchy()) continue;
-            const auto* filter = strand->GetComponent<engine::MeshFilter>();
-            const engine::Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
-            if (!mesh || mesh->vertices.empty()) continue;
-            const int count = static_cast<int>(mesh->indexCount());
-            left += count;
-            // A stub at the scalp is as short as the scissors leave it.
-            if (count <= 24) continue;
-            const engine::Transform& t = strand->transform();
-            const float share = static_cast<float>(count) / static_cast<float>(mesh->vertices.size());
-            for (const Vec3& v : mesh->vertices) {
-                const Vec3 sp = cam.WorldToScreenPoint(t.TransformPoint(v));
-                if (sp.z <= 0 || sp.x < 0 || sp.x >= w || sp.y < 0 || sp.y >= h) continue;
-                const int col = static_cast<int>((sp.x - x0) / width);
-                if (col < 0 || col >= kColumns) continue;
-                const size_t k = static_cast<size_t>(col);
-                weight[k] += share;
-                top[k] = std::max(top[k], sp.y);
-                bottom[k] = std::min(bottom[k], sp.y);
-            }
-        }
-        if (columnSide != sideTurns || columnSpent.size() != kColumns) {
-            columnSide = sideTurns;
-            columnSpent.assign(kColumns, 0);
-            lastColumn = -1;
-            columnsWorse = 0;
-        }
-        if (lastColumn >= 0 && leftBeforeStroke >= 0 && left >= leftBeforeStroke) {
-            columnSpent[static_cast<size_t>(lastColumn)] = 1;
-            if (left > leftBeforeStroke) ++columnsWorse;
-        }
-        // A stroke that left more hair than it found met strands near their
-        // tips, where a cut adds its edge and takes little: the lanes do
-        // better on this side for the rest of the visit.
-        if (columnsWorse >= 1) {
-            lastColumn = -1;
-            leftBeforeStroke = -1;
-            return false;
-        }
-        int best = -1;
-        for (int k = 0; k < kColumns; ++k)
-            if (!columnSpent[static_cast<size_t>(k)] && weight[static_cast<size_t>(k)] > 0 &&
-                (best < 0 || weight[static_cast<size_t>(k)] > weight[static_cast<size_t>(best)]))
-                best = k;
-        if (best < 0) return false;
-        lastColumn = best;
-        leftBeforeStroke = left;
-        const size_t b = static_cast<size_t>(best);
-        const float x = x0 + (static_cast<float>(best) + 0.5f) * width;
-        from = {x, std::min(h - 2.0f, top[b] + 10.0f)};
-        to = {x, std::max(2.0f, bottom[b] - 14.0f)};
-        if (from.y - to.y < 48.0f) to.y = from.y - 48.0f;
-        return true;
     }
 
     // Moves the finger of a stroke on; true when the stroke is over.
