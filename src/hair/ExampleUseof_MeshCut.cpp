@@ -8,11 +8,11 @@
 #include "engine/core/Trace.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ObjectSlicer.h"
 #include "src/frontend/Global.h"
 #include "src/hair/CheckHairTris.h"
+#include "src/hair/Clipping.h"
 #include "src/hair/HairEffects.h"
 
 namespace salon {
@@ -63,11 +63,9 @@ void ExampleUseof_MeshCut::OnTriggerEnter(engine::Collider& other) {
         auto [kept, detached] = engine::SliceObject(piece, anchor, normal, capMaterial);
         if (kept && detached) {
             // The tip falls through the world, no longer carried by the head
-            // it was cut from.
-            detached->transform().SetParent(nullptr);
-            if (!detached->GetComponent<engine::Rigidbody>()) detached->AddComponent<engine::Rigidbody>();
+            // it was cut from, and lies where it lands for a while.
+            Clipping::Release(*detached);
             cut = true;
-            engine::Destroy(detached, 1.0f);
             FitTriggerToMesh(*kept);
             if (engine::Trace::active())
                 engine::Trace::Emit("slice", engine::JsonObject()

@@ -2,8 +2,8 @@
 // The mesh-cut trigger on a scissor blade: while the scissors are being
 // dragged, every sliceable hair mesh the blade enters is cut along the
 // blade's plane. The tip side falls away through the world (a body with
-// nothing solid, which the physics world moves without Bullet) and is gone a
-// second later; the root side stays on the head with its trigger volume
+// nothing solid, which the physics world moves without Bullet), lands and
+// fades a few seconds later; the root side stays on the head with its trigger volume
 // fitted to what is left.
 
 #include <string>

@@ -20,6 +20,7 @@
 #include "engine/ui/Slider.h"
 #include "src/common/Tags.h"
 #include "src/hair/CheckHairTris.h"
+#include "src/hair/Clipping.h"
 #include "src/hair/CuttingProgressHandler.h"
 #include "src/hair/ExampleUseof_MeshCut.h"
 #include "src/hair/FoamChecker.h"
@@ -100,11 +101,19 @@ TEST_F(PieceTest, AFastScissorStrokeSlicesStrandsAndTheirTipsFallAway) {
     EXPECT_GT(checked, 10);
 }
 
-TEST_F(PieceTest, CutTipsFallUnderTheirOwnBodyAndAreGoneASecondLater) {
+TEST_F(PieceTest, CutTipsFallLieOnWhatIsUnderThemFadeAndAreGone) {
     auto hair = Hair(900);
     content::LookAtSide(stage, 0);
     content::ShowOnly(stage, stage.scissor);
+    // A lap under the left side of the head, as the caped customer's is.
+    engine::GameObject* lap = engine.CreateObject("Lap");
+    lap->transform().SetPosition({-0.1f, -0.5f, 0.0f});
+    lap->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 0.1f, 0.6f});
+    const float lapTop = -0.45f;
     Step();
+    // Tips of an earlier scene went with it.
+    ASSERT_EQ(Clipping::LiveCount(), 0u);
+    const size_t objectsBefore = engine.objects().size();
     Grab(*stage.scissor);
     MoveTo(ScreenOf(Vec3{-0.115f, 0.05f, 0.0f}), 12);
     Stroke({0, -9}, 18);
@@ -114,19 +123,76 @@ TEST_F(PieceTest, CutTipsFallUnderTheirOwnBodyAndAreGoneASecondLater) {
     // when it turns away.
     std::vector<std::pair<engine::GameObject*, Vec3>> tips;
     for (const auto& o : engine.objects())
-        if (o->alive() && o->name() == "Strand" && o->GetComponent<engine::Rigidbody>())
-            tips.emplace_back(o.get(), o->transform().position());
+        if (o->alive() && o->GetComponent<Clipping>()) tips.emplace_back(o.get(), o->transform().position());
+    ASSERT_EQ(Clipping::LiveCount(), tips.size());
+    std::erase_if(tips, [](const std::pair<engine::GameObject*, Vec3>& t) { return t.first->GetComponent<Clipping>()->settled(); });
+    ASSERT_FALSE(tips.empty());
     stage.head->transform().SetRotation(engine::Quat::Euler(10, 40, 0));
     Step(5);
     for (const auto& [tip, was] : tips) {
+        if (tip->GetComponent<Clipping>()->settled()) continue;
         const Vec3 now = tip->transform().position();
         EXPECT_EQ(tip->transform().parent(), nullptr);
         EXPECT_NEAR(now.x, was.x, 1e-5f);
         EXPECT_NEAR(now.z, was.z, 1e-5f);
         EXPECT_LT(now.y, was.y);
     }
-    StepSeconds(1.2f);
+    // Landed on the lap they lie still, flat and whole, with no body left
+    // for the world to move.
+    StepSeconds(1.0f);
     EXPECT_EQ(FallingPieces(), 0);
+    tips.clear();
+    for (const auto& o : engine.objects())
+        if (o->alive() && o->GetComponent<Clipping>()) tips.emplace_back(o.get(), o->transform().position());
+    size_t onLap = 0;
+    for (const auto& [tip, was] : tips) {
+        ASSERT_TRUE(tip->alive());
+        const Clipping* c = tip->GetComponent<Clipping>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->settled());
+        EXPECT_FALSE(c->fading());
+        EXPECT_TRUE(tip->GetComponent<engine::MeshRenderer>()->enabled());
+        const auto& mesh = *tip->GetComponent<engine::MeshFilter>()->sharedMesh();
+        float lo = 1e9f, hi = -1e9f;
+        for (const Vec3& v : mesh.vertices) {
+            const float y = tip->transform().TransformPoint(v).y;
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+        EXPECT_GT(lo, lapTop - 0.01f);
+        EXPECT_LT(hi - lo, 0.02f);
+        onLap += hi < lapTop + 0.02f ? 1 : 0;
+    }
+    // A few cut over the crown stay on the head.
+    EXPECT_GE(onLap * 10, tips.size() * 9);
+    // A few seconds on they shrink away, and then nothing of them is left.
+    StepSeconds(3.0f);
+    for (const auto& [tip, was] : tips)
+        if (tip->alive()) EXPECT_TRUE(tip->GetComponent<Clipping>()->fading());
+    StepSeconds(1.5f);
+    EXPECT_EQ(Clipping::LiveCount(), 0u);
+    size_t strands = 0;
+    for (const auto& o : engine.objects()) strands += o->alive() && o->GetComponent<Clipping>() ? 1 : 0;
+    EXPECT_EQ(strands, 0u);
+    EXPECT_LE(engine.objects().size(), objectsBefore);
+}
+
+TEST_F(PieceTest, TipsWithNothingUnderThemOrPastTheLimitFadeAllTheSame) {
+    auto hair = Hair(900);
+    content::LookAtSide(stage, 0);
+    content::ShowOnly(stage, stage.scissor);
+    Step();
+    // Stroke after stroke with no floor: the oldest start going once too
+    // many lie about, and none falls for ever.
+    for (float h : {0.08f, 0.05f, 0.02f, -0.01f}) {
+        Grab(*stage.scissor);
+        MoveTo(ScreenOf(Vec3{-0.115f, h, 0.0f}), 12);
+        Stroke({0, -9}, 18);
+        Release();
+        EXPECT_LE(Clipping::LiveCount(), Clipping::kMostAtOnce + 20);
+    }
+    StepSeconds(6.0f);
+    EXPECT_EQ(Clipping::LiveCount(), 0u);
 }
 
 TEST_F(PieceTest, TheBladeSlicesOnlyWhileTheScissorsAreDragged) {

@@ -1,0 +1,185 @@
+#include "src/hair/Clipping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFilter.h"
+#include "src/common/Layers.h"
+
+namespace salon {
+
+namespace {
+
+// Oldest first. Tips belong to their scene; each leaves the list as it is
+// destroyed, with its scene or on its own.
+std::vector<Clipping*>& Live() {
+    static std::vector<Clipping*> live;
+    return live;
+}
+
+// The direction in which the points spread least (a strip's face normal),
+// in world space; zero when there are too few points to tell.
+engine::Vec3 Thinnest(const std::vector<engine::Vec3>& verts, const engine::Transform& t) {
+    if (verts.size() < 3) return {};
+    std::vector<engine::Vec3> w;
+    w.reserve(verts.size());
+    engine::Vec3 mean{};
+    for (const engine::Vec3& v : verts) {
+        w.push_back(t.TransformPoint(v));
+        mean = mean + w.back();
+    }
+    mean = mean * (1.0f / static_cast<float>(w.size()));
+    double c[3][3] = {};
+    for (const engine::Vec3& p : w) {
+        const double d[3] = {p.x - mean.x, p.y - mean.y, p.z - mean.z};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) c[i][j] += d[i] * d[j];
+    }
+    // The least spread of c is the greatest of (trace - c); power iteration
+    // finds it in a few dozen steps for a flat strip.
+    const double tr = c[0][0] + c[1][1] + c[2][2];
+    if (tr <= 1e-18) return {};
+    double m[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) m[i][j] = (i == j ? tr : 0.0) - c[i][j];
+    double v[3] = {0.31, 0.87, 0.38};
+    for (int it = 0; it < 48; ++it) {
+        double r[3];
+        for (int i = 0; i < 3; ++i) r[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
+        const double len = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+        if (len <= 1e-30) return {};
+        for (int i = 0; i < 3; ++i) v[i] = r[i] / len;
+    }
+    return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+}
+
+}  // namespace
+
+std::size_t Clipping::LiveCount() { return Live().size(); }
+
+Clipping* Clipping::Release(engine::GameObject& piece) {
+    piece.transform().SetParent(nullptr);
+    if (!piece.GetComponent<engine::Rigidbody>()) piece.AddComponent<engine::Rigidbody>();
+    Clipping* c = piece.GetComponent<Clipping>();
+    return c ? c : piece.AddComponent<Clipping>();
+}
+
+void Clipping::Awake() {
+    auto& live = Live();
+    // Past the limit the oldest that is not yet going starts to go.
+    std::size_t going = 0;
+    for (Clipping* c : live) going += c->fading() ? 1 : 0;
+    for (Clipping* c : live) {
+        if (live.size() - going < kMostAtOnce) break;
+        if (!c->fading()) {
+            c->BeginFade();
+            ++going;
+        }
+    }
+    live.push_back(this);
+}
+
+void Clipping::OnDestroy() {
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void Clipping::Start() {
+    engine::Transform& t = transform();
+    scale_ = t.localScale();
+    const engine::Vec3 pivot = t.position();
+    // The ray starts at the tip's lowest point, which hangs clear of the
+    // head it grew from.
+    engine::Vec3 low = pivot;
+    if (auto* f = gameObject().GetComponent<engine::MeshFilter>(); f && f->sharedMesh()) {
+        const engine::Mesh& mesh = *f->sharedMesh();
+        middle_ = mesh.bounds().center;
+        bool first = true;
+        for (const engine::Vec3& v : mesh.vertices) {
+            const engine::Vec3 w = t.TransformPoint(v);
+            if (first || w.y < low.y) low = w;
+            first = false;
+        }
+    }
+    lowest_ = low.y - pivot.y;
+    // What the hands carry is no floor; triggers are no floor either.
+    const uint32_t solid = engine::LayerMask::kEverything & ~(1u << Layers::kCamera2);
+    engine::RaycastHit hit;
+    auto* world = engine::PhysicsWorld::Of(gameObject().engine());
+    if (world && world->Raycast(engine::Ray{low + engine::Vec3{0, 0.002f, 0}, {0, -1, 0}}, 10.0f, hit, solid, false))
+        restY_ = hit.point.y;
+}
+
+engine::Vec3 Clipping::Middle() const { return transform().TransformPoint(middle_); }
+
+void Clipping::PutMiddleAt(const engine::Vec3& p) {
+    engine::Transform& t = transform();
+    t.SetPosition(t.position() + (p - Middle()));
+}
+
+void Clipping::Settle() {
+    settled_ = true;
+    age_ = 0.0f;
+    if (auto* body = gameObject().GetComponent<engine::Rigidbody>()) gameObject().engine().Destroy(body);
+    // A hanging tip topples: its thinnest side turns up, so its length and
+    // breadth lie level, where its middle came down, its lowest point a
+    // hair's breadth above what it landed on.
+    engine::Transform& t = transform();
+    auto* f = gameObject().GetComponent<engine::MeshFilter>();
+    const std::vector<engine::Vec3> none;
+    const std::vector<engine::Vec3>& verts = f && f->sharedMesh() ? f->sharedMesh()->vertices : none;
+    auto extremes = [&](engine::Vec3& lo, engine::Vec3& hi) {
+        lo = hi = Middle();
+        bool first = true;
+        for (const engine::Vec3& v : verts) {
+            const engine::Vec3 w = t.TransformPoint(v);
+            if (first || w.y < lo.y) lo = w;
+            if (first || w.y > hi.y) hi = w;
+            first = false;
+        }
+    };
+    const engine::Vec3 mid = Middle();
+    const engine::Vec3 n = Thinnest(verts, t);
+    if (n.sqrMagnitude() > 0.5f) {
+        const engine::Vec3 up = n.y < 0.0f ? -n : n;
+        t.SetRotation(engine::Quat::FromToRotation(up, engine::Vec3{0, 1, 0}) * t.rotation());
+    }
+    PutMiddleAt(mid);
+    engine::Vec3 lo, hi;
+    extremes(lo, hi);
+    restMiddle_ = Middle() + engine::Vec3{0, restY_ + 0.002f - lo.y, 0};
+    PutMiddleAt(restMiddle_);
+}
+
+void Clipping::BeginFade() {
+    if (fadeAge_ < 0.0f) fadeAge_ = 0.0f;
+}
+
+void Clipping::Update() {
+    const float dt = engine::Time::deltaTime();
+    age_ += dt;
+    if (!settled_) {
+        if (transform().position().y + lowest_ <= restY_) Settle();
+        else if (age_ >= longestFall) BeginFade();
+    } else if (age_ >= restSeconds) {
+        BeginFade();
+    }
+    if (fadeAge_ < 0.0f) return;
+    fadeAge_ += dt;
+    const float left = fadeSeconds > 0.0f ? 1.0f - fadeAge_ / fadeSeconds : 0.0f;
+    if (left <= 0.0f) {
+        gameObject().engine().Destroy(&gameObject());
+        return;
+    }
+    // It shrinks toward its own middle, not toward the scalp it grew from.
+    const engine::Vec3 mid = settled_ ? restMiddle_ : Middle();
+    transform().SetLocalScale(scale_ * left);
+    PutMiddleAt(mid);
+}
+
+}  // namespace salon
