@@ -75,6 +75,7 @@
 #include "src/hair/Razor.h"
 #include "src/hair/Scissor.h"
 #include "src/hair/Trimmer.h"
+#include "src/interaction/AimVolume.h"
 #include "src/interaction/DummyHands.h"
 #include "src/interaction/ObjectPooling.h"
 #include "content/hair/HeadMesh.h"
@@ -1010,6 +1011,11 @@ void BuildGamePlayScene(Engine& e, const LaunchSettings& launch) {
     const HoldRing ring = WireHoldRing(screen);
     for (int k = 0; k < 4; ++k) {
         MakePickable(tools[k], holds[k], {0.08f, 0.05f, 0.2f});
+        // Thin and low on the mat: the pointer takes them from a few
+        // centimetres off. Narrower than the slots, so neighbours stay apart.
+        auto* aim = tools[k]->AddComponent<AimVolume>();
+        aim->size = {0.16f, 0.12f, 0.26f};
+        aim->center = {0.0f, 0.03f, 0.0f};
         AddHold(e, tools[k], ring);
     }
     GameObject* apron = BuildApron(e, ring);

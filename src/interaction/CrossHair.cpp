@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/common/Tags.h"
+#include "src/interaction/AimVolume.h"
 #include "src/interaction/ChefController.h"
 #include "src/interaction/TapAndHold.h"
 #include "src/interaction/DoorOpener.h"
@@ -55,7 +56,14 @@ bool CrossHair::Cast(const engine::Vec3& screenPoint, float length) {
     if (!cam) return false;
     ray = cam->ScreenPointToRay(screenPoint);
     auto* physics = engine::PhysicsWorld::Of(gameObject().engine());
-    return physics && physics->Raycast(ray, length, hit, HittingMask);
+    bool got = physics && physics->Raycast(ray, length, hit, HittingMask);
+    // A free hand also takes a thin tool the ray passes close by; a full one
+    // aims where it would put its load down.
+    if (controller) {
+        RefreshOccupancy();
+        if (!handOccupyStatus && AimVolume::Widen(ray, length, HittingMask, hit)) got = true;
+    }
+    return got;
 }
 
 void CrossHair::FixedUpdate() {

@@ -2,10 +2,12 @@
 // hold-to-pick.
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/UIFactory.h"
 #include "src/common/Layers.h"
 #include "src/frontend/TweenImageFill.h"
+#include "src/interaction/AimVolume.h"
 #include "src/interaction/TapAndHold.h"
 #include "tests/src/interaction/HandsScene.h"
 
@@ -99,6 +101,55 @@ TEST_F(Pointer, WhatTheMaskLeavesOutOrNothingAtAllOffersNothing) {
     Step(3);
     EXPECT_FALSE(RightButtonShown());
     EXPECT_EQ(player.rightPointer->crossHair->color, player.rightPointer->NormalClr);
+}
+
+TEST_F(Pointer, AThinPickableIsTakenFromAFewCentimetresOffButNotFromFarOrThroughAWall) {
+    Build(false);
+    struct Case {
+        const char* name;
+        float beside;  // how far the ray passes beside the thin thing
+        bool occupied;
+        bool wallInFront;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"straight at it", 0.0f, false, false, "Shears"},
+        {"a few centimetres beside", 0.05f, false, false, "Shears"},
+        {"far beside", 0.3f, false, false, "Dropable"},
+        {"beside it with a full hand", 0.05f, true, false, "Dropable"},
+        {"beside it behind a wall", 0.05f, false, true, "Pointer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<engine::GameObject*> made;
+        engine.Build([&] {
+            engine::GameObject* thin = MakeBox("Shears", {c.beside, 1.6f, 1.0f}, {0.02f, 0.01f, 0.15f});
+            thin->SetTag(Tags::Pickable);
+            auto* aim = thin->AddComponent<AimVolume>();
+            aim->size = {0.16f, 0.12f, 0.26f};
+            made.push_back(thin);
+            // What lies behind it: a shelf the full hand can put things on.
+            engine::GameObject* back = MakeBox("Shelf", {0.0f, 1.6f, 1.3f}, {1.0f, 1.0f, 0.05f});
+            back->SetTag(Tags::Dropable);
+            made.push_back(back);
+            if (c.wallInFront) made.push_back(MakeBox("Pane", {0.0f, 1.6f, 0.7f}, {1.0f, 1.0f, 0.02f}));
+        });
+        hands().rightHandOccupied = c.occupied;
+        Step(2);
+        if (std::string(c.label) == "Dropable" && !c.occupied) {
+            // A free hand aimed at a shelf shows the pointer's own name.
+            EXPECT_EQ(player.rightLabel->text, "Pointer");
+            EXPECT_EQ(player.rightPointer->getHit().collider->gameObject().name(), "Shelf");
+        } else {
+            EXPECT_EQ(player.rightLabel->text, c.label);
+        }
+        const bool named = std::string(c.label) == "Shears";
+        EXPECT_EQ(RightButtonShown(), named || c.occupied);
+        if (named) EXPECT_EQ(player.rightPointer->getHit().collider->gameObject().name(), "Shears");
+        for (engine::GameObject* o : made) engine::Destroy(o);
+        hands().rightHandOccupied = false;
+        Step();
+    }
 }
 
 class HoldToPick : public HandsScene {
