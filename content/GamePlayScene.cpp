@@ -441,12 +441,12 @@ engine::Template CustomerTemplate(const std::string& name, int look, float densi
             AddPart(e, t, "Shoes", content::CustomerShoes(), shoes);
             // The head is skinned so its face moves: smile, blink, pain, wink
             // and a glance, in that order of its shapes.
+            static const engine::Color eyes[4] = {
+                {0.25f, 0.45f, 0.30f, 1}, {0.30f, 0.20f, 0.12f, 1}, {0.22f, 0.40f, 0.62f, 1}, {0.18f, 0.12f, 0.08f, 1}};
+            static const engine::Color brows[4] = {
+                {0.24f, 0.16f, 0.10f, 1}, {0.10f, 0.07f, 0.05f, 1}, {0.45f, 0.32f, 0.18f, 1}, {0.08f, 0.06f, 0.05f, 1}};
             static const std::array<engine::MeshPtr, 4> headMeshes = [] {
                 std::array<engine::MeshPtr, 4> m;
-                static const engine::Color eyes[4] = {
-                    {0.25f, 0.45f, 0.30f, 1}, {0.30f, 0.20f, 0.12f, 1}, {0.22f, 0.40f, 0.62f, 1}, {0.18f, 0.12f, 0.08f, 1}};
-                static const engine::Color brows[4] = {
-                    {0.24f, 0.16f, 0.10f, 1}, {0.10f, 0.07f, 0.05f, 1}, {0.45f, 0.32f, 0.18f, 1}, {0.08f, 0.06f, 0.05f, 1}};
                 for (int k = 0; k < 4; ++k) {
                     content::HeadLook hl;
                     hl.skin = looks[k].skin;
@@ -519,6 +519,9 @@ engine::Template CustomerTemplate(const std::string& name, int look, float densi
             life->mood = R(mood);
             life->head = R(&head->transform());
             life->gaze = R(&gaze->transform());
+            life->skin = l.skin;
+            life->eyes = eyes[look % 4];
+            life->brows = brows[look % 4];
             return c;
         }};
 }

@@ -295,6 +295,7 @@ BuiltHairStyle BuildHairStyle(engine::Engine& engine, engine::Transform& head, c
         auto* style = root->AddComponent<HairStyle>();
         style->hairMaterial = materials.hair;
         style->removingHairMaterial = materials.hair;
+        style->stylingMaterial = materials.styling;
         out.style = style;
         auto& calc = style->accuracyCalculator;
         calc.TotalRemovingHairWeightage = 70.0f;

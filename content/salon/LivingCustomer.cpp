@@ -7,10 +7,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "content/screen/Sprites.h"
 #include "src/gameplay/ControllerConverter.h"
 #include "src/gameplay/Customer.h"
 #include "src/gameplay/LevelManager.h"
+#include "src/gameplay/Manager.h"
 #include "src/hair/FoamChecker.h"
 #include "src/hair/HairStyle.h"
 #include "src/hair/Triggerr1.h"
@@ -33,6 +37,7 @@ void LivingCustomer::Update() {
     }
     WatchPatches();
     WatchHandIn();
+    ShowWanted();
     MoveGaze(engine::Time::deltaTime());
 }
 
@@ -46,6 +51,36 @@ void LivingCustomer::ChoseStyle() {
     FoamChecker* gate = FoamChecker::foam.get();
     if (gate && !gate->applied && !patches_.empty())
         gate->threshold = gate->FoamCount + (static_cast<int>(patches_.size()) + 1) / 2;
+}
+
+void LivingCustomer::ShowWanted() {
+    HairStyle* style = customer ? customer->curHairStyle.get() : nullptr;
+    // The colour is drawn on the style's first frame.
+    if (!style || !style->colourChosen || !level_) return;
+    const LevelManager* lm = level_.get();
+    if (lm->waitingCustomers.empty() || lm->waitingCustomers.front().get() != customer.get()) return;
+    Manager* m = Manager::manager.get();
+    if (!m) return;
+    if (!wanted_) {
+        PortraitLook look;
+        look.skin = skin;
+        look.eyes = eyes;
+        look.brows = brows;
+        look.hair = style->color;
+        look.cut = PortraitCutOf(style->gameObject().name());
+        wanted_ = PortraitSprite(look);
+        engine::Trace::Emit("customer", engine::JsonObject()
+                                            .Str("event", "wanted")
+                                            .Str("name", gameObject().name())
+                                            .Str("styleName", style->gameObject().name())
+                                            .Num("r", look.hair.r)
+                                            .Num("g", look.hair.g)
+                                            .Num("b", look.hair.b));
+    }
+    // Put back whenever something else took the cards (a level starting
+    // shows its own thumbnail until its first customer is seated).
+    for (engine::Image* card : {m->GPTaskStyle.get(), m->LETaskStyle.get()})
+        if (card && card->sprite != wanted_) card->sprite = wanted_;
 }
 
 void LivingCustomer::WatchPatches() {

@@ -4,13 +4,17 @@
 // now and then, winces and yelps when the razor meets skin that was not
 // foamed, and beams with a happy sound when the haircut passes. It also
 // tells the foam gate how many of its shaving patches want foam before
-// the razor may be taken: half of them. Sits on the customer beside its face and mood.
+// the razor may be taken: half of them. While it is the next to be handed
+// in, the play screen's "Wanted" card and the results card show the cut its
+// chosen style must leave, on its own face and in its own hair colour. Sits
+// on the customer beside its face and mood.
 
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Texture.h"
 
 namespace salon {
 class Customer;
@@ -33,6 +37,10 @@ public:
     // How far from straight ahead the gaze may wander, in metres at 2 m.
     float gazeReach = 0.7f;
     float gazeEase = 2.0f;  // per second
+    // The face the wanted picture paints.
+    engine::Color skin{0.95f, 0.78f, 0.64f, 1};
+    engine::Color eyes{0.15f, 0.12f, 0.12f, 1};
+    engine::Color brows{0.2f, 0.14f, 0.1f, 1};
 
     // A pulled hair: a pained face and a yelp, then back to normal.
     void Wince();
@@ -48,6 +56,7 @@ private:
     void WatchPatches();
     void WatchHandIn();
     void MoveGaze(float dt);
+    void ShowWanted();
 
     bool styleSeen_ = false;
     bool queued_ = false;
@@ -55,6 +64,7 @@ private:
     std::vector<engine::Ref<Triggerr1>> patches_;
     std::vector<bool> patchGone_;
     engine::Ref<LevelManager> level_;
+    engine::SpritePtr wanted_;
 };
 
 }  // namespace salon::content

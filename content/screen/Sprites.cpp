@@ -388,42 +388,55 @@ SpritePtr IconSprite(Icon icon) {
 
 namespace {
 
-// Draws a hairstyle portrait (style 0 to 7) in a 128-unit square.
-void DrawHairStyle(Painter& p, int style) {
+// Draws a head and shoulders wearing `look` in a 128-unit square.
+void DrawPortrait(Painter& p, const PortraitLook& look) {
     const Color bg[4] = {
         {0.86f, 0.93f, 0.98f, 1}, {0.98f, 0.9f, 0.86f, 1}, {0.9f, 0.97f, 0.88f, 1}, {0.96f, 0.9f, 0.98f, 1}};
-    const Color hair[4] = {
-        {0.22f, 0.13f, 0.07f, 1}, {0.08f, 0.07f, 0.07f, 1}, {0.72f, 0.50f, 0.22f, 1}, {0.45f, 0.25f, 0.12f, 1}};
-    const Color skin{0.95f, 0.78f, 0.64f, 1};
-    p.Fill([](Vec2 x) { return Box(x, {64, 64}, {63, 63}, 16); }, bg[style % 4]);
+    const Color skin = look.skin;
+    const Color h = look.hair;
+    p.Fill([](Vec2 x) { return Box(x, {64, 64}, {63, 63}, 16); }, bg[static_cast<int>(look.cut) % 4]);
     p.Fill([](Vec2 x) { return Box(x, {64, 4}, {44, 22}, 18); }, {0.25f, 0.42f, 0.65f, 1});  // shoulders
     p.Fill([](Vec2 x) { return Box(x, {64, 30}, {12, 14}, 4); }, skin);                      // neck
-    const Color h = hair[style % 4];
     // The cut sits behind and above the face; its outline is the style.
-    switch (style / 2) {
-        case 0:  // short crop
+    switch (look.cut) {
+        case PortraitCut::Crop:  // short crop, close at the sides
             p.Fill([](Vec2 x) { return Circle(x, {64, 74}, 36); }, h);
             break;
-        case 1:  // flat top
+        case PortraitCut::FlatTop:  // long on top over clipped sides
             p.Fill([](Vec2 x) { return Box(x, {64, 82}, {36, 30}, 8); }, h);
             break;
-        case 2:  // side part with a sweep
+        case PortraitCut::SidePart:  // side part with a sweep
             p.Fill([](Vec2 x) { return Circle(x, {60, 76}, 38); }, h);
             p.Fill([](Vec2 x) { return Circle(x, {92, 96}, 16); }, h);
             break;
-        default:  // long and full
-            p.Fill([](Vec2 x) { return Box(x, {64, 62}, {40, 46}, 30); }, h);
+        case PortraitCut::Full:  // full, down over the ears
+            p.Fill([](Vec2 x) { return Box(x, {64, 66}, {40, 40}, 30); }, h);
             break;
     }
     p.Fill([](Vec2 x) { return Box(x, {64, 60}, {27, 32}, 24); }, skin);  // face
     // A fringe over the forehead, its depth differing per look.
-    const float fringe = 84.0f + static_cast<float>(style % 2) * 6.0f;
+    const float fringe = look.cut == PortraitCut::FlatTop || look.cut == PortraitCut::Full ? 90.0f : 84.0f;
     p.Fill([fringe](Vec2 x) { return std::max(Box(x, {64, 80}, {28, 18}, 10), fringe - x.y); }, h);
-    for (float s : {-1.0f, 1.0f})
-        p.Fill([s](Vec2 x) { return Circle(x, {64 + s * 11, 64}, 3.5f); }, {0.15f, 0.12f, 0.12f, 1});
+    const Color brows = look.brows;
+    for (float s : {-1.0f, 1.0f}) {
+        p.Fill([s](Vec2 x) { return Box(x, {64 + s * 11, 73}, {6, 1.6f}, 1.5f); }, brows);
+        p.Fill([s](Vec2 x) { return Circle(x, {64 + s * 11, 64}, 4.5f); }, Color::white());
+        p.Fill([s](Vec2 x) { return Circle(x, {64 + s * 11, 64}, 3.0f); }, look.eyes);
+    }
     p.Fill([](Vec2 x) { return std::max(std::fabs(Circle(x, {64, 54}, 10)) - 2, x.y - 50); }, {0.75f, 0.35f, 0.35f, 1});
-    if (style % 4 == 1)  // a beard for some looks
+    if (look.beard)
         p.Fill([](Vec2 x) { return std::max(Box(x, {64, 42}, {26, 16}, 14), x.y - 50); }, h);
+}
+
+// The level thumbnails: eight looks from four cuts and four hair colours.
+PortraitLook StyleLook(int style) {
+    const Color hair[4] = {
+        {0.22f, 0.13f, 0.07f, 1}, {0.08f, 0.07f, 0.07f, 1}, {0.72f, 0.50f, 0.22f, 1}, {0.45f, 0.25f, 0.12f, 1}};
+    PortraitLook look;
+    look.hair = hair[style % 4];
+    look.cut = static_cast<PortraitCut>(style / 2);
+    look.beard = style % 4 == 1;
+    return look;
 }
 
 }  // namespace
@@ -433,10 +446,26 @@ SpritePtr HairStyleSprite(int style) {
     style = ((style % 8) + 8) % 8;
     if (auto it = cache.find(style); it != cache.end()) return it->second;
     Painter p(128, 128);
-    DrawHairStyle(p, style);
+    DrawPortrait(p, StyleLook(style));
     SpritePtr s = p.Sprite("HairStyle" + std::to_string(style));
     cache[style] = s;
     return s;
+}
+
+SpritePtr PortraitSprite(const PortraitLook& look) {
+    Painter p(128, 128);
+    DrawPortrait(p, look);
+    return p.Sprite("Wanted");
+}
+
+PortraitCut PortraitCutOf(const std::string& styleName) {
+    // What each style keeps once its long hair is gone: the crop and the
+    // undercut their tops over clipped sides, the bob a rounded short cut
+    // with a part, the mane a fuller cut over the ears.
+    if (styleName == "Undercut") return PortraitCut::FlatTop;
+    if (styleName == "Bob") return PortraitCut::SidePart;
+    if (styleName == "Mane") return PortraitCut::Full;
+    return PortraitCut::Crop;
 }
 
 std::shared_ptr<engine::Texture> AppIconTexture(int pixels) {
@@ -444,7 +473,7 @@ std::shared_ptr<engine::Texture> AppIconTexture(int pixels) {
     Painter p(pixels, pixels);
     // A customer with the side-parted sweep, the salon's signature cut...
     p.scale = static_cast<float>(pixels) / 128.0f;
-    DrawHairStyle(p, 4);
+    DrawPortrait(p, StyleLook(4));
     // ...and the scissors on a badge in the bottom-right corner.
     const Color badge{0.13f, 0.38f, 0.42f, 1};
     p.Fill([](Vec2 x) { return Circle(x, {100, 28}, 27); }, Color::white());

@@ -63,6 +63,22 @@ engine::SpritePtr IconSprite(Icon icon);
 // set of looks.
 engine::SpritePtr HairStyleSprite(int style);
 
+// The look a haircut must leave on one customer: their own skin, eyes and
+// brows, the colour their hair came in, and the outline of the cut. Painted
+// fresh for each customer (their hair colour is drawn on arrival).
+enum class PortraitCut { Crop, FlatTop, SidePart, Full };
+struct PortraitLook {
+    engine::Color skin{0.95f, 0.78f, 0.64f, 1};
+    engine::Color eyes{0.15f, 0.12f, 0.12f, 1};
+    engine::Color brows{0.2f, 0.14f, 0.1f, 1};
+    engine::Color hair{0.22f, 0.13f, 0.07f, 1};
+    PortraitCut cut = PortraitCut::Crop;
+    bool beard = false;
+};
+engine::SpritePtr PortraitSprite(const PortraitLook& look);
+// The outline of what is left of a named hairstyle once it is cut.
+PortraitCut PortraitCutOf(const std::string& styleName);
+
 // The game's own icon, for the desktop and the window: a customer's portrait
 // with the scissors on a badge, painted at `pixels` square (not cached).
 std::shared_ptr<engine::Texture> AppIconTexture(int pixels);

@@ -1,7 +1,8 @@
 #pragma once
 // One target hairstyle of a customer: its hair pieces, the accuracy record
 // measured on them, and the material the pieces share. Each new customer
-// wearing it gets a random hair colour.
+// wearing it gets a random hair colour, which the short styled pieces that
+// stay after the cut take too.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -13,8 +14,11 @@ namespace salon {
 class HairStyle : public engine::Component {
 public:
     AccuracyCalculator accuracyCalculator;
+    // The colour drawn at the start; `colourChosen` until then is false.
     engine::Color color;
+    bool colourChosen = false;
     engine::MaterialPtr hairMaterial;
+    engine::MaterialPtr stylingMaterial;
     engine::MaterialPtr removingHairMaterial;
     int reduceCount = 0;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/Content.h"
@@ -33,6 +34,7 @@
 #include "src/frontend/ShopName.h"
 #include "src/frontend/WarningText.h"
 #include "src/gameplay/Manager.h"
+#include "src/hair/HairStyle.h"
 #include "src/gameplay/TimerClock.h"
 #include "src/interaction/ChefController.h"
 #include "src/interaction/Pickable.h"
@@ -887,6 +889,29 @@ TEST_F(GamePlaySceneTest, TheCustomerIsOneSkinToneAndTheCapeCoversTheShoulders) 
         EXPECT_GT(cape.max().y, edge.y);
     }
     EXPECT_LT(cape.min().y, shoulders.min().y + 0.1f) << "down to the lap";
+}
+
+// The "Wanted" card and the results card show the seated customer's own
+// target: the hair colour their style came in and the skin of their face,
+// not the level's fixed thumbnail.
+TEST_F(GamePlaySceneTest, TheWantedPictureIsTheSeatedCustomersOwnStyle) {
+    StartPlaying(2);
+    ASSERT_TRUE(StepUntil([&] { return First() && First()->curHairStyle && First()->curHairStyle->colourChosen; }, 8.0f));
+    StepSeconds(0.2f);
+    salon::Customer* c = First();
+    const engine::Color hair = c->curHairStyle->color;
+    const engine::Color skin = RendererOf(c->transform(), "Body")->sharedMaterial()->color;
+    for (engine::Image* card : {M().GPTaskStyle.get(), M().LETaskStyle.get()}) {
+        ASSERT_TRUE(card && card->sprite && card->sprite->texture);
+        const engine::Texture& t = *card->sprite->texture;
+        const engine::Color crown = t.GetPixel(64, 104), forehead = t.GetPixel(64, 72), chin = t.GetPixel(50, 38);
+        for (auto [got, want, what] : {std::tuple{crown, hair, "crown"}, std::tuple{forehead, skin, "forehead"},
+                                       std::tuple{chin, skin, "chin"}}) {
+            EXPECT_NEAR(got.r, want.r, 0.02f) << what;
+            EXPECT_NEAR(got.g, want.g, 0.02f) << what;
+            EXPECT_NEAR(got.b, want.b, 0.02f) << what;
+        }
+    }
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The play screen's painted pictures: every icon covers the parts that make
 // its picture (the triangle of a play sign, the roof of a house, the points
 // of a star) and leaves the gaps between them open, with about the amount of
-// ink its shape holds.
+// ink its shape holds; a customer's wanted picture wears their own colours.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -145,6 +146,45 @@ TEST(ScreenPictures, EveryIconInksItsShapeAndKeepsItsGaps) {
         EXPECT_LE(cover, c.maxCover);
     }
     for (size_t i = 0; i < covered.size(); ++i) EXPECT_TRUE(covered[i]) << "icon " << i << " has no case";
+}
+
+bool Near(engine::Color a, engine::Color b) {
+    return std::fabs(a.r - b.r) < 0.02f && std::fabs(a.g - b.g) < 0.02f && std::fabs(a.b - b.b) < 0.02f;
+}
+
+// The picture of a customer's wanted cut is their face in their hair colour:
+// hair on the crown, skin on the chin (no beard unless asked), and the cut's
+// outline beside the jaw (only the full cut comes down so far).
+TEST(ScreenPictures, AWantedPictureWearsTheCustomersOwnColoursAndCut) {
+    using salon::content::PortraitCut;
+    using salon::content::PortraitLook;
+    struct Case {
+        const char* name;
+        PortraitLook look;
+        bool hairBesideTheFace;
+    };
+    const engine::Color grey{0.62f, 0.62f, 0.64f, 1}, dark{0.45f, 0.30f, 0.22f, 1}, green{0.2f, 0.7f, 0.3f, 1};
+    const Case cases[] = {
+        {"grey crop", {dark, green, grey, grey, PortraitCut::Crop, false}, false},
+        {"full mane", {{0.98f, 0.85f, 0.74f, 1}, green, grey, {0.9f, 0.2f, 0.6f, 1}, PortraitCut::Full, false}, true},
+        {"bearded flat top", {dark, green, grey, {0.1f, 0.1f, 0.1f, 1}, PortraitCut::FlatTop, true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::SpritePtr s = salon::content::PortraitSprite(c.look);
+        ASSERT_TRUE(s && s->texture);
+        const engine::Texture& t = *s->texture;
+        EXPECT_TRUE(Near(t.GetPixel(64, 104), c.look.hair)) << "the crown";
+        EXPECT_TRUE(Near(t.GetPixel(64, 72), c.look.skin)) << "the forehead";
+        EXPECT_TRUE(Near(t.GetPixel(53, 64), c.look.eyes)) << "an eye";
+        EXPECT_TRUE(Near(t.GetPixel(50, 38), c.look.beard ? c.look.hair : c.look.skin)) << "the chin";
+        EXPECT_EQ(Near(t.GetPixel(30, 44), c.look.hair), c.hairBesideTheFace) << "beside the face";
+    }
+    using salon::content::PortraitCutOf;
+    EXPECT_EQ(PortraitCutOf("Crop"), PortraitCut::Crop);
+    EXPECT_EQ(PortraitCutOf("Undercut"), PortraitCut::FlatTop);
+    EXPECT_EQ(PortraitCutOf("Bob"), PortraitCut::SidePart);
+    EXPECT_EQ(PortraitCutOf("Mane"), PortraitCut::Full);
 }
 
 }  // namespace
