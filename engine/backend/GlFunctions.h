@@ -90,4 +90,12 @@ SALON_GL_FUNCTIONS(SALON_GL_DECLARE)
 // (`missing` names it).
 bool Load(void* (*getProc)(const char*), const char** missing);
 
+// GL objects made and not yet deleted through the entry points above, over
+// every context. A cache that forgets to free what it replaced shows here
+// as a count that keeps growing.
+struct LiveObjects {
+    long buffers = 0, textures = 0, vertexArrays = 0, framebuffers = 0, renderbuffers = 0;
+};
+LiveObjects Live();
+
 }  // namespace engine::gl

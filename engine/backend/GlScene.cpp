@@ -286,7 +286,9 @@ struct GlScene::State {
         stats->drawCalls += uiCalls;
         stats->uiDrawCalls += uiCalls;
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (frameNo % 120 == 0) textures.Sweep();
+        // Painted textures are made anew as a level goes on; the copies of
+        // those dropped go at once rather than piling up between sweeps.
+        textures.Sweep();
         frameDrawn = true;
     }
 };
@@ -338,6 +340,10 @@ void GlScene::DrawFrame(const RenderFrame& frame, int w, int h, RenderStats& sta
         s.frame = nullptr;
     }
     std::erase_if(stats.perMaterialAndCamera, [](const auto& kv) { return kv.second == 0; });
+    const gl::LiveObjects live = gl::Live();
+    stats.glBuffers = live.buffers;
+    stats.glTextures = live.textures;
+    stats.glVertexArrays = live.vertexArrays;
 }
 
 void GlScene::PresentToWindow() {

@@ -48,6 +48,8 @@ struct RenderStats {
     int triangles = 0;
     int batchRebuilds = 0;  // merged batches rebuilt last frame
     int sceneWidth = 0, sceneHeight = 0;  // the pixels the cameras drew last frame
+    // GL objects alive after the last frame: buffers, textures, vertex arrays.
+    long glBuffers = 0, glTextures = 0, glVertexArrays = 0;
     // Scene draw calls of the last frame per material and camera.
     std::map<std::pair<const Material*, const Camera*>, int> perMaterialAndCamera;
     int maxPerMaterialAndCamera() const;

@@ -274,6 +274,37 @@ TEST_F(Backend, TexturesUploadAgainWhenChanged) {
     EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), {255, 0, 255}));
 }
 
+TEST_F(Backend, MeshesAndTexturesReplacedEveryFrameLeaveNoGlObjectsBehind) {
+    // What a cut does over a level: a piece's mesh is swapped for a new one,
+    // a painted texture is made again, pieces come and go. The GL copies of
+    // what was dropped must go with it.
+    auto mat = std::make_shared<Material>("cut", ShadingKind::Unlit, Color::white());
+    auto other = std::make_shared<Material>("mirror", ShadingKind::Unlit, Color::white());
+    GameObject* swapped = AddCube({-1, 0, 0}, mat);
+    GameObject* mirror = AddCube({1, 0, 0}, other);
+    mirror->AddComponent<MirrorScript>();
+    auto live = [&] {
+        const RenderStats& st = renderer->stats();
+        return std::vector<long>{st.glBuffers, st.glTextures, st.glVertexArrays};
+    };
+    auto round = [&](int i) {
+        swapped->GetComponent<MeshFilter>()->SetMesh(MakeCubeMesh(Vec3::one() * (0.5f + 0.01f * (i % 7))));
+        mirror->GetComponent<MeshFilter>()->SetSharedMesh(MakeCubeMesh());
+        other->mainTexture = std::make_shared<Texture>(8 + i % 3, 8, Color::white());
+        GameObject* tip = AddCube({0, 0.5f, 0}, mat, 0.1f);
+        Frame();
+        engine.Destroy(tip);
+    };
+    for (int i = 0; i < 60; ++i) round(i);
+    const std::vector<long> settled = live();
+    ASSERT_GT(settled[0], 0) << "the counts come from the GL entry points";
+    for (int i = 0; i < 150; ++i) round(i);
+    const std::vector<long> after = live();
+    const char* names[] = {"buffers", "textures", "vertex arrays"};
+    for (size_t k = 0; k < after.size(); ++k)
+        EXPECT_LE(after[k], settled[k] + 2) << names[k] << " keep growing as meshes are replaced";
+}
+
 TEST_F(Backend, MirrorShowsWhatIsBehindTheCameraUnlessQualityIsLow) {
     // The mirror faces the camera; a green cube sits behind the camera, out of its view.
     GameObject* m = engine.CreateObject("mirror");
