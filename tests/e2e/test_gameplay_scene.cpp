@@ -40,6 +40,7 @@
 #include "src/interaction/Pickable.h"
 #include "src/interaction/platform/FirstPersonController.h"
 #include "tests/e2e/GamePlaySceneTest.h"
+#include "tests/support/TextFit.h"
 
 namespace {
 
@@ -777,22 +778,7 @@ TEST_P(GamePlayLayoutTest, EveryTextFitsItsPlace) {
         {"LeftAim", "Scissors"},
     };
     for (const auto& [name, words] : spoken) Find(name)->GetComponent<engine::Text>()->text = words;
-    int checked = 0;
-    for (const auto& o : engine.objects()) {
-        auto* t = o->GetComponent<engine::Text>();
-        if (!t || t->text.empty()) continue;
-        SCOPED_TRACE(o->name() + ": " + t->text);
-        const engine::UIFrame f = o->GetComponent<engine::RectTransform>()->frame();
-        const engine::Text::LayoutResult& l = t->Layout(f.rect, f.canvasScale);
-        ASSERT_GT(l.lineCount, 0);
-        const float slack = 3;  // a glyph's ink may overhang its advance a little
-        for (const auto& q : l.quads) {
-            EXPECT_GE(q.rect.x, f.rect.x - slack);
-            EXPECT_LE(q.rect.x + q.rect.width, f.rect.x + f.rect.width + slack);
-        }
-        if (f.rect.height < 1.9f * static_cast<float>(l.fontSize)) EXPECT_EQ(l.lineCount, 1);
-        ++checked;
-    }
+    const int checked = salon::test::ExpectTextsFitTheirBoxes(engine);
     EXPECT_GT(checked, 40);
 }
 

@@ -31,6 +31,7 @@
 #include "src/kitchen/YolkScalling.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/TraceReader.h"
+#include "tests/support/TextFit.h"
 
 namespace {
 
@@ -255,22 +256,7 @@ TEST_P(KitchenLayoutTest, ControlsSitOnScreenApartAndTextsFit) {
         for (size_t j = i + 1; j < rects.size(); ++j)
             if (!meantToOverlap(i, j)) EXPECT_FALSE(Overlap(rects[i], rects[j])) << shown[i] << " overlaps " << shown[j];
 
-    int checked = 0;
-    for (const auto& o : engine.objects()) {
-        auto* t = o->GetComponent<engine::Text>();
-        if (!t || t->text.empty()) continue;
-        SCOPED_TRACE(o->name() + ": " + t->text);
-        const engine::UIFrame f = o->GetComponent<engine::RectTransform>()->frame();
-        const engine::Text::LayoutResult& l = t->Layout(f.rect, f.canvasScale);
-        ASSERT_GT(l.lineCount, 0);
-        const float slack = 3;  // a glyph's ink may overhang its advance a little
-        for (const auto& q : l.quads) {
-            EXPECT_GE(q.rect.x, f.rect.x - slack);
-            EXPECT_LE(q.rect.x + q.rect.width, f.rect.x + f.rect.width + slack);
-        }
-        if (f.rect.height < 1.9f * static_cast<float>(l.fontSize)) EXPECT_EQ(l.lineCount, 1);
-        ++checked;
-    }
+    const int checked = salon::test::ExpectTextsFitTheirBoxes(engine);
     EXPECT_GT(checked, 20) << "the action labels and the recipe card at least";
 }
 
