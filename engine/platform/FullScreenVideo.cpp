@@ -1,5 +1,7 @@
 #include "engine/platform/FullScreenVideo.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -10,6 +12,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Mp4Facts.h"
 #include "engine/render/DrawList2D.h"
 
 namespace engine {
@@ -31,7 +34,74 @@ bool FreshInput() {
     return false;
 }
 
+// A video played by its index alone: pictures come due at the times the
+// index gives, by the same rule as a decoder's (the first at once, each
+// later one when its time has come), and it ends a picture's length after
+// the last one, as a decoded video does. Nothing is ever drawn from it.
+class IndexedStream final : public VideoStream {
+public:
+    IndexedStream(std::shared_ptr<const VideoFacts> facts, AudioClipPtr track)
+        : facts_(std::move(facts)), track_(std::move(track)) {}
+    int width() const override { return facts_->width; }
+    int height() const override { return facts_->height; }
+    double frameRate() const override { return facts_->frameRate; }
+    double duration() const override { return facts_->duration; }
+    bool Advance(double seconds, Texture*) override {
+        clock_ = seconds;
+        bool fresh = false;
+        const std::vector<double>& times = facts_->pictureTimes;
+        while (next_ < times.size() && (next_ == 0 || times[next_] <= seconds + 1e-6)) {
+            shownAt_ = std::max(0.0, times[next_++]);
+            fresh = true;
+        }
+        return fresh;
+    }
+    bool ended() const override {
+        return next_ == facts_->pictureTimes.size() && clock_ >= shownAt_ + 1.0 / facts_->frameRate;
+    }
+    bool failed() const override { return false; }
+    const std::string& error() const override { return none_; }
+    AudioClipPtr soundTrack() const override { return track_; }
+
+private:
+    std::shared_ptr<const VideoFacts> facts_;
+    AudioClipPtr track_;
+    size_t next_ = 0;
+    double shownAt_ = 0;
+    double clock_ = 0;
+    std::string none_;
+};
+
 }  // namespace
+
+// One file's index as last read, with the file's size and change time then.
+struct FullScreenVideo::Indexed {
+    off_t size = -1;
+    struct timespec changed {};
+    std::shared_ptr<const VideoFacts> facts;  // null: the index does not vouch for the file
+    AudioClipPtr silence;  // the sound track's length of nothing, never heard
+};
+
+std::unique_ptr<VideoStream> FullScreenVideo::OpenIndexed(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return nullptr;
+    std::unique_ptr<Indexed>& known = indexed_[path];
+    if (!known || known->size != st.st_size || known->changed.tv_sec != st.st_mtim.tv_sec ||
+        known->changed.tv_nsec != st.st_mtim.tv_nsec) {
+        known = std::make_unique<Indexed>();
+        known->size = st.st_size;
+        known->changed = st.st_mtim;
+        auto facts = std::make_shared<VideoFacts>();
+        std::string why;
+        if (ReadMp4File(path, *facts, why)) {
+            if (facts->soundSeconds > 0)
+                known->silence = AudioClip::Silence("video sound", static_cast<float>(facts->soundSeconds));
+            known->facts = std::move(facts);
+        }
+    }
+    if (!known->facts) return nullptr;
+    return std::make_unique<IndexedStream>(known->facts, known->silence);
+}
 
 FullScreenVideo::FullScreenVideo(Engine& engine) : engine_(engine) {}
 
@@ -52,7 +122,8 @@ bool FullScreenVideo::Play(const std::string& path, Color background, ControlMod
     std::string error;
     const std::string where =
         path.find('/') == std::string::npos && !mediaFolder_.empty() ? mediaFolder_ + "/" + path : path;
-    std::unique_ptr<VideoStream> stream = open_(where, error);
+    std::unique_ptr<VideoStream> stream = !drawn_ && !heard_ ? OpenIndexed(where) : nullptr;
+    if (!stream) stream = open_(where, error);
     if (!stream) {
         Log::Warning("video '" + file + "' not played: " + error);
         Trace::Emit("video", JsonObject().Str("file", file).Str("op", "failed"));

@@ -10,6 +10,7 @@
 // line and the playback ends there, as if the video had ended.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,12 @@ public:
     // Whether pictures are drawn: without drawing they are decoded (so a
     // bad file ends the video at the same moment) but never converted.
     void SetDrawn(bool drawn) { drawn_ = drawn; }
+    // Whether its sound is heard (the default). A video neither drawn nor
+    // heard is not decoded at all: the file's index gives its length and
+    // the moments its pictures come due, so it ends on the same frame as a
+    // decoded one. A file whose index the reader does not vouch for (one
+    // cut short, say) is decoded as usual and fails as usual.
+    void SetHeard(bool heard) { heard_ = heard; }
     // Whether the video is drawn over the whole interface (the default). A
     // caller that lays its own controls over the video (an advert's skip
     // button) turns this off once its video has started and shows picture()
@@ -103,12 +110,19 @@ public:
     void Shutdown() override;
 
 private:
+    struct Indexed;
     void Finish(const char* how);
+    // A stream timed by the file's index alone; null when the index does
+    // not vouch for the file.
+    std::unique_ptr<VideoStream> OpenIndexed(const std::string& path);
 
     Engine& engine_;
     VideoOpener open_;
     std::string mediaFolder_;
     bool drawn_ = false;
+    bool heard_ = true;
+    // What each file's index said, by path, kept while the file is unchanged.
+    std::map<std::string, std::unique_ptr<Indexed>> indexed_;
     bool coversInterface_ = true;
     std::string lastOutcome_;
     std::unique_ptr<VideoStream> stream_;

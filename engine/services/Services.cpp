@@ -33,6 +33,7 @@ Services InstallServices(Engine& engine, const ServiceSettings& settings) {
     video->UseDecoder([](const std::string& path, std::string& error) { return OpenFfmpegVideo(path, error); });
     video->SetMediaFolder(settings.mediaFolder);
     video->SetDrawn(!s.renderer->isNull());
+    video->SetHeard(!settings.silent);
     s.renderWorld->SetDrawsFrames(!s.renderer->isNull());
 
     UISystem* ui = s.ui;

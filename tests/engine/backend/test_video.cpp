@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FullScreenVideo.h"
+#include "engine/platform/Mp4Facts.h"
 #include "engine/render/Texture.h"
 #include "tests/support/LogCapture.h"
 
@@ -110,6 +111,54 @@ TEST(FfmpegVideo, WithoutDrawingThePicturesComeDueAlike) {
     }
 }
 
+// A video neither drawn nor heard is timed by its index alone: the same
+// size, rate and length as the decoder reads, the same pictures coming due
+// on the same frames and the end on the same frame, whatever the frame time.
+TEST(FfmpegVideo, TheIndexTimesAVideoAsTheDecoderDoes) {
+    VideoFacts facts;
+    std::string why;
+    ASSERT_TRUE(ReadMp4File(kIntro, facts, why)) << why;
+    std::string error;
+    auto decoded = OpenFfmpegVideo(kIntro, error);
+    ASSERT_NE(decoded, nullptr) << error;
+    EXPECT_EQ(facts.width, decoded->width());
+    EXPECT_EQ(facts.height, decoded->height());
+    EXPECT_EQ(facts.frameRate, decoded->frameRate());
+    EXPECT_EQ(facts.duration, decoded->duration());
+    EXPECT_EQ(facts.pictureTimes.size(), 90u);
+    ASSERT_NE(decoded->soundTrack(), nullptr);
+    EXPECT_NEAR(facts.soundSeconds, decoded->soundTrack()->length(), 0.05);
+
+    for (float dt : {1.0f / 60, 1.0f / 30, 1.0f / 24, 0.1f}) {
+        SCOPED_TRACE(dt);
+        // Each player's picture count and state, frame by frame.
+        std::vector<std::vector<double>> runs;
+        for (bool heard : {true, false}) {
+            Engine e;
+            e.Add<InputSystem>(e);
+            e.Add<AudioSystem>(e);
+            auto* video = e.Add<FullScreenVideo>(e);
+            int opened = 0;
+            video->UseDecoder([&opened](const std::string& path, std::string& error) {
+                ++opened;
+                return OpenFfmpegVideo(path, error);
+            });
+            video->SetHeard(heard);
+            std::vector<double>& run = runs.emplace_back();
+            ASSERT_TRUE(video->Play(kIntro, Color::black(), FullScreenVideo::ControlMode::Hidden));
+            EXPECT_EQ(opened, heard ? 1 : 0) << "the unheard video is not decoded";
+            EXPECT_EQ(video->duration(), facts.duration);
+            for (int frame = 0; frame < 400 && video->isPlaying(); ++frame) {
+                e.Step(dt);
+                run.push_back(video->picturesShown() + (video->isPlaying() ? 0.5 : 0.0));
+            }
+            EXPECT_EQ(video->lastOutcome(), "ended");
+            e.Shutdown();
+        }
+        EXPECT_EQ(runs[0], runs[1]);
+    }
+}
+
 // What is not a whole video is refused with a reason, or, when it is cut
 // short, plays what it has and then stops with one.
 TEST(FfmpegVideo, BrokenFilesAreRefusedOrStopWithAReason) {
@@ -151,6 +200,14 @@ TEST(FfmpegVideo, BrokenFilesAreRefusedOrStopWithAReason) {
         EXPECT_LT(pictures, 90);
         EXPECT_NE(v->error().find(c.reason), std::string::npos) << v->error();
     }
+    // The index reader vouches for none of them: each goes to the decoder,
+    // which knows how it fails.
+    for (const Case& c : cases) {
+        VideoFacts facts;
+        std::string why;
+        EXPECT_FALSE(ReadMp4File(c.path, facts, why)) << c.name;
+        EXPECT_FALSE(why.empty()) << c.name;
+    }
     fs::remove_all(fs::temp_directory_path() / ("salon-video-" + std::to_string(::getpid())));
 }
 
@@ -159,24 +216,29 @@ TEST(FfmpegVideo, BrokenFilesAreRefusedOrStopWithAReason) {
 TEST(FfmpegVideo, ThePlayerEndsAVideoCutShortWithOneLine) {
     const std::vector<char> intro = ReadBytes(kIntro);
     const std::string half = Write("half.mp4", {intro.begin(), intro.begin() + intro.size() / 2});
-    salon::testing::LogCapture log;
-    Log::SetEcho(false);
-    {
-        Engine e;
-        e.Add<InputSystem>(e);
-        e.Add<AudioSystem>(e);
-        auto* video = e.Add<FullScreenVideo>(e);
-        video->UseDecoder([](const std::string& path, std::string& error) { return OpenFfmpegVideo(path, error); });
-        ASSERT_TRUE(video->Play(half, Color::black(), FullScreenVideo::ControlMode::Hidden));
-        int frames = 0;
-        while (video->isPlaying() && frames++ < 200) e.Step(1.0f / 30.0f);
-        EXPECT_LT(video->time(), 2.5);
-        EXPECT_GT(video->time(), 0.5);
-        e.Shutdown();
+    // Heard or not: a file the index does not vouch for is decoded.
+    for (bool heard : {true, false}) {
+        SCOPED_TRACE(heard);
+        salon::testing::LogCapture log;
+        Log::SetEcho(false);
+        {
+            Engine e;
+            e.Add<InputSystem>(e);
+            e.Add<AudioSystem>(e);
+            auto* video = e.Add<FullScreenVideo>(e);
+            video->UseDecoder([](const std::string& path, std::string& error) { return OpenFfmpegVideo(path, error); });
+            video->SetHeard(heard);
+            ASSERT_TRUE(video->Play(half, Color::black(), FullScreenVideo::ControlMode::Hidden));
+            int frames = 0;
+            while (video->isPlaying() && frames++ < 200) e.Step(1.0f / 30.0f);
+            EXPECT_LT(video->time(), 2.5);
+            EXPECT_GT(video->time(), 0.5);
+            e.Shutdown();
+        }
+        Log::SetEcho(true);
+        ASSERT_EQ(log.count(), 1u) << log.Dump();
+        EXPECT_TRUE(log.Has(LogLevel::Warning, {"half.mp4", "ends early"})) << log.Dump();
     }
-    Log::SetEcho(true);
-    ASSERT_EQ(log.count(), 1u) << log.Dump();
-    EXPECT_TRUE(log.Has(LogLevel::Warning, {"half.mp4", "ends early"})) << log.Dump();
     fs::remove_all(fs::temp_directory_path() / ("salon-video-" + std::to_string(::getpid())));
 }
 
