@@ -5,6 +5,10 @@
 namespace engine {
 
 float CanvasScaler::ComputeScaleFactor(int w, int h) const {
+    if (w == last_.w && h == last_.h && uiScaleMode == last_.mode && scaleFactor == last_.scale &&
+        matchWidthOrHeight == last_.match && referenceResolution.x == last_.reference.x &&
+        referenceResolution.y == last_.reference.y)
+        return last_.answer;
     float s = 1.0f;
     if (uiScaleMode == ScaleMode::ConstantPixelSize) {
         s = scaleFactor;
@@ -15,7 +19,9 @@ float CanvasScaler::ComputeScaleFactor(int w, int h) const {
         float lh = std::log2(static_cast<float>(h) / referenceResolution.y);
         s = std::exp2(LerpUnclamped(lw, lh, Clamp01(matchWidthOrHeight)));
     }
-    return (s > 1e-4f && std::isfinite(s)) ? s : 1.0f;
+    s = (s > 1e-4f && std::isfinite(s)) ? s : 1.0f;
+    last_ = {w, h, uiScaleMode, scaleFactor, matchWidthOrHeight, referenceResolution, s};
+    return s;
 }
 
 }  // namespace engine

@@ -17,6 +17,18 @@ public:
     float matchWidthOrHeight = 0.0f;
 
     float ComputeScaleFactor(int screenWidth, int screenHeight) const;
+
+private:
+    // The last answer and what it was worked out from: the layout asks
+    // many times a frame, and the settings rarely change.
+    struct Asked {
+        int w = -1, h = -1;
+        ScaleMode mode{};
+        float scale = 0, match = 0;
+        Vec2 reference{};
+        float answer = 1;
+    };
+    mutable Asked last_;
 };
 
 }  // namespace engine

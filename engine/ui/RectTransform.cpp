@@ -57,9 +57,12 @@ UIFrame RectTransform::ChildFrame(const UIFrame& parent, const RectTransform* rt
     UIFrame f;
     f.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
     // The object's own rotation and scale turn the element about its pivot;
-    // only their effect in the screen plane matters.
-    Vec3 ex = t.localRotation() * Vec3(t.localScale().x, 0, 0);
-    Vec3 ey = t.localRotation() * Vec3(0, t.localScale().y, 0);
+    // only their effect in the screen plane matters. Most elements are not
+    // turned at all.
+    const Quat& q = t.localRotation();
+    const bool turned = q.x != 0 || q.y != 0 || q.z != 0;
+    const Vec3 ex = turned ? q * Vec3(t.localScale().x, 0, 0) : Vec3(t.localScale().x, 0, 0);
+    const Vec3 ey = turned ? q * Vec3(0, t.localScale().y, 0) : Vec3(0, t.localScale().y, 0);
     Affine2D local{ex.x, ex.y, ey.x, ey.y, pivotPos.x, pivotPos.y};
     f.toScreen = parent.toScreen * local;
     f.canvasScale = parent.canvasScale;
@@ -67,17 +70,37 @@ UIFrame RectTransform::ChildFrame(const UIFrame& parent, const RectTransform* rt
 }
 
 UIFrame RectTransform::FrameOf(const GameObject& obj) {
-    // The chain from the top-most canvas down to the object.
-    std::vector<const GameObject*> chain;
-    size_t rootIndex = std::string::npos;
+    // The chain from the top-most canvas down to the object, kept on the
+    // stack for the depths a screen has: this runs for many elements a frame.
+    struct Link {
+        const Transform* t;
+        const RectTransform* rt;
+    };
+    constexpr size_t kShallow = 32;
+    Link shallow[kShallow];
+    std::vector<Link> deep;
+    size_t n = 0;
+    const Canvas* root = nullptr;
+    size_t rootIndex = 0;
     for (const Transform* t = &obj.transform(); t; t = t->parent()) {
-        chain.push_back(&t->gameObject());
-        if (t->gameObject().GetComponent<Canvas>()) rootIndex = chain.size() - 1;
+        const GameObject& o = t->gameObject();
+        const Link link{t, o.GetComponent<RectTransform>()};
+        if (n < kShallow) {
+            shallow[n] = link;
+        } else {
+            if (deep.empty()) deep.assign(shallow, shallow + kShallow);
+            deep.push_back(link);
+        }
+        if (const Canvas* c = o.GetComponent<Canvas>()) {
+            root = c;
+            rootIndex = n;
+        }
+        ++n;
     }
+    const Link* chain = deep.empty() ? shallow : deep.data();
     // Without a canvas above, the whole chain lays out inside the screen.
-    const bool hasCanvas = rootIndex != std::string::npos;
-    UIFrame f = ScreenFrame(hasCanvas ? chain[rootIndex]->GetComponent<Canvas>()->scaleFactor() : 1.0f);
-    for (size_t i = hasCanvas ? rootIndex : chain.size(); i-- > 0;) f = ChildFrame(f, *chain[i]);
+    UIFrame f = ScreenFrame(root ? root->scaleFactor() : 1.0f);
+    for (size_t i = root ? rootIndex : n; i-- > 0;) f = ChildFrame(f, chain[i].rt, *chain[i].t);
     return f;
 }
 
@@ -92,9 +115,12 @@ void RectTransform::GetWorldCorners(Vec2 out[4]) const {
     out[3] = f.toScreen.Apply({r.x, r.y + r.height});
 }
 
-Rect RectTransform::screenRect() const {
-    Vec2 c[4];
-    GetWorldCorners(c);
+Rect RectTransform::screenRect() const { return ScreenRectOf(frame()); }
+
+Rect RectTransform::ScreenRectOf(const UIFrame& f) {
+    const Rect& r = f.rect;
+    const Vec2 c[4] = {f.toScreen.Apply({r.x, r.y}), f.toScreen.Apply({r.x + r.width, r.y}),
+                       f.toScreen.Apply({r.x + r.width, r.y + r.height}), f.toScreen.Apply({r.x, r.y + r.height})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const Vec2& p : c) {
         x0 = std::fmin(x0, p.x);

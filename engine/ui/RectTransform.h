@@ -60,6 +60,8 @@ public:
     void GetWorldCorners(Vec2 out[4]) const;
     // Axis-aligned screen-pixel bounds of the corners.
     Rect screenRect() const;
+    // The same of a frame already worked out.
+    static Rect ScreenRectOf(const UIFrame& frame);
     bool ContainsScreenPoint(Vec2 p) const;
 
     // The frame of a child object inside its parent's frame. An object

@@ -115,8 +115,19 @@ void AdsManagerWrapper::HideRectBanner() {
     Emit(kRect, "hidden");
 }
 
-engine::Rect AdsManagerWrapper::TopBannerArea() const { return AreaOf(banner.root); }
-engine::Rect AdsManagerWrapper::RectBannerArea() const { return AreaOf(rect.root); }
+engine::Rect AdsManagerWrapper::AreaOnce(const engine::Ref<engine::GameObject>& root, Area& area) const {
+    if (!Shown(root)) {
+        area.frame = -1;
+        return {};
+    }
+    const long long frame = gameObject().engine().frameCount();
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    if (area.frame != frame || area.width != w || area.height != h) area = {frame, w, h, AreaOf(root)};
+    return area.rect;
+}
+
+engine::Rect AdsManagerWrapper::TopBannerArea() const { return AreaOnce(banner.root, topArea_); }
+engine::Rect AdsManagerWrapper::RectBannerArea() const { return AreaOnce(rect.root, rectArea_); }
 
 // ---------------------------------------------------------------- full screen
 

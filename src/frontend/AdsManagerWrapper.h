@@ -129,6 +129,16 @@ private:
 
     double now() const;
 
+    // Where a banner is on screen, worked out once a frame: every element
+    // that keeps clear of the banners asks each frame.
+    struct Area {
+        long long frame = -1;
+        int width = 0, height = 0;
+        engine::Rect rect;
+    };
+    engine::Rect AreaOnce(const engine::Ref<engine::GameObject>& root, Area& area) const;
+    mutable Area topArea_, rectArea_;
+
     Showing showing_ = Showing::Nothing;
     std::string placement_;
     Reward reward_;

@@ -44,8 +44,9 @@ void BannerClearance::Apply() {
         moved_ = false;
     }
     if (top.width <= 0 && corner.width <= 0) return;
-    const float unit = std::max(rt->frame().canvasScale, 1e-4f);  // pixels per canvas unit
-    engine::Rect r = rt->screenRect();
+    const engine::UIFrame frame = rt->frame();
+    const float unit = std::max(frame.canvasScale, 1e-4f);  // pixels per canvas unit
+    engine::Rect r = engine::RectTransform::ScreenRectOf(frame);
     if (!Overlap(r, top) && !Overlap(r, corner)) return;
     moved_ = true;
     // What the banners leave: below the strip, left of the rectangle.
@@ -65,7 +66,10 @@ void BannerClearance::Apply() {
 }
 
 void BannerClearance::MakeRoomBelow(engine::RectTransform& rt, float strip) {
-    const float unit = std::max(rt.frame().canvasScale, 1e-4f);
+    // No strip and nothing moved for one: nothing to lay out.
+    if (strip <= 0 && offset_ == 0) return;
+    const engine::UIFrame frame = rt.frame();
+    const float unit = std::max(frame.canvasScale, 1e-4f);
     auto* slide = gameObject().GetComponent<engine::TweenPosition>();
     // The strip takes room from the top and the middle of the screen: what
     // is anchored from the middle up goes down by all of it, together, so
@@ -75,7 +79,7 @@ void BannerClearance::MakeRoomBelow(engine::RectTransform& rt, float strip) {
     if (strip > 0 && !slide) {
         // Placed high from a low anchor (a hint above the bottom row), it
         // goes by where it is.
-        const engine::Rect r = rt.screenRect();
+        const engine::Rect r = engine::RectTransform::ScreenRectOf(frame);
         const float sh = std::max(static_cast<float>(engine::Screen::height()), 1.0f);
         height = std::max(height, (r.y + r.height * 0.5f - offset_ * unit) / sh);
     }
