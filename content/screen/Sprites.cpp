@@ -112,14 +112,16 @@ struct Painter {
         auto t = std::make_shared<engine::Texture>();
         t->name = name;
         t->Resize(w, h);
-        std::vector<uint8_t>& out = t->mutablePixels();
+        WriteInto(t->mutablePixels());
+        return t;
+    }
+    void WriteInto(std::vector<uint8_t>& out) const {
         for (size_t i = 0; i < px.size(); ++i) {
             out[i * 4] = Byte(px[i].r);
             out[i * 4 + 1] = Byte(px[i].g);
             out[i * 4 + 2] = Byte(px[i].b);
             out[i * 4 + 3] = Byte(px[i].a);
         }
-        return t;
     }
     SpritePtr Sprite(const std::string& name) const {
         auto t = Texture(name);
@@ -130,6 +132,31 @@ struct Painter {
 };
 
 constexpr float kPi = 3.14159265f;
+
+// A picture painted the first time its texture is read: the screen's
+// pictures are many and large, and a run that draws nothing never needs
+// them.
+class Drawing final : public engine::Texture::Source {
+public:
+    explicit Drawing(std::function<void(Painter&)> draw) : draw_(std::move(draw)) {}
+    void Paint(std::vector<uint8_t>& rgba, int width, int height) const override {
+        Painter p(width, height);
+        draw_(p);
+        p.WriteInto(rgba);
+    }
+
+private:
+    std::function<void(Painter&)> draw_;
+};
+
+SpritePtr DeferredSprite(const std::string& name, int w, int h, std::function<void(Painter&)> draw) {
+    auto t = std::make_shared<engine::Texture>();
+    t->name = name;
+    t->Defer(w, h, std::make_shared<Drawing>(std::move(draw)));
+    auto s = engine::Sprite::Create(t, {0, 0, static_cast<float>(w), static_cast<float>(h)});
+    s->name = name;
+    return s;
+}
 
 }  // namespace
 
@@ -145,30 +172,30 @@ SpritePtr RoundedRectSprite(int width, int height, int radius, Color fill, Color
     const int w = std::max(4, static_cast<int>(static_cast<float>(width) * k));
     const int h = std::max(4, static_cast<int>(static_cast<float>(height) * k));
     const float r = static_cast<float>(radius) * k;
-    Painter p(w, h);
-    const Vec2 c{w * 0.5f, h * 0.5f}, half{w * 0.5f - 0.5f, h * 0.5f - 0.5f};
-    if (outlineWidth > 0) {
-        p.Fill([&](Vec2 x) { return Box(x, c, half, r); }, outline);
-        const float o = static_cast<float>(outlineWidth) * k;
-        p.Fill([&](Vec2 x) { return Box(x, c, half - Vec2{o, o}, std::max(0.0f, r - o)); }, fill);
-    } else {
-        p.Fill([&](Vec2 x) { return Box(x, c, half, r); }, fill);
-    }
-    SpritePtr s = p.Sprite("RoundedRect");
+    SpritePtr s = DeferredSprite("RoundedRect", w, h, [=](Painter& p) {
+        const Vec2 c{w * 0.5f, h * 0.5f}, half{w * 0.5f - 0.5f, h * 0.5f - 0.5f};
+        if (outlineWidth > 0) {
+            p.Fill([&](Vec2 x) { return Box(x, c, half, r); }, outline);
+            const float o = static_cast<float>(outlineWidth) * k;
+            p.Fill([&](Vec2 x) { return Box(x, c, half - Vec2{o, o}, std::max(0.0f, r - o)); }, fill);
+        } else {
+            p.Fill([&](Vec2 x) { return Box(x, c, half, r); }, fill);
+        }
+    });
     cache[key] = s;
     return s;
 }
 
 SpritePtr DiscSprite(Color fill) {
-    Painter p(128, 128);
-    p.Fill([](Vec2 x) { return Circle(x, {64, 64}, 62); }, fill);
-    return p.Sprite("Disc");
+    return DeferredSprite("Disc", 128, 128,
+                          [=](Painter& p) { p.Fill([](Vec2 x) { return Circle(x, {64, 64}, 62); }, fill); });
 }
 
 SpritePtr RingSprite(Color color, float thickness) {
-    Painter p(128, 128);
-    p.Fill([&](Vec2 x) { return std::fabs(Circle(x, {64, 64}, 62 - thickness * 0.5f)) - thickness * 0.5f; }, color);
-    return p.Sprite("Ring");
+    return DeferredSprite("Ring", 128, 128, [=](Painter& p) {
+        p.Fill([&](Vec2 x) { return std::fabs(Circle(x, {64, 64}, 62 - thickness * 0.5f)) - thickness * 0.5f; },
+               color);
+    });
 }
 
 namespace {
@@ -379,9 +406,7 @@ void DrawIcon(Painter& p, Icon icon) {
 SpritePtr IconSprite(Icon icon) {
     static std::map<Icon, SpritePtr> cache;
     if (auto it = cache.find(icon); it != cache.end()) return it->second;
-    Painter p(128, 128);
-    DrawIcon(p, icon);
-    SpritePtr s = p.Sprite("Icon");
+    SpritePtr s = DeferredSprite("Icon", 128, 128, [icon](Painter& p) { DrawIcon(p, icon); });
     cache[icon] = s;
     return s;
 }
@@ -445,9 +470,8 @@ SpritePtr HairStyleSprite(int style) {
     static std::map<int, SpritePtr> cache;
     style = ((style % 8) + 8) % 8;
     if (auto it = cache.find(style); it != cache.end()) return it->second;
-    Painter p(128, 128);
-    DrawPortrait(p, StyleLook(style));
-    SpritePtr s = p.Sprite("HairStyle" + std::to_string(style));
+    SpritePtr s = DeferredSprite("HairStyle" + std::to_string(style), 128, 128,
+                                 [style](Painter& p) { DrawPortrait(p, StyleLook(style)); });
     cache[style] = s;
     return s;
 }

@@ -13,6 +13,14 @@ namespace engine {
 
 class Texture {
 public:
+    // What paints a deferred texture (see Defer).
+    class Source {
+    public:
+        virtual ~Source() = default;
+        // Fills `rgba`, already width x height x 4 and zero.
+        virtual void Paint(std::vector<uint8_t>& rgba, int width, int height) const = 0;
+    };
+
     Texture() = default;
     Texture(int width, int height, Color fill = Color::white());
 
@@ -20,11 +28,20 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     // Row-major RGBA, row 0 at the bottom.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        if (source_) Realize();
+        return pixels_;
+    }
     std::vector<uint8_t>& mutablePixels() {
+        if (source_) Realize();
         ++version_;
         return pixels_;
     }
+    // The texture becomes `width` x `height` pixels that `source` paints the
+    // first time anything reads or changes them: a picture nothing draws or
+    // looks at is never painted (a run without drawing paints no interface).
+    void Defer(int width, int height, std::shared_ptr<const Source> source);
+    bool painted() const { return !source_; }
     void Resize(int width, int height);
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
@@ -34,8 +51,11 @@ public:
     bool repeat = false;
 
 private:
+    void Realize() const;
+
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::shared_ptr<const Source> source_;
     uint64_t version_ = 1;
 };
 

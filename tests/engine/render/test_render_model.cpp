@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/services/Services.h"
 
 using namespace engine;
@@ -457,6 +460,51 @@ TEST_F(RenderModel, SliceObjectMissesLeaveTheObjectAlone) {
     auto open = SliceObject(*f.piece, f.piece->transform().position(), {0, 1, 0}, nullptr);
     ASSERT_NE(open.second, nullptr);
     EXPECT_EQ(open.second->GetComponent<MeshRenderer>()->sharedMaterials().size(), 1u);
+}
+
+// A deferred texture has its size at once and its pixels from the first
+// read on, through any accessor; it is painted once, and a resize or a
+// repaint in between replaces the picture that was waiting.
+TEST(DeferredTexture, PaintsOnceAtTheFirstReadWhateverReadsIt) {
+    struct Stripes final : Texture::Source {
+        int* paints;
+        explicit Stripes(int* p) : paints(p) {}
+        void Paint(std::vector<uint8_t>& rgba, int w, int h) const override {
+            ++*paints;
+            for (int i = 0; i < w * h; ++i) rgba[static_cast<size_t>(i) * 4] = static_cast<uint8_t>(i % w * 10);
+        }
+    };
+    using Read = std::function<uint8_t(Texture&)>;
+    const std::pair<const char*, Read> reads[] = {
+        {"pixels", [](Texture& t) { return t.pixels()[4]; }},
+        {"mutablePixels", [](Texture& t) { return t.mutablePixels()[4]; }},
+        {"GetPixel", [](Texture& t) { return static_cast<uint8_t>(std::lround(t.GetPixel(1, 0).r * 255)); }},
+    };
+    for (const auto& [name, read] : reads) {
+        SCOPED_TRACE(name);
+        int paints = 0;
+        Texture t;
+        t.Defer(3, 2, std::make_shared<Stripes>(&paints));
+        EXPECT_EQ(t.width(), 3);
+        EXPECT_EQ(t.height(), 2);
+        EXPECT_EQ(paints, 0);
+        EXPECT_EQ(read(t), 10);
+        EXPECT_EQ(t.pixels().size(), 24u);
+        EXPECT_EQ(t.pixels()[4 * 5], 20);
+        EXPECT_EQ(paints, 1);
+    }
+    int paints = 0;
+    Texture t;
+    t.Defer(3, 2, std::make_shared<Stripes>(&paints));
+    t.Resize(2, 2);
+    EXPECT_EQ(t.pixels(), std::vector<uint8_t>(16, 0));
+    t.Defer(3, 2, std::make_shared<Stripes>(&paints));
+    const uint64_t before = t.version();
+    t.Defer(3, 2, std::make_shared<Stripes>(&paints));
+    EXPECT_GT(t.version(), before) << "a repaint is a change the renderer uploads";
+    t.SetPixel(0, 0, Color::white());
+    EXPECT_EQ(t.pixels()[4], 10);
+    EXPECT_EQ(paints, 1);
 }
 
 }  // namespace
