@@ -25,28 +25,77 @@ constexpr int kFaceWidth = 1024, kFaceHeight = 148;
 constexpr float kBoardWidth = 3.2f, kBoardHeight = 0.46f;
 constexpr int kGlowRadius = 7;
 
-// A box blur of `m` (w x h) of radius r, across and then down.
+// A box blur of `m` (w x h) of radius r, across and then down, the edge
+// pixels repeated beyond the edges. Each window's sum is the last one's with
+// one pixel in and one out, kept in double so the long runs do not drift.
 void Blur(std::vector<float>& m, int w, int h, int r) {
     std::vector<float> tmp(m.size());
-    const float k = 1.0f / static_cast<float>(2 * r + 1);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float s = 0;
-            for (int d = -r; d <= r; ++d) s += m[static_cast<size_t>(y * w + std::clamp(x + d, 0, w - 1))];
-            tmp[static_cast<size_t>(y * w + x)] = s * k;
+    const double k = 1.0 / static_cast<double>(2 * r + 1);
+    auto pass = [&](const std::vector<float>& from, std::vector<float>& to, int lines, int length, size_t along,
+                    size_t across) {
+        for (int line = 0; line < lines; ++line) {
+            const float* in = from.data() + static_cast<size_t>(line) * across;
+            float* out = to.data() + static_cast<size_t>(line) * across;
+            auto at = [&](int i) { return static_cast<double>(in[static_cast<size_t>(std::clamp(i, 0, length - 1)) * along]); };
+            double sum = 0;
+            for (int d = -r; d <= r; ++d) sum += at(d);
+            for (int i = 0; i < length; ++i) {
+                out[static_cast<size_t>(i) * along] = static_cast<float>(sum * k);
+                sum += at(i + r + 1) - at(i - r);
+            }
         }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float s = 0;
-            for (int d = -r; d <= r; ++d) s += tmp[static_cast<size_t>(std::clamp(y + d, 0, h - 1) * w + x)];
-            m[static_cast<size_t>(y * w + x)] = s * k;
-        }
+    };
+    pass(m, tmp, h, w, 1, static_cast<size_t>(w));
+    pass(tmp, m, w, h, static_cast<size_t>(w), 1);
 }
+
+// The sign's face from the letters' coverage: the board, a glow round the
+// letters and a rim like a neon tube. Painted when the face is first drawn
+// or looked at, so a run that draws nothing never blurs it.
+class SignFace final : public engine::Texture::Source {
+public:
+    SignFace(std::vector<float> mask, Color board, Color letters, Color glow)
+        : mask_(std::move(mask)), board_(board), letters_(letters), glow_(glow) {}
+
+    void Paint(std::vector<uint8_t>& out, int w, int h) const override {
+        if (mask_.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return;
+        std::vector<float> halo = mask_;
+        Blur(halo, w, h, kGlowRadius);
+        Blur(halo, w, h, kGlowRadius);
+        auto to8 = [](float c) { return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = static_cast<size_t>(y * w + x);
+                // A thin bright rim round the board, like the tube of a neon sign.
+                const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+                const float rim = edge >= 5 && edge <= 8 ? 0.8f : 0.0f;
+                const float g = std::min(1.0f, halo[i] * 2.2f);
+                Color c = board_;
+                for (int ch = 0; ch < 3; ++ch) {
+                    float v = (&c.r)[ch];
+                    v += (&glow_.r)[ch] * (g * 0.75f + rim * 0.6f);
+                    v = v * (1.0f - mask_[i]) + (&letters_.r)[ch] * mask_[i];
+                    (&c.r)[ch] = v;
+                }
+                out[i * 4 + 0] = to8(c.r);
+                out[i * 4 + 1] = to8(c.g);
+                out[i * 4 + 2] = to8(c.b);
+                out[i * 4 + 3] = 255;
+            }
+    }
+
+private:
+    std::vector<float> mask_;
+    Color board_, letters_, glow_;
+};
 
 }  // namespace
 
 void LitSign::Awake() {
-    if (face && !face->mainTexture) face->mainTexture = std::make_shared<engine::Texture>(kFaceWidth, kFaceHeight);
+    if (face && !face->mainTexture) {
+        face->mainTexture = std::make_shared<engine::Texture>();
+        face->mainTexture->Resize(kFaceWidth, kFaceHeight);
+    }
     Paint();
 }
 
@@ -91,30 +140,7 @@ void LitSign::Paint() {
                 }
         }
     }
-    std::vector<float> halo = mask;
-    Blur(halo, w, h, kGlowRadius);
-    Blur(halo, w, h, kGlowRadius);
-    std::vector<uint8_t>& out = tex.mutablePixels();
-    auto to8 = [](float c) { return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t i = static_cast<size_t>(y * w + x);
-            // A thin bright rim round the board, like the tube of a neon sign.
-            const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
-            const float rim = edge >= 5 && edge <= 8 ? 0.8f : 0.0f;
-            const float g = std::min(1.0f, halo[i] * 2.2f);
-            Color c = board;
-            for (int ch = 0; ch < 3; ++ch) {
-                float v = (&c.r)[ch];
-                v += (&glow.r)[ch] * (g * 0.75f + rim * 0.6f);
-                v = v * (1.0f - mask[i]) + (&letters.r)[ch] * mask[i];
-                (&c.r)[ch] = v;
-            }
-            out[i * 4 + 0] = to8(c.r);
-            out[i * 4 + 1] = to8(c.g);
-            out[i * 4 + 2] = to8(c.b);
-            out[i * 4 + 3] = 255;
-        }
+    tex.Defer(w, h, std::make_shared<SignFace>(std::move(mask), board, letters, glow));
 }
 
 SalonSign BuildSalonSign(engine::Engine& e, const SalonRoom& room) {

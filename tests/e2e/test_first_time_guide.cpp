@@ -2,9 +2,11 @@
 // through the screen's controls and typed text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "content/salon/SalonSign.h"
 #include "content/screen/ControlNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -35,6 +37,29 @@ class SalonNameTest : public GamePlaySceneTest {
 protected:
     engine::Text* Sign() { return Named("SalonSignText")->GetComponent<engine::Text>(); }
     engine::InputField* Field() { return Named(ControlNames::NameField)->GetComponent<engine::InputField>(); }
+    // The lit letters on the sign's face, and how much brighter the board
+    // glows at its middle row than in its top corner.
+    struct Face {
+        int letters = 0;
+        float glow = 0;
+    };
+    Face SignFace() {
+        auto* lit = engine.FindObjectOfType<salon::content::LitSign>();
+        const engine::Texture& t = *lit->face->mainTexture;
+        Face f;
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x) f.letters += salon::content::LitSign::IsLetter(t.GetPixel(x, y));
+        // The board between the letters of the middle row, against a corner.
+        float board = 0;
+        int count = 0;
+        for (int x = 0; x < t.width(); ++x)
+            if (const engine::Color c = t.GetPixel(x, t.height() / 2); !salon::content::LitSign::IsLetter(c)) {
+                board += c.r;
+                ++count;
+            }
+        f.glow = board / static_cast<float>(std::max(count, 1)) - t.GetPixel(12, t.height() - 12).r;
+        return f;
+    }
 };
 
 // The rename reward's way in: the dialog opens facing the sign, the typed
@@ -45,6 +70,9 @@ TEST_F(SalonNameTest, ANameTypedInTheDialogShowsOnTheSignAndIsStored) {
     Prefs::SetString(PrefKeys::ShopName, "Old Sign");
     StartPlaying(2);
     EXPECT_EQ(Sign()->text, "Old Sign");
+    const Face old = SignFace();
+    EXPECT_GT(old.letters, 500);
+    EXPECT_GT(old.glow, 0.1f);
     ShopName* naming = M().changeShopName.get();
     ASSERT_NE(naming, nullptr);
     naming->TakeShopName();
@@ -72,6 +100,7 @@ TEST_F(SalonNameTest, ANameTypedInTheDialogShowsOnTheSignAndIsStored) {
     EXPECT_FALSE(naming->updatingName);
     EXPECT_EQ(Prefs::GetString(PrefKeys::ShopName), "Bob's \"Top\" Cuts 💈");
     EXPECT_TRUE(TracedWith("sign", {{"text", "Bob's \"Top\" Cuts 💈"}}));
+    EXPECT_GT(SignFace().letters, old.letters) << "the longer name lights more of the board";
     ASSERT_TRUE(StepUntil([&] { return !naming->animCam->gameObject().activeSelf(); }, 4.0f));
     EXPECT_FALSE(dialog->activeInHierarchy());
 }
