@@ -1,5 +1,6 @@
 #include "src/gameplay/TimerClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -59,7 +60,11 @@ void TimerClock::ActiveClock(bool /*revived*/) {
     ShowDial();
 }
 
-void TimerClock::DecreaseTime() { currentTime -= 1.0f; }
+// The ring stays full after a time-up and the clock keeps ticking (a
+// customer left in the chair is timed out again), but the time left does not
+// go below nothing: a revival adds its share to zero, not to the seconds the
+// results stood open after the time ran out.
+void TimerClock::DecreaseTime() { currentTime = std::max(0.0f, currentTime - 1.0f); }
 
 void TimerClock::FillQuizTimerOuterBar() {
     engine::Image& ring = *clockTimerOuterBar;

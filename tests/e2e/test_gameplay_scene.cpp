@@ -167,9 +167,9 @@ TEST_F(GamePlaySceneTest, AGameStartedMutedStaysSilentUntilUnmuted) {
 }
 
 // The capture at a hand-in hides the play screen's drawing only: the clock
-// under it keeps its countdown, so a customer who failed by the clock is
-// timed out again while the ring stays full, and a toast shown at the
-// hand-in still slides away.
+// under it keeps ticking, so a customer who failed by the clock is timed
+// out again while the ring stays full (the time left standing at zero), and
+// a toast shown at the hand-in still slides away.
 TEST_F(GamePlaySceneTest, AfterAFailedHandInTheClockCountsDownAndTimesUpAgain) {
     StartPlaying();
     salon::TimerClock* clock = salon::TimerClock::Instance.get();
@@ -183,9 +183,9 @@ TEST_F(GamePlaySceneTest, AfterAFailedHandInTheClockCountsDownAndTimesUpAgain) {
     EXPECT_FALSE(Manager::manager->LevelEndPanel->activeSelf());
     EXPECT_TRUE(Manager::manager->canvas->activeSelf());
 
-    const float before = clock->remainingTime();
     StepSeconds(3.0f);
-    EXPECT_LE(clock->remainingTime(), before - 2.0f) << "the countdown goes on after the hand-in";
+    EXPECT_EQ(clock->timePassedPercentage(), 1.0f);
+    EXPECT_EQ(clock->remainingTime(), 0.0f) << "spent time does not run below zero";
     ASSERT_TRUE(StepUntil([&] { return CountTraced("toast", {{"text", "Time Up"}}) > 1; }, 10.0f));
     ASSERT_TRUE(StepUntil([&] { return CountTraced("results", {{"variant", "failed"}}) > 1; }, 20.0f));
     ASSERT_TRUE(StepUntil([] { return !salon::WarningText::warning->Toasted; }, 5.0f));

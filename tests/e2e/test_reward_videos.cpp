@@ -97,6 +97,8 @@ TEST_F(RewardVideos, AReviveAfterATimeUpRunsTheClockAgainUntilTheRingFills) {
     ASSERT_TRUE(StepUntil([&] { return !Ads().videoPlaying(); }, 20.0f));
     EXPECT_FALSE(M().LevelEndPanel->activeSelf());
     EXPECT_NEAR(Clock().timePassedPercentage(), 0.5f, 0.02f);
+    EXPECT_NEAR(Clock().remainingTime(), Clock().clockTime * 0.5f, 1.0f)
+        << "half the customer's time, however long the results stood open";
     const size_t timeUps = TimeUps();
     const float remaining = Clock().remainingTime();
     StepSeconds(3.0f);

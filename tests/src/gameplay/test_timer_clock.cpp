@@ -195,6 +195,32 @@ TEST_F(ClockTest, GivingHalfTheTimeBackAtAFullRing) {
     EXPECT_TRUE(m->Submited) << "the pending hand-in of the first time-up was dropped with the schedules";
 }
 
+// A customer failed by the clock sits before the results while the game
+// runs on; the level script clears the time-up after each hand-in, so the
+// full ring keeps timing out. Time given back then is the revival's share
+// whatever that wait was, and the ring and the count run out together.
+TEST_F(ClockTest, ASpentCountdownStandsAtZeroUntilTimeIsGivenBack) {
+    RunToTimeUp();
+    for (int handIn = 0; handIn < 3; ++handIn) {
+        ASSERT_GT(RunUntil([&] { return m->Submited; }, 3.0f), 0.0);
+        m->Submited = false;
+        Run(5.0f, kDt);  // judged, the failed results shown
+        Global::timeUp = false;
+    }
+    EXPECT_EQ(TimeUpToasts(), 3u);
+    EXPECT_EQ(clock->timePassedPercentage(), 1.0f);
+    EXPECT_EQ(clock->remainingTime(), 0.0f);
+
+    clock->timerRevivalPercentage = 50;
+    clock->TimerRevived();
+    EXPECT_EQ(clock->remainingTime(), 75.0f);
+    EXPECT_EQ(clock->timePassedPercentage(), 0.5f);
+    const double start = e.time();
+    ASSERT_GT(RunUntil([] { return Global::timeUp; }, 80.0f), 0.0);
+    EXPECT_NEAR(e.time() - start, 75.0, 0.3);
+    EXPECT_EQ(clock->remainingTime(), 0.0f);
+}
+
 TEST_F(ClockTest, MoreTimeAtNinetyPercent) {
     clock->SetQuizTimer(150);
     RunUntil([&] { return clock->timePassedPercentage() >= 0.9f; }, 140);
