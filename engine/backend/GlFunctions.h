@@ -28,6 +28,10 @@ namespace engine::gl {
     X(PixelStorei, PFNGLPIXELSTOREIPROC)                         \
     X(ReadBuffer, PFNGLREADBUFFERPROC)                           \
     X(Finish, PFNGLFINISHPROC)                                   \
+    X(Flush, PFNGLFLUSHPROC)                                     \
+    X(FenceSync, PFNGLFENCESYNCPROC)                             \
+    X(ClientWaitSync, PFNGLCLIENTWAITSYNCPROC)                   \
+    X(DeleteSync, PFNGLDELETESYNCPROC)                           \
     X(GenTextures, PFNGLGENTEXTURESPROC)                         \
     X(DeleteTextures, PFNGLDELETETEXTURESPROC)                   \
     X(BindTexture, PFNGLBINDTEXTUREPROC)                         \

@@ -32,6 +32,7 @@ struct GlScene::State {
     RenderTarget target;
     RenderTarget sceneTarget;  // the cameras' pictures below full resolution
     bool frameDrawn = false;
+    GLsync lastFrameDone = nullptr;  // signalled once the previous frame is drawn
     uint64_t frameNo = 0;
     RenderStats* stats = nullptr;
     const RenderFrame* frame = nullptr;  // while it is drawn
@@ -313,6 +314,8 @@ bool GlScene::Init(std::string& error) {
 
 void GlScene::Release() {
     State& s = *s_;
+    if (s.lastFrameDone) gl::DeleteSync(s.lastFrameDone);
+    s.lastFrameDone = nullptr;
     s.meshes.Release();
     s.textures.Release();
     s.target.Destroy();
@@ -353,6 +356,24 @@ void GlScene::PresentToWindow() {
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl::BlitFramebuffer(0, 0, s.target.w, s.target.h, 0, 0, s.target.w, s.target.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlScene::EndFrame() {
+    State& s = *s_;
+    // A driver draws queued frames behind the program's back, and nothing
+    // bounds its queue when no swap waits for the screen (offscreen, or a
+    // window without vertical sync). Mesa's software rasteriser keeps every
+    // queued frame's binned triangles, so a program running ahead of it
+    // piles them up by the hundred megabytes. Waiting for the frame before
+    // this one still lets the CPU build a frame while the last one draws.
+    GLsync done = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    gl::Flush();
+    if (s.lastFrameDone) {
+        // A driver that never signals costs a second a frame, not a hang.
+        gl::ClientWaitSync(s.lastFrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        gl::DeleteSync(s.lastFrameDone);
+    }
+    s.lastFrameDone = done;
 }
 
 bool GlScene::hasFrame() const { return s_->frameDrawn && s_->target.fbo; }

@@ -29,6 +29,9 @@ public:
     void DrawFrame(const RenderFrame& frame, int w, int h, RenderStats& stats);
     // Copies the frame to the window's back buffer.
     void PresentToWindow();
+    // Hands the frame's commands to the driver and waits until the frame
+    // before it is drawn, so at most two frames are ever queued.
+    void EndFrame();
     // The frame as drawn, rows top to bottom.
     bool ReadFrame(RgbaImage& out);
     bool hasFrame() const;

@@ -210,6 +210,7 @@ void Renderer::Render() {
         s.scene.PresentToWindow();
         s.window.Swap();
     }
+    s.scene.EndFrame();
 }
 
 void Renderer::AfterEndOfFrame() {
