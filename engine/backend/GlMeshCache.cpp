@@ -232,6 +232,7 @@ void GlMeshCache::PrepareSingle(Entry& e) {
         e.gpu.Upload(scratchVerts_, scratchIdx_);
         e.gpuMesh = e.mesh;
         e.gpuVersion = e.mesh->version();
+        e.worldBounds = WorldBounds(e.mesh->bounds(), e.world);
     }
     if (e.paletteVersion != e.transformVersion || !e.palette.buffer) {
         scratchTexels_.clear();

@@ -13,6 +13,7 @@
 #include "engine/backend/GlTextures.h"
 #include "engine/backend/GlUi.h"
 #include "engine/backend/Renderer.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/storage/Png.h"
 
@@ -48,6 +49,15 @@ struct GlScene::State {
     std::vector<const Group*> opaque;
     std::vector<Entry*> singles;
     std::vector<Far> transparent;
+    Frustum frustum;  // of the pass being drawn
+
+    // Work wholly outside the pass's view is left out: Mesa's software
+    // rasteriser transforms every vertex it is given, on screen or not.
+    bool Visible(const Bounds& b) {
+        if (frustum.Intersects(b)) return true;
+        if (stats) ++stats->culled;
+        return false;
+    }
 
     void CountDraw(const Material* m, const ViewDraw& v, uint32_t indices) {
         if (!stats) return;
@@ -76,15 +86,15 @@ struct GlScene::State {
     }
 
     void DrawChunk(const Chunk& c, const ViewDraw& v) {
-        if (!c.gpu.indexCount) return;
+        if (!c.gpu.indexCount || !Visible(c.bounds)) return;
         BindPalette(c.palette);
         gl::BindVertexArray(c.gpu.vao);
         gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.gpu.indexCount), GL_UNSIGNED_INT, nullptr);
         CountDraw(c.group->material.get(), v, c.gpu.indexCount);
     }
 
+    // `e` is prepared (PrepareSingle) and in view.
     void DrawSingle(Entry& e, const ViewDraw& v, bool transparentPass) {
-        meshes.PrepareSingle(e);
         if (!e.gpu.vao) return;
         BindPalette(e.palette);
         gl::BindVertexArray(e.gpu.vao);
@@ -147,6 +157,8 @@ struct GlScene::State {
         else gl::Disable(GL_CLIP_DISTANCE0);
         // A reflection mirrors the image, which turns clockwise faces round.
         gl::FrontFace(v.reflection ? GL_CCW : GL_CW);
+        frustum = Frustum::FromViewProj(v.viewProj);
+        if (v.reflection) frustum.AddPlane(v.clip);
         gl::Enable(GL_DEPTH_TEST);
         gl::DepthFunc(GL_LEQUAL);
 
@@ -157,7 +169,7 @@ struct GlScene::State {
             if (!Shows(v, g->layer)) continue;
             if (g->material->transparent()) {
                 for (const auto& c : g->chunks)
-                    AddFar((c->bounds.center - v.eye).sqrMagnitude(), c.get(), nullptr, nullptr);
+                    if (Visible(c->bounds)) AddFar((c->bounds.center - v.eye).sqrMagnitude(), c.get(), nullptr, nullptr);
             } else {
                 opaque.push_back(g.get());
             }
@@ -176,6 +188,8 @@ struct GlScene::State {
             if (!e->single || !e->mesh || e->id == v.skipId) continue;
             if (v.reflection && e->mirror) continue;  // no mirrors in mirrors
             if (!Shows(v, e->layer)) continue;
+            meshes.PrepareSingle(*e);
+            if (!e->gpu.vao || !Visible(e->worldBounds)) continue;
             singles.push_back(e.get());
         }
         std::sort(singles.begin(), singles.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });

@@ -47,6 +47,7 @@ struct RenderStats {
     int cameras = 0;
     int triangles = 0;
     int batchRebuilds = 0;  // merged batches rebuilt last frame
+    int culled = 0;         // batches and meshes left undrawn last frame, outside every view they were in
     int sceneWidth = 0, sceneHeight = 0;  // the pixels the cameras drew last frame
     // GL objects alive after the last frame: buffers, textures, vertex arrays.
     long glBuffers = 0, glTextures = 0, glVertexArrays = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -189,12 +190,16 @@ void FrameBuilder::Build(Engine& engine, const FrameSettings& settings, const st
             }
             c.background = cam->backgroundColor;
             c.firstReflection = static_cast<uint32_t>(out.reflections.size());
-            if (settings.mirrors)
+            if (settings.mirrors && !mirrorRenderers_.empty()) {
+                // A mirror out of the picture needs no reflection drawn.
+                const Frustum seen = Frustum::FromViewProj(v.viewProj);
                 for (const MirrorRenderer& m : mirrorRenderers_) {
                     const MeshDraw& record = out.meshes[m.record];
-                    if (record.mesh && (cam->cullingMask & (1u << (record.layer & 31))))
+                    if (record.mesh && (cam->cullingMask & (1u << (record.layer & 31))) &&
+                        seen.Intersects(WorldBounds(record.mesh->bounds(), record.world)))
                         AddReflection(*m.renderer, record, *cam, v, settings.mirrorScale, out);
                 }
+            }
             c.reflectionCount = static_cast<uint32_t>(out.reflections.size()) - c.firstReflection;
         }
 

@@ -260,6 +260,41 @@ TEST_F(Backend, ManyMeshesShareFewDrawCallsAndRebuildOnlyOnChange) {
     EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), kBg)) << "destroyed renderers leave the batches";
 }
 
+TEST_F(Backend, WhatLiesWhollyOutsideAViewIsNotDrawn) {
+    // The camera at z = -5 looks along z; at z = 0 its picture's right edge
+    // is at x = 3.85, so the cube at x = 4 is partly in it.
+    struct Case {
+        const char* name;
+        Vec3 position;
+        bool drawn;
+    };
+    const Case cases[] = {{"ahead", {0, 0, 0}, true},
+                          {"across the right edge", {4, 0, 0}, true},
+                          {"behind", {0, 0, -8}, false},
+                          {"off to the side", {30, 0, 0}, false},
+                          {"past the far plane", {0, 0, 2000}, false}};
+    std::vector<MaterialPtr> mats;
+    for (const Case& c : cases) {
+        mats.push_back(std::make_shared<Material>(c.name, ShadingKind::Unlit, Color::red()));
+        AddCube(c.position, mats.back());
+    }
+    auto drawn = [&](const MaterialPtr& m) {
+        const auto& calls = renderer->stats().perMaterialAndCamera;
+        auto it = calls.find({m.get(), camera});
+        return it != calls.end() && it->second > 0;
+    };
+    RgbaImage img = Frame();
+    for (size_t i = 0; i < mats.size(); ++i) EXPECT_EQ(drawn(mats[i]), cases[i].drawn) << cases[i].name;
+    EXPECT_EQ(renderer->stats().culled, 3);
+    EXPECT_TRUE(Near(PixelAt(img, kW - 2, kH / 2), {255, 0, 0})) << "the cube across the edge shows";
+
+    // Turned round, the camera draws what was behind it and nothing ahead.
+    camera->transform().SetForward({0, 0, -1});
+    Frame();
+    EXPECT_TRUE(drawn(mats[2]));
+    EXPECT_FALSE(drawn(mats[0]));
+}
+
 TEST_F(Backend, TexturesUploadAgainWhenChanged) {
     auto tex = std::make_shared<Texture>(2, 2, Color::white());
     auto mat = std::make_shared<Material>("tex", ShadingKind::Unlit, Color::white());

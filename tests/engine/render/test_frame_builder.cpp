@@ -211,6 +211,18 @@ TEST_F(FrameBuilderTest, CamerasComeInDepthOrderEachWithTheReflectionsItSees) {
     Build(/*mirrors=*/false);
     EXPECT_TRUE(frame.reflections.empty());
     EXPECT_FALSE(frame.mirrors);
+
+    // Nor is a reflection drawn for a camera that has the mirror out of its
+    // picture, turned away or off to the side; one edge in view is enough.
+    struct Case {
+        Vec3 forward;
+        size_t reflections;
+    };
+    for (const Case& c : {Case{{0, 0, -1}, 0}, Case{{1, 0, 0}, 0}, Case{{1, 0, 1.2f}, 1}}) {
+        front->transform().SetForward(c.forward.normalized());
+        Build();
+        EXPECT_EQ(frame.reflections.size(), c.reflections) << "looking along " << c.forward.x << "," << c.forward.z;
+    }
 }
 
 TEST_F(FrameBuilderTest, ParticlesInWorldSpaceAndTheBrightestDirectionalLight) {
