@@ -32,6 +32,11 @@ struct GlScene::State {
     Palette identityPalette;
     RenderTarget target;
     RenderTarget sceneTarget;  // the cameras' pictures below full resolution
+    // A snapshot's meshes while its picture is drawn, then freed: they are
+    // drawn once, and may be nowhere in the scene.
+    GlMeshCache snapshotMeshes;
+    std::vector<MeshDraw> snapshotRecords;
+    GlMeshCache* pass = &meshes;  // the meshes the pass being drawn reads
     bool frameDrawn = false;
     GLsync lastFrameDone = nullptr;  // signalled once the previous frame is drawn
     uint64_t frameNo = 0;
@@ -165,7 +170,7 @@ struct GlScene::State {
         // Opaque batches by queue, then material, so state changes are few.
         opaque.clear();
         transparent.clear();
-        for (const auto& [key, g] : meshes.groups()) {
+        for (const auto& [key, g] : pass->groups()) {
             if (!Shows(v, g->layer)) continue;
             if (g->material->transparent()) {
                 for (const auto& c : g->chunks)
@@ -184,11 +189,11 @@ struct GlScene::State {
             for (const auto& c : g->chunks) DrawChunk(*c, v);
         }
         singles.clear();
-        for (const auto& [id, e] : meshes.entries()) {
+        for (const auto& [id, e] : pass->entries()) {
             if (!e->single || !e->mesh || e->id == v.skipId) continue;
             if (v.reflection && e->mirror) continue;  // no mirrors in mirrors
             if (!Shows(v, e->layer)) continue;
-            meshes.PrepareSingle(*e);
+            pass->PrepareSingle(*e);
             if (!e->gpu.vao || !Visible(e->worldBounds)) continue;
             singles.push_back(e.get());
         }
@@ -200,7 +205,7 @@ struct GlScene::State {
             if (anyTransparent) AddFar((e->worldBounds.center - v.eye).sqrMagnitude(), nullptr, e, nullptr);
         }
         for (const ParticleDraw& effect : frame->effects) {
-            if (!Shows(v, effect.layer)) continue;
+            if (pass != &meshes || !Shows(v, effect.layer)) continue;
             AddFar((effect.origin - v.eye).sqrMagnitude(), nullptr, nullptr, &effect);
         }
         // Back to front. A plain sort with the order as tie-break gives what
@@ -260,9 +265,52 @@ struct GlScene::State {
         gl::Disable(GL_SCISSOR_TEST);
     }
 
+    // A snapshot's picture, drawn at twice its size and halved into its
+    // texture, so that its edges (a strand of hair, the line of a jaw) come
+    // out smooth. Where the driver refuses a step the texture keeps showing
+    // its own pixels.
+    void DrawSnapshot(const SnapshotDraw& s) {
+        const int w = s.target->width(), h = s.target->height();
+        RenderTarget big;
+        if (!big.Ensure(w * 2, h * 2, false)) return;
+        const auto first = frame->snapshotMeshes.begin() + s.firstMesh;
+        snapshotRecords.assign(first, first + s.meshCount);
+        snapshotMeshes.Update(snapshotRecords);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, big.fbo);
+        gl::Viewport(0, 0, w * 2, h * 2);
+        gl::Disable(GL_SCISSOR_TEST);
+        gl::ClearColor(s.background.r, s.background.g, s.background.b, 1.0f);
+        gl::DepthMask(GL_TRUE);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The picture stays opaque where transparent surfaces blend in.
+        gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        pass = &snapshotMeshes;
+        DrawPass(s.view);
+        pass = &meshes;
+        gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        snapshotRecords.clear();
+        snapshotMeshes.Update(snapshotRecords);
+
+        GLuint resolve = 0;
+        gl::GenFramebuffers(1, &resolve);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve);
+        const GLuint tex = textures.Target(s.target, w, h);
+        gl::FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+        if (tex && gl::CheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            gl::BindFramebuffer(GL_READ_FRAMEBUFFER, big.fbo);
+            gl::BlitFramebuffer(0, 0, w * 2, h * 2, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        } else {
+            textures.Forget(*s.target);
+        }
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::DeleteFramebuffers(1, &resolve);
+        big.Destroy();
+    }
+
     void DrawFrame(int w, int h) {
         ++frameNo;
         stats->batchRebuilds = meshes.Update(frame->meshes);
+        for (const SnapshotDraw& s : frame->snapshots) DrawSnapshot(s);
 
         gl::BindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         gl::Viewport(0, 0, w, h);
@@ -331,6 +379,7 @@ void GlScene::Release() {
     if (s.lastFrameDone) gl::DeleteSync(s.lastFrameDone);
     s.lastFrameDone = nullptr;
     s.meshes.Release();
+    s.snapshotMeshes.Release();
     s.textures.Release();
     s.target.Destroy();
     s.sceneTarget.Destroy();

@@ -1,7 +1,8 @@
 #pragma once
-// The OpenGL drawing of one frame's records: the scene of every camera
-// (merged batches, meshes on their own, mirror reflections, particles) into
-// an offscreen framebuffer, the interface on top, then out to the window.
+// The OpenGL drawing of one frame's records: the pictures snapshot cameras
+// asked for, into their textures; the scene of every camera (merged batches,
+// meshes on their own, mirror reflections, particles) into an offscreen
+// framebuffer, the interface on top, then out to the window.
 // Private to the backend; needs a current GL 3.3 context.
 
 #include <memory>

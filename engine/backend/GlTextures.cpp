@@ -49,10 +49,14 @@ void GlTextures::Release() {
 }
 
 GLuint GlTextures::For(const TexturePtr& t) {
-    if (!t || t->width() <= 0 || t->height() <= 0 ||
-        t->pixels().size() < static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4)
+    if (!t) return white_;
+    auto it = cache_.find(t.get());
+    const bool drawn = it != cache_.end() && it->second.drawn && it->second.version == t->version() &&
+                       !it->second.texture.expired() && it->second.texture.lock() == t;
+    if (!drawn && (t->width() <= 0 || t->height() <= 0 ||
+                   t->pixels().size() < static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4))
         return white_;
-    Entry& e = cache_[t.get()];
+    Entry& e = it != cache_.end() ? it->second : cache_[t.get()];
     bool same = !e.texture.expired() && e.texture.lock() == t;
     if (!e.id) gl::GenTextures(1, &e.id);
     gl::BindTexture(GL_TEXTURE_2D, e.id);
@@ -68,6 +72,7 @@ GLuint GlTextures::For(const TexturePtr& t) {
         e.version = t->version();
         e.w = t->width();
         e.h = t->height();
+        e.drawn = false;
     }
     GLint filter = t->linearFilter ? GL_LINEAR : GL_NEAREST;
     GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -76,6 +81,30 @@ GLuint GlTextures::For(const TexturePtr& t) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return e.id;
+}
+
+GLuint GlTextures::Target(const TexturePtr& t, int w, int h) {
+    if (!t || w <= 0 || h <= 0) return 0;
+    Entry& e = cache_[t.get()];
+    const bool same = !e.texture.expired() && e.texture.lock() == t;
+    if (!e.id) gl::GenTextures(1, &e.id);
+    gl::BindTexture(GL_TEXTURE_2D, e.id);
+    if (!same || e.w != w || e.h != h) {
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        e.w = w;
+        e.h = h;
+    }
+    e.texture = t;
+    e.version = t->version();
+    e.drawn = true;
+    return e.id;
+}
+
+void GlTextures::Forget(const Texture& t) {
+    auto it = cache_.find(&t);
+    if (it == cache_.end()) return;
+    gl::DeleteTextures(1, &it->second.id);
+    cache_.erase(it);
 }
 
 void GlTextures::Sweep() {

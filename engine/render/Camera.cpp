@@ -52,10 +52,14 @@ float Camera::aspect() const {
 }
 
 Mat4 Camera::worldToCameraMatrix() const {
+    const Transform& t = transform();
+    return WorldToEye(t.position(), t.rotation());
+}
+
+Mat4 Camera::WorldToEye(const Vec3& position, const Quat& rotation) {
     // Our space is left-handed with +z forward; OpenGL's eye space looks down
     // -z, so the camera's pose is inverted and z mirrored.
-    const Transform& t = transform();
-    Mat4 camToWorld = Mat4::TRS(t.position(), t.rotation(), Vec3::one());
+    Mat4 camToWorld = Mat4::TRS(position, rotation, Vec3::one());
     Mat4 flip;
     flip.at(2, 2) = -1;
     return flip * camToWorld.inverse();

@@ -45,6 +45,8 @@ public:
 
     // World to the camera's OpenGL eye space (looking down -z).
     Mat4 worldToCameraMatrix() const;
+    // The same for any pose: a camera at `position` turned by `rotation`.
+    static Mat4 WorldToEye(const Vec3& position, const Quat& rotation);
     Mat4 projectionMatrix() const;
     // Both combined; the reflection of a mirror is drawn through a changed one.
     Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }

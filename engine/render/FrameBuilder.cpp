@@ -13,6 +13,8 @@
 #include "engine/render/MirrorScript.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SnapshotCamera.h"
 
 namespace engine {
 namespace {
@@ -98,12 +100,61 @@ void AddParticles(const RenderWorld& world, RenderFrame& out) {
     }
 }
 
+// The pictures asked of snapshot cameras since the last drawn frame. Each
+// subject is a record of its own, numbered within its picture, since a
+// renderer that was never enabled has no draw id yet.
+void AddSnapshots(const RenderWorld& world, RenderFrame& out) {
+    for (SnapshotCamera* sc : world.snapshotCameras()) {
+        if (!sc->pending()) continue;
+        sc->TakeRequest();
+        const TexturePtr& target = sc->targetTexture;
+        if (!target || target->width() <= 0 || target->height() <= 0) continue;
+        SnapshotDraw& s = out.snapshots.emplace_back();
+        s.target = target;
+        s.background = sc->backgroundColor;
+        const Transform& t = sc->transform();
+        const float aspect = static_cast<float>(target->width()) / static_cast<float>(target->height());
+        const float n = std::max(sc->nearClipPlane, 1e-4f);
+        s.view.viewProj = Mat4::Perspective(std::clamp(sc->fieldOfView, 1e-2f, 179.0f), aspect, n,
+                                            std::max(sc->farClipPlane, n + 1e-3f)) *
+                          Camera::WorldToEye(t.position(), t.rotation());
+        s.view.eye = t.position();
+        s.view.right = t.right();
+        s.view.up = t.up();
+        s.firstMesh = static_cast<uint32_t>(out.snapshotMeshes.size());
+        for (const Ref<BaseRenderer>& ref : sc->subjects) {
+            const BaseRenderer* r = ref.get();
+            if (!r) continue;
+            const MeshPtr* mesh = nullptr;
+            if (const auto* mr = ComponentCast<MeshRenderer>(r)) {
+                if (const MeshFilter* f = mr->filter()) mesh = &f->sharedMesh();
+            } else if (const auto* sk = ComponentCast<SkinnedMeshRenderer>(r)) {
+                mesh = &sk->sharedMesh();
+            }
+            if (!mesh || !*mesh) continue;
+            MeshDraw& d = out.snapshotMeshes.emplace_back();
+            d.id = out.snapshotMeshes.size() - s.firstMesh;
+            d.sharedMesh = mesh;
+            d.mesh = mesh->get();
+            d.meshVersion = d.mesh->version();
+            const std::vector<MaterialPtr>& mats = r->sharedMaterials();
+            d.materials = mats.data();
+            d.materialCount = static_cast<uint32_t>(mats.size());
+            d.worldVersion = r->transform().worldVersion();
+            d.world = r->worldMatrix();
+        }
+        s.meshCount = static_cast<uint32_t>(out.snapshotMeshes.size()) - s.firstMesh;
+    }
+}
+
 }  // namespace
 
 void RenderFrame::Clear() {
     meshes.clear();
     cameras.clear();
     reflections.clear();
+    snapshots.clear();
+    snapshotMeshes.clear();
     effects.clear();
     particles.clear();
     light = SceneLight{};
@@ -204,6 +255,7 @@ void FrameBuilder::Build(Engine& engine, const FrameSettings& settings, const st
         }
 
         if (settings.particles) AddParticles(*world, out);
+        if (!world->snapshotCameras().empty()) AddSnapshots(*world, out);
     }
     if (buildUi) buildUi(out.ui);
 }

@@ -16,6 +16,7 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -76,6 +77,16 @@ struct CameraDraw {
     uint32_t firstReflection = 0, reflectionCount = 0;  // in RenderFrame::reflections
 };
 
+// A picture of a few meshes drawn once into a texture of its own, before the
+// cameras' passes; the texture shows it from then on, until its own pixels
+// change. Its meshes are in RenderFrame::snapshotMeshes and nowhere else.
+struct SnapshotDraw {
+    TexturePtr target;  // drawn at its own size
+    Color background;
+    ViewDraw view;
+    uint32_t firstMesh = 0, meshCount = 0;
+};
+
 // A particle effect: its particles in RenderFrame::particles, drawn as quads
 // facing each view.
 struct ParticleDraw {
@@ -101,6 +112,8 @@ struct RenderFrame {
     std::vector<MeshDraw> meshes;     // in the render world's order
     std::vector<CameraDraw> cameras;  // in drawing order (by depth)
     std::vector<ReflectionDraw> reflections;
+    std::vector<SnapshotDraw> snapshots;  // drawn before everything else
+    std::vector<MeshDraw> snapshotMeshes;
     std::vector<ParticleDraw> effects;
     std::vector<ParticlePoint> particles;
     SceneLight light;

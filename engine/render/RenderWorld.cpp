@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MirrorScript.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SnapshotCamera.h"
 
 namespace engine {
 namespace {
@@ -67,6 +68,8 @@ void RenderWorld::Add(ParticleSystem& p) { AddTo(particles_, p); }
 void RenderWorld::Remove(ParticleSystem& p) { RemoveFrom(particles_, p); }
 void RenderWorld::Add(MirrorScript& m) { AddTo(mirrors_, m); }
 void RenderWorld::Remove(MirrorScript& m) { RemoveFrom(mirrors_, m); }
+void RenderWorld::Add(SnapshotCamera& s) { AddTo(snapshots_, s); }
+void RenderWorld::Remove(SnapshotCamera& s) { RemoveFrom(snapshots_, s); }
 
 void RenderWorld::Shutdown() {
     for (auto* r : renderers_) r->worldSlot = -1;
@@ -74,11 +77,13 @@ void RenderWorld::Shutdown() {
     for (auto* l : lights_) l->worldSlot = -1;
     for (auto* p : particles_) p->worldSlot = -1;
     for (auto* m : mirrors_) m->worldSlot = -1;
+    for (auto* s : snapshots_) s->worldSlot = -1;
     renderers_.clear();
     cameras_.clear();
     lights_.clear();
     particles_.clear();
     mirrors_.clear();
+    snapshots_.clear();
 }
 
 }  // namespace engine

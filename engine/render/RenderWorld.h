@@ -1,6 +1,6 @@
 #pragma once
 // The drawable part of the running scene: every active and enabled renderer,
-// camera, light, particle system and mirror registers itself here when it is
+// camera, light, particle system, mirror and snapshot camera registers itself here when it is
 // enabled and leaves when it is disabled or destroyed, so the drawing backend
 // walks short lists instead of the whole object tree each frame.
 
@@ -17,6 +17,7 @@ class Camera;
 class Light;
 class ParticleSystem;
 class MirrorScript;
+class SnapshotCamera;
 
 class RenderWorld : public Subsystem {
 public:
@@ -41,6 +42,7 @@ public:
     const std::vector<Light*>& lights() const { return lights_; }
     const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
     const std::vector<MirrorScript*>& mirrors() const { return mirrors_; }
+    const std::vector<SnapshotCamera*>& snapshotCameras() const { return snapshots_; }
 
     // Registration; each object keeps its own slot so leaving is O(1).
     void Add(BaseRenderer& r);
@@ -53,6 +55,8 @@ public:
     void Remove(ParticleSystem& p);
     void Add(MirrorScript& m);
     void Remove(MirrorScript& m);
+    void Add(SnapshotCamera& s);
+    void Remove(SnapshotCamera& s);
 
     // A fresh id for a renderer; ids are never reused, so cached draw data
     // keyed by them cannot be confused with a newer renderer.
@@ -66,6 +70,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<ParticleSystem*> particles_;
     std::vector<MirrorScript*> mirrors_;
+    std::vector<SnapshotCamera*> snapshots_;
     uint64_t lastDrawId_ = 0;
     bool drawsFrames_ = true;
 };

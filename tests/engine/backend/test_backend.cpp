@@ -26,6 +26,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/SnapshotCamera.h"
 #include "engine/services/Services.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Png.h"
@@ -413,6 +414,59 @@ TEST_F(Backend, ParticlesDrawUnlessQualityIsLow) {
     QualitySettings::SetQualityLevel(QualitySettings::kLow);
     img = Frame();
     EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), kBg));
+}
+
+// A snapshot camera draws its subjects, and only them, into its texture
+// once when asked: a renderer switched off in the scene shows in the
+// picture, a cube of the scene in front of it does not. The texture then
+// keeps the picture frame after frame until its own pixels change, and
+// pictures of textures that are dropped leave no GL objects behind.
+TEST_F(Backend, SnapshotDrawsItsSubjectsIntoItsTextureOnce) {
+    auto tex = std::make_shared<Texture>(16, 16, Color{1, 1, 0, 1});
+    renderer->buildUi = [&tex](DrawList2D& list) {
+        list.UseTexture(tex);
+        list.AddQuad(Rect{200, 100, 80, 80}, Rect{0, 0, 1, 1}, Color::white());
+    };
+    GameObject* subject = AddCube({10, 0, 0}, std::make_shared<Material>("r", ShadingKind::Unlit, Color::red()));
+    subject->GetComponent<MeshRenderer>()->SetEnabled(false);
+    AddCube({10, 0, -2}, std::make_shared<Material>("g", ShadingKind::Unlit, Color::green()), 0.5f);
+    GameObject* eye = engine.CreateObject("eye");
+    eye->transform().SetPosition({10, 0, -5});
+    auto* shot = eye->AddComponent<SnapshotCamera>();
+    shot->backgroundColor = Color{1, 0, 1, 1};
+    shot->subjects.emplace_back(subject->GetComponent<MeshRenderer>());
+    shot->targetTexture = tex;
+
+    const Rgb middle{240, 140}, corner{202, 102};  // x, y on the screen
+    RgbaImage img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, middle.r, middle.g), {255, 255, 0})) << "its own pixels before a picture";
+    shot->Render();
+    img = Frame();
+    EXPECT_FALSE(shot->pending());
+    EXPECT_TRUE(Near(PixelAt(img, middle.r, middle.g), {255, 0, 0}, 12)) << "the subject, not the cube before it";
+    EXPECT_TRUE(Near(PixelAt(img, corner.r, corner.g), {255, 0, 255}, 12)) << "the picture's background";
+    EXPECT_TRUE(Near(PixelAt(img, kW / 2, kH / 2), kBg)) << "the scene's own view is untouched";
+    subject->transform().SetPosition({10, 5, 0});
+    img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, middle.r, middle.g), {255, 0, 0}, 12)) << "drawn once, then kept";
+    tex->MarkChanged();
+    img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, middle.r, middle.g), {255, 255, 0})) << "changed pixels show again";
+
+    auto live = [&] { return renderer->stats().glTextures + renderer->stats().glBuffers; };
+    subject->transform().SetPosition({10, 0, 0});
+    const auto round = [&] {
+        tex = std::make_shared<Texture>(32, 32, Color{1, 1, 0, 1});
+        shot->targetTexture = tex;
+        shot->Render();
+        Frame();
+    };
+    for (int i = 0; i < 5; ++i) round();
+    const long settled = live();
+    for (int i = 0; i < 40; ++i) round();
+    EXPECT_LE(live(), settled + 1) << "every dropped picture's texture and buffers are freed";
+    img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, middle.r, middle.g), {255, 0, 0}, 12));
 }
 
 TEST_F(Backend, AFrameOfRecordsDrawsWithNoSceneBehindIt) {
