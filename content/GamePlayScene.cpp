@@ -90,6 +90,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SnapshotCamera.h"
 #include "engine/ui/RectTransform.h"
 #include "src/common/AdService.h"
 #include "src/common/Layers.h"
@@ -475,6 +476,22 @@ engine::Template CustomerTemplate(const std::string& name, int look, float densi
             auto* voice = head->AddComponent<engine::AudioSource>();
             voice->playOnAwake = false;
 
+            // The wanted picture is taken from the front three-quarter, a
+            // little above the eyes, framing the head and the top of the
+            // shoulders; it turns with the head, so the face is in it.
+            GameObject* lens = e.CreateObject("WantedCamera", &head->transform());
+            {
+                const engine::Vec3 aim{0, -0.025f, 0};
+                const engine::Vec3 from =
+                    aim + engine::Vec3{std::sin(30 * engine::kDeg2Rad), 0.18f, std::cos(30 * engine::kDeg2Rad)}
+                                  .normalized() *
+                              0.95f;
+                lens->transform().SetLocalPosition(from);
+                lens->transform().SetLocalRotation(engine::Quat::LookRotation(aim - from));
+            }
+            auto* portrait = lens->AddComponent<engine::SnapshotCamera>();
+            portrait->fieldOfView = 26.0f;
+
             // The head turns toward a point ahead that follows the barber.
             GameObject* gaze = e.CreateObject("Gaze", t);
             gaze->transform().SetLocalPosition({0, 0.72f, 2.0f});
@@ -519,6 +536,7 @@ engine::Template CustomerTemplate(const std::string& name, int look, float densi
             life->mood = R(mood);
             life->head = R(&head->transform());
             life->gaze = R(&gaze->transform());
+            life->portrait = R(portrait);
             life->skin = l.skin;
             life->eyes = eyes[look % 4];
             life->brows = brows[look % 4];

@@ -555,4 +555,14 @@ HairChunks FindHairChunks(engine::GameObject& styleRoot) {
     return out;
 }
 
+std::vector<engine::MeshRenderer*> FinishedCutRenderers(engine::GameObject& styleRoot) {
+    std::vector<engine::MeshRenderer*> out;
+    if (engine::Transform* scalp = styleRoot.transform().Find("Scalp"))
+        if (auto* r = scalp->gameObject().GetComponent<engine::MeshRenderer>()) out.push_back(r);
+    if (engine::Transform* styling = styleRoot.transform().Find("Styling"))
+        for (engine::Transform* piece : styling->children())
+            if (auto* r = piece->gameObject().GetComponent<engine::MeshRenderer>()) out.push_back(r);
+    return out;
+}
+
 }  // namespace salon::content

@@ -32,6 +32,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 
+namespace engine {
+class MeshRenderer;
+}  // namespace engine
+
 namespace salon {
 class HairStyle;
 class Triggerr1;
@@ -95,6 +99,11 @@ struct HairChunks {
     std::array<engine::GameObject*, 4> multi{};
 };
 HairChunks FindHairChunks(engine::GameObject& styleRoot);
+
+// What a finished cut leaves of a built style: the renderers of the
+// scalp's hair-coloured base and of the styling pieces, drawn or not; the
+// hair that must go (strands, trimmer tufts, shaving patches) is left out.
+std::vector<engine::MeshRenderer*> FinishedCutRenderers(engine::GameObject& styleRoot);
 
 // Registers the tags the hair and its tools use.
 void RegisterHairTags();

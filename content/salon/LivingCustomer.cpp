@@ -8,8 +8,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
+#include "engine/render/BaseRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SnapshotCamera.h"
 #include "engine/ui/Image.h"
+#include "content/hair/HairStyleGenerator.h"
 #include "content/screen/Sprites.h"
 #include "src/gameplay/ControllerConverter.h"
 #include "src/gameplay/Customer.h"
@@ -24,6 +29,19 @@
 namespace salon::content {
 
 using engine::Vec3;
+
+namespace {
+
+// The wanted picture's side in pixels: sharp on the card, small to keep.
+constexpr int kPortraitPixels = 256;
+
+bool Under(const engine::Transform* t, const engine::Transform& root) {
+    for (; t; t = t->parent())
+        if (t == &root) return true;
+    return false;
+}
+
+}  // namespace
 
 void LivingCustomer::Start() {
     // Blinks every few seconds, besides the blinks of the mood loop.
@@ -68,7 +86,8 @@ void LivingCustomer::ShowWanted() {
         look.brows = brows;
         look.hair = style->color;
         look.cut = PortraitCutOf(style->gameObject().name());
-        wanted_ = PortraitSprite(look);
+        wanted_ = PortraitSprite(look, kPortraitPixels);
+        TakePortrait(*style, PortraitBackground(look.cut));
         engine::Trace::Emit("customer", engine::JsonObject()
                                             .Str("event", "wanted")
                                             .Str("name", gameObject().name())
@@ -82,6 +101,36 @@ void LivingCustomer::ShowWanted() {
     for (engine::Image* card : {m->GPTaskStyle.get(), m->LETaskStyle.get()})
         if (card && card->sprite != wanted_) card->sprite = wanted_;
 }
+
+// The picture is taken from this customer as they sit: their own head and
+// body, wearing what the cut leaves of their style (the hair that must go
+// left out), lit by the salon. It is drawn over the painting once, by the
+// next drawn frame, and the card keeps it.
+void LivingCustomer::TakePortrait(HairStyle& style, engine::Color background) {
+    engine::SnapshotCamera* cam = portrait.get();
+    const engine::RenderWorld* world = engine::RenderWorld::Find(gameObject().engine());
+    if (!cam || !world || !world->drawsFrames()) return;
+    cam->subjects.clear();
+    const engine::Transform& hair = style.transform();
+    for (engine::BaseRenderer* r : gameObject().GetComponentsInChildren<engine::BaseRenderer>())
+        if (r->enabled() && !Under(&r->transform(), hair)) cam->subjects.emplace_back(r);
+    for (engine::MeshRenderer* r : FinishedCutRenderers(style.gameObject())) cam->subjects.emplace_back(r);
+    cam->backgroundColor = background;
+    cam->targetTexture = wanted_->texture;
+    cam->Render();
+}
+
+// A customer who left the queue, or the salon, needs no picture: the cards
+// let go of it when the next customer's takes its place.
+void LivingCustomer::LetGoOfWanted() {
+    wanted_.reset();
+    if (engine::SnapshotCamera* cam = portrait.get()) {
+        cam->targetTexture.reset();
+        cam->subjects.clear();
+    }
+}
+
+void LivingCustomer::OnDisable() { LetGoOfWanted(); }
 
 void LivingCustomer::WatchPatches() {
     for (size_t i = 0; i < patches_.size(); ++i) {
@@ -124,6 +173,7 @@ void LivingCustomer::StopWincing() {
 
 void LivingCustomer::Delight() {
     delighted_ = true;
+    LetGoOfWanted();
     if (mBehaviourManager* m = mood.get()) {
         // The mood's own episodes would stop the smile; the customer is
         // done, and only blinks from now on.

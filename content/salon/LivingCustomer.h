@@ -6,8 +6,10 @@
 // tells the foam gate how many of its shaving patches want foam before
 // the razor may be taken: half of them. While it is the next to be handed
 // in, the play screen's "Wanted" card and the results card show the cut its
-// chosen style must leave, on its own face and in its own hair colour. Sits
-// on the customer beside its face and mood.
+// chosen style must leave: where frames are drawn, a picture of its own head
+// wearing that cut, taken once as it becomes the next and let go when it
+// leaves; else a painting of its face and hair colour. Sits on the customer
+// beside its face and mood.
 
 #include <vector>
 
@@ -16,8 +18,13 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
 
+namespace engine {
+class SnapshotCamera;
+}  // namespace engine
+
 namespace salon {
 class Customer;
+class HairStyle;
 class LevelManager;
 class Triggerr1;
 class mBehaviourManager;
@@ -37,7 +44,9 @@ public:
     // How far from straight ahead the gaze may wander, in metres at 2 m.
     float gazeReach = 0.7f;
     float gazeEase = 2.0f;  // per second
-    // The face the wanted picture paints.
+    // Takes the wanted picture: placed before the face, aimed at the head.
+    engine::Ref<engine::SnapshotCamera> portrait;
+    // The face the wanted picture paints where none is drawn.
     engine::Color skin{0.95f, 0.78f, 0.64f, 1};
     engine::Color eyes{0.15f, 0.12f, 0.12f, 1};
     engine::Color brows{0.2f, 0.14f, 0.1f, 1};
@@ -49,6 +58,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     void StopWincing();
@@ -57,6 +67,8 @@ private:
     void WatchHandIn();
     void MoveGaze(float dt);
     void ShowWanted();
+    void TakePortrait(HairStyle& style, engine::Color background);
+    void LetGoOfWanted();
 
     bool styleSeen_ = false;
     bool queued_ = false;

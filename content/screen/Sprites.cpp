@@ -415,11 +415,9 @@ namespace {
 
 // Draws a head and shoulders wearing `look` in a 128-unit square.
 void DrawPortrait(Painter& p, const PortraitLook& look) {
-    const Color bg[4] = {
-        {0.86f, 0.93f, 0.98f, 1}, {0.98f, 0.9f, 0.86f, 1}, {0.9f, 0.97f, 0.88f, 1}, {0.96f, 0.9f, 0.98f, 1}};
     const Color skin = look.skin;
     const Color h = look.hair;
-    p.Fill([](Vec2 x) { return Box(x, {64, 64}, {63, 63}, 16); }, bg[static_cast<int>(look.cut) % 4]);
+    p.Fill([](Vec2 x) { return Box(x, {64, 64}, {63, 63}, 16); }, PortraitBackground(look.cut));
     p.Fill([](Vec2 x) { return Box(x, {64, 4}, {44, 22}, 18); }, {0.25f, 0.42f, 0.65f, 1});  // shoulders
     p.Fill([](Vec2 x) { return Box(x, {64, 30}, {12, 14}, 4); }, skin);                      // neck
     // The cut sits behind and above the face; its outline is the style.
@@ -476,10 +474,18 @@ SpritePtr HairStyleSprite(int style) {
     return s;
 }
 
-SpritePtr PortraitSprite(const PortraitLook& look) {
-    Painter p(128, 128);
+SpritePtr PortraitSprite(const PortraitLook& look, int pixels) {
+    pixels = std::max(pixels, 1);
+    Painter p(pixels, pixels);
+    p.scale = static_cast<float>(pixels) / 128.0f;
     DrawPortrait(p, look);
     return p.Sprite("Wanted");
+}
+
+Color PortraitBackground(PortraitCut cut) {
+    const Color bg[4] = {
+        {0.86f, 0.93f, 0.98f, 1}, {0.98f, 0.9f, 0.86f, 1}, {0.9f, 0.97f, 0.88f, 1}, {0.96f, 0.9f, 0.98f, 1}};
+    return bg[static_cast<int>(cut) % 4];
 }
 
 PortraitCut PortraitCutOf(const std::string& styleName) {

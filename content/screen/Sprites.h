@@ -75,7 +75,11 @@ struct PortraitLook {
     PortraitCut cut = PortraitCut::Crop;
     bool beard = false;
 };
-engine::SpritePtr PortraitSprite(const PortraitLook& look);
+// Painted at `pixels` square: where frames are drawn, the customer's own
+// head is drawn over it (see LivingCustomer); it stays where they are not.
+engine::SpritePtr PortraitSprite(const PortraitLook& look, int pixels = 128);
+// The backdrop behind a portrait of that cut.
+engine::Color PortraitBackground(PortraitCut cut);
 // The outline of what is left of a named hairstyle once it is cut.
 PortraitCut PortraitCutOf(const std::string& styleName);
 

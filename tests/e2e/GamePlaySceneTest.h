@@ -40,6 +40,9 @@ namespace salon::testing {
 
 class GamePlaySceneTest : public GameFixture {
 public:
+    GamePlaySceneTest() = default;
+    explicit GamePlaySceneTest(const engine::ServiceSettings& settings) : GameFixture(settings) {}
+
     // Open to the tables of cases that drive the scene through a reference.
     using GameFixture::CountSounds;
     using GameFixture::CountTraced;

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "content/Content.h"
 #include "content/screen/ControlNames.h"
+#include "content/screen/Sprites.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneLoader.h"
@@ -17,6 +20,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/storage/Png.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -879,7 +883,7 @@ TEST_F(GamePlaySceneTest, TheCustomerIsOneSkinToneAndTheCapeCoversTheShoulders) 
 
 // The "Wanted" card and the results card show the seated customer's own
 // target: the hair colour their style came in and the skin of their face,
-// not the level's fixed thumbnail.
+// not the level's fixed thumbnail. Where nothing is drawn, it is painted.
 TEST_F(GamePlaySceneTest, TheWantedPictureIsTheSeatedCustomersOwnStyle) {
     StartPlaying(2);
     ASSERT_TRUE(StepUntil([&] { return First() && First()->curHairStyle && First()->curHairStyle->colourChosen; }, 8.0f));
@@ -890,7 +894,9 @@ TEST_F(GamePlaySceneTest, TheWantedPictureIsTheSeatedCustomersOwnStyle) {
     for (engine::Image* card : {M().GPTaskStyle.get(), M().LETaskStyle.get()}) {
         ASSERT_TRUE(card && card->sprite && card->sprite->texture);
         const engine::Texture& t = *card->sprite->texture;
-        const engine::Color crown = t.GetPixel(64, 104), forehead = t.GetPixel(64, 72), chin = t.GetPixel(50, 38);
+        const int k = t.width() / 128;  // painted on a 128-unit square
+        const engine::Color crown = t.GetPixel(64 * k, 104 * k), forehead = t.GetPixel(64 * k, 72 * k),
+                            chin = t.GetPixel(50 * k, 38 * k);
         for (auto [got, want, what] : {std::tuple{crown, hair, "crown"}, std::tuple{forehead, skin, "forehead"},
                                        std::tuple{chin, skin, "chin"}}) {
             EXPECT_NEAR(got.r, want.r, 0.02f) << what;
@@ -898,6 +904,117 @@ TEST_F(GamePlaySceneTest, TheWantedPictureIsTheSeatedCustomersOwnStyle) {
             EXPECT_NEAR(got.b, want.b, 0.02f) << what;
         }
     }
+}
+
+// The salon drawn offscreen, for what only a drawn frame shows.
+class DrawnGamePlay : public GamePlaySceneTest {
+public:
+    DrawnGamePlay() : GamePlaySceneTest(Settings()) { frameTime = 1.0f / 20.0f; }
+    static engine::ServiceSettings Settings() {
+        engine::ServiceSettings s = engine::TestServiceSettings();
+        s.display.noRender = false;
+        s.display.width = 1280;
+        s.display.height = 720;
+        return s;
+    }
+
+    // A picture on the screen as the last frame showed it.
+    struct Shown {
+        int w = 0, h = 0;
+        std::vector<engine::Color> px;  // rows from the bottom
+        // At a fraction of the picture's width and height.
+        engine::Color At(float u, float v) const {
+            const int x = std::clamp(static_cast<int>(u * w), 0, w - 1), y = std::clamp(static_cast<int>(v * h), 0, h - 1);
+            return px[static_cast<size_t>(y * w + x)];
+        }
+        // The share of the crown's pixels (the top third, where the hair
+        // is) that are a shade of `hair`, lit brighter or darker: the same
+        // direction of colour, within about 3.5 degrees. The backdrop is
+        // left out.
+        float ShareOfShade(engine::Color hair, engine::Color backdrop) const {
+            const engine::Vec3 shade = engine::Vec3{hair.r, hair.g, hair.b}.normalized();
+            int n = 0, all = 0;
+            for (int y = h * 2 / 3; y < h; ++y)
+                for (int x = 0; x < w; ++x, ++all) {
+                    const engine::Color& c = px[static_cast<size_t>(y * w + x)];
+                    const engine::Vec3 v{c.r, c.g, c.b};
+                    const float off =
+                        std::fabs(c.r - backdrop.r) + std::fabs(c.g - backdrop.g) + std::fabs(c.b - backdrop.b);
+                    if (off > 0.08f && v.magnitude() > 0.05f && engine::Vec3::Dot(v.normalized(), shade) > 0.998f) ++n;
+                }
+            return all ? static_cast<float>(n) / static_cast<float>(all) : 0.0f;
+        }
+    };
+    Shown OnScreen(engine::Image& image) {
+        engine::RgbaImage frame;
+        EXPECT_TRUE(services.renderer->ReadLastFrame(frame));
+        const engine::Rect r = image.gameObject().GetComponent<engine::RectTransform>()->screenRect();
+        Shown out;
+        const int x0 = static_cast<int>(std::ceil(r.x)), y0 = static_cast<int>(std::ceil(r.y));
+        out.w = std::min(static_cast<int>(r.x + r.width), frame.width) - x0;
+        out.h = std::min(static_cast<int>(r.y + r.height), frame.height) - y0;
+        if (x0 < 0 || y0 < 0 || out.w <= 0 || out.h <= 0) return {};
+        for (int y = y0; y < y0 + out.h; ++y)
+            for (int x = x0; x < x0 + out.w; ++x) {
+                const uint8_t* p = &frame.rgba[(static_cast<size_t>(frame.height - 1 - y) * frame.width + x) * 4];
+                out.px.push_back({p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1});
+            }
+        return out;
+    }
+    engine::Color Backdrop() {
+        using namespace salon::content;
+        return PortraitBackground(PortraitCutOf(First()->curHairStyle->gameObject().name()));
+    }
+};
+
+// Where frames are drawn, the "Wanted" card is a picture of the seated
+// customer's own head wearing their target cut: drawn, not the painting
+// beneath it, in shades of that customer's hair colour rather than the
+// next one's. When that customer is served and the next sits, the card
+// shows the next one, and the first one's picture is let go.
+TEST_F(DrawnGamePlay, TheWantedCardIsAPictureOfTheSeatedCustomer) {
+    if (services.renderer->isNull()) GTEST_SKIP() << "no offscreen drawing here: " << services.renderer->fallbackReason();
+    StartPlaying(3);
+    const auto seated = [&] { return First() && First()->curHairStyle && First()->curHairStyle->colourChosen; };
+    ASSERT_TRUE(StepUntil(seated, 8.0f));
+    Step(2);
+    engine::Image& card = *M().GPTaskStyle;
+    salon::Customer* first = First();
+    const engine::Color firstHair = first->curHairStyle->color, firstBackdrop = Backdrop();
+    ASSERT_TRUE(card.sprite && card.sprite->texture);
+    const std::weak_ptr<engine::Texture> firstPicture = card.sprite->texture;
+    const Shown shown = OnScreen(card);
+    ASSERT_GT(shown.px.size(), 5000u);
+    // The painting stays in the texture's own pixels, under the picture.
+    const engine::Texture& painted = *card.sprite->texture;
+    float differs = 0;
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j) {
+            const float u = (i + 0.5f) / 16, v = (j + 0.5f) / 16;
+            const engine::Color p = painted.GetPixel(static_cast<int>(u * painted.width()), static_cast<int>(v * painted.height()));
+            const engine::Color d = shown.At(u, v);
+            differs += std::fabs(p.r - d.r) + std::fabs(p.g - d.g) + std::fabs(p.b - d.b);
+        }
+    EXPECT_GT(differs / 256, 0.25f) << "the card shows a drawn picture, not the painting (about 0.08 off it on screen)";
+
+    // Served: the next customer sits and is the one on the card.
+    Level()->MinimumAccuracy = 0.0f;
+    M().DoneBtn->SetActive(true);
+    TapOn(*M().DoneBtn);
+    ASSERT_TRUE(StepUntil([&] { return Named("NextCustomer") && Named("NextCustomer")->activeInHierarchy(); }, 15.0f));
+    StepSeconds(1.0f);
+    TapOn(*Named("NextCustomer"));
+    ASSERT_TRUE(StepUntil([&] { return seated() && First() != first; }, 20.0f));
+    Step(2);
+    const engine::Color nextHair = First()->curHairStyle->color, nextBackdrop = Backdrop();
+    const Shown next = OnScreen(card);
+    SCOPED_TRACE(::testing::Message() << "hair " << firstHair.r << "," << firstHair.g << "," << firstHair.b << " then "
+                                      << nextHair.r << "," << nextHair.g << "," << nextHair.b);
+    EXPECT_GT(shown.ShareOfShade(firstHair, firstBackdrop), 0.05f) << "the first customer's hair";
+    EXPECT_GT(shown.ShareOfShade(firstHair, firstBackdrop), shown.ShareOfShade(nextHair, firstBackdrop) * 2);
+    EXPECT_GT(next.ShareOfShade(nextHair, nextBackdrop), 0.05f) << "the next customer's hair";
+    EXPECT_GT(next.ShareOfShade(nextHair, nextBackdrop), next.ShareOfShade(firstHair, nextBackdrop) * 2);
+    EXPECT_TRUE(firstPicture.expired()) << "the served customer's picture is let go";
 }
 
 }  // namespace

@@ -15,14 +15,16 @@ namespace salon::testing {
 
 using namespace engine;
 
-GameFixture::GameFixture() {
+GameFixture::GameFixture() : GameFixture(TestServiceSettings()) {}
+
+GameFixture::GameFixture(const ServiceSettings& settings) {
     Log::SetEcho(false);
     // Every test starts from an empty store that never touches the disk.
     Prefs::UseMemoryOnly();
     Prefs::DeleteAll();
     Input::Reset();
     // What the set-up logs (the renderer saying it draws nothing) is not the test's.
-    services = InstallServices(engine, TestServiceSettings());
+    services = InstallServices(engine, settings);
     sink_ = Log::AddSink([this](LogLevel, std::string_view m) { log_.emplace_back(m); });
     Random::Seed(1);
     Trace::ClearCaptured();

@@ -27,6 +27,8 @@ namespace salon::testing {
 class GameFixture : public ::testing::Test {
 protected:
     GameFixture();
+    // With the services installed from `settings` (drawn offscreen, say).
+    explicit GameFixture(const engine::ServiceSettings& settings);
     ~GameFixture() override;
 
     engine::Engine engine;
