@@ -33,7 +33,10 @@ using engine::Vec3;
 namespace {
 
 // The wanted picture's side in pixels: sharp on the card, small to keep.
+// Where nothing is drawn the painting is all there is and no one sees it,
+// so it is painted at half the side, a quarter of the work.
 constexpr int kPortraitPixels = 256;
+constexpr int kUnseenPortraitPixels = 128;
 
 bool Under(const engine::Transform* t, const engine::Transform& root) {
     for (; t; t = t->parent())
@@ -86,8 +89,10 @@ void LivingCustomer::ShowWanted() {
         look.brows = brows;
         look.hair = style->color;
         look.cut = PortraitCutOf(style->gameObject().name());
-        wanted_ = PortraitSprite(look, kPortraitPixels);
-        TakePortrait(*style, PortraitBackground(look.cut));
+        const engine::RenderWorld* world = engine::RenderWorld::Find(gameObject().engine());
+        const bool drawn = portrait && world && world->drawsFrames();
+        wanted_ = PortraitSprite(look, drawn ? kPortraitPixels : kUnseenPortraitPixels);
+        if (drawn) TakePortrait(*style, PortraitBackground(look.cut));
         engine::Trace::Emit("customer", engine::JsonObject()
                                             .Str("event", "wanted")
                                             .Str("name", gameObject().name())
@@ -108,8 +113,7 @@ void LivingCustomer::ShowWanted() {
 // next drawn frame, and the card keeps it.
 void LivingCustomer::TakePortrait(HairStyle& style, engine::Color background) {
     engine::SnapshotCamera* cam = portrait.get();
-    const engine::RenderWorld* world = engine::RenderWorld::Find(gameObject().engine());
-    if (!cam || !world || !world->drawsFrames()) return;
+    if (!cam) return;
     cam->subjects.clear();
     const engine::Transform& hair = style.transform();
     for (engine::BaseRenderer* r : gameObject().GetComponentsInChildren<engine::BaseRenderer>())
