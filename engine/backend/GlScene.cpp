@@ -288,8 +288,10 @@ struct GlScene::State {
         DrawPass(s.view);
         pass = &meshes;
         gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        snapshotRecords.clear();
-        snapshotMeshes.Update(snapshotRecords);
+        // Nothing of it is kept, not even the room its buffers took.
+        snapshotMeshes.Release();
+        snapshotMeshes = GlMeshCache();
+        snapshotRecords = {};
 
         GLuint resolve = 0;
         gl::GenFramebuffers(1, &resolve);
