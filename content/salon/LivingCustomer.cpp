@@ -33,10 +33,7 @@ using engine::Vec3;
 namespace {
 
 // The wanted picture's side in pixels: sharp on the card, small to keep.
-// Where nothing is drawn the painting is all there is and no one sees it,
-// so it is painted at half the side, a quarter of the work.
 constexpr int kPortraitPixels = 256;
-constexpr int kUnseenPortraitPixels = 128;
 
 bool Under(const engine::Transform* t, const engine::Transform& root) {
     for (; t; t = t->parent())
@@ -91,7 +88,7 @@ void LivingCustomer::ShowWanted() {
         look.cut = PortraitCutOf(style->gameObject().name());
         const engine::RenderWorld* world = engine::RenderWorld::Find(gameObject().engine());
         const bool drawn = portrait && world && world->drawsFrames();
-        wanted_ = PortraitSprite(look, drawn ? kPortraitPixels : kUnseenPortraitPixels);
+        wanted_ = PortraitSprite(look, kPortraitPixels);
         if (drawn) TakePortrait(*style, PortraitBackground(look.cut));
         engine::Trace::Emit("customer", engine::JsonObject()
                                             .Str("event", "wanted")
@@ -109,8 +106,8 @@ void LivingCustomer::ShowWanted() {
 
 // The picture is taken from this customer as they sit: their own head and
 // body, wearing what the cut leaves of their style (the hair that must go
-// left out), lit by the salon. It is drawn over the painting once, by the
-// next drawn frame, and the card keeps it.
+// left out), lit by the salon. The next drawn frame draws it into the
+// card's texture once, in place of the painting, which is then never made.
 void LivingCustomer::TakePortrait(HairStyle& style, engine::Color background) {
     engine::SnapshotCamera* cam = portrait.get();
     if (!cam) return;

@@ -476,10 +476,11 @@ SpritePtr HairStyleSprite(int style) {
 
 SpritePtr PortraitSprite(const PortraitLook& look, int pixels) {
     pixels = std::max(pixels, 1);
-    Painter p(pixels, pixels);
-    p.scale = static_cast<float>(pixels) / 128.0f;
-    DrawPortrait(p, look);
-    return p.Sprite("Wanted");
+    const float scale = static_cast<float>(pixels) / 128.0f;
+    return DeferredSprite("Wanted", pixels, pixels, [look, scale](Painter& p) {
+        p.scale = scale;
+        DrawPortrait(p, look);
+    });
 }
 
 Color PortraitBackground(PortraitCut cut) {

@@ -75,8 +75,9 @@ struct PortraitLook {
     PortraitCut cut = PortraitCut::Crop;
     bool beard = false;
 };
-// Painted at `pixels` square: where frames are drawn, the customer's own
-// head is drawn over it (see LivingCustomer); it stays where they are not.
+// Painted at `pixels` square when first read: where frames are drawn, the
+// customer's own head is drawn into its texture instead (see
+// LivingCustomer), and the painting is made only if that fails.
 engine::SpritePtr PortraitSprite(const PortraitLook& look, int pixels = 128);
 // The backdrop behind a portrait of that cut.
 engine::Color PortraitBackground(PortraitCut cut);

@@ -985,8 +985,9 @@ TEST_F(DrawnGamePlay, TheWantedCardIsAPictureOfTheSeatedCustomer) {
     const std::weak_ptr<engine::Texture> firstPicture = card.sprite->texture;
     const Shown shown = OnScreen(card);
     ASSERT_GT(shown.px.size(), 5000u);
-    // The painting stays in the texture's own pixels, under the picture.
+    // The painting is made only when something reads it, as here.
     const engine::Texture& painted = *card.sprite->texture;
+    EXPECT_FALSE(painted.painted()) << "the picture is drawn in its place";
     float differs = 0;
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j) {

@@ -422,6 +422,12 @@ TEST_F(Backend, ParticlesDrawUnlessQualityIsLow) {
 // keeps the picture frame after frame until its own pixels change, and
 // pictures of textures that are dropped leave no GL objects behind.
 TEST_F(Backend, SnapshotDrawsItsSubjectsIntoItsTextureOnce) {
+    // Yellow, painted only when its pixels are first read.
+    struct Yellow final : Texture::Source {
+        void Paint(std::vector<uint8_t>& rgba, int, int) const override {
+            for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 3] = 255;
+        }
+    };
     auto tex = std::make_shared<Texture>(16, 16, Color{1, 1, 0, 1});
     renderer->buildUi = [&tex](DrawList2D& list) {
         list.UseTexture(tex);
@@ -453,8 +459,18 @@ TEST_F(Backend, SnapshotDrawsItsSubjectsIntoItsTextureOnce) {
     img = Frame();
     EXPECT_TRUE(Near(PixelAt(img, middle.r, middle.g), {255, 255, 0})) << "changed pixels show again";
 
-    auto live = [&] { return renderer->stats().glTextures + renderer->stats().glBuffers; };
+    // A texture painted when first read is never painted when a picture
+    // is drawn into it before anything reads it.
     subject->transform().SetPosition({10, 0, 0});
+    tex = std::make_shared<Texture>();
+    tex->Defer(16, 16, std::make_shared<Yellow>());
+    shot->targetTexture = tex;
+    shot->Render();
+    img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, middle.r, middle.g), {255, 0, 0}, 12));
+    EXPECT_FALSE(tex->painted());
+
+    auto live = [&] { return renderer->stats().glTextures + renderer->stats().glBuffers; };
     const auto round = [&] {
         tex = std::make_shared<Texture>(32, 32, Color{1, 1, 0, 1});
         shot->targetTexture = tex;
