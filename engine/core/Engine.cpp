@@ -53,6 +53,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     raw->engine_ = this;
     raw->engineIndex_ = objects_.size();
     objects_.push_back(std::move(obj));
+    Name(*raw);
     raw->transform_ = raw->AddComponent<Transform>();
     if (parent && parent->alive()) {
         raw->transform_->parent_ = parent;
@@ -170,10 +171,33 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
     root.gameObject().keepOnLoad_ = true;
 }
 
+void Engine::Name(GameObject& obj) {
+    std::vector<GameObject*>& named = byName_[obj.name()];
+    obj.nameSlot_ = named.size();
+    named.push_back(&obj);
+}
+
+void Engine::Unname(GameObject& obj) {
+    auto it = byName_.find(std::string_view(obj.name()));
+    if (it == byName_.end()) return;
+    std::vector<GameObject*>& named = it->second;
+    const size_t slot = obj.nameSlot_;
+    if (slot >= named.size() || named[slot] != &obj) return;
+    named[slot] = named.back();
+    named[slot]->nameSlot_ = slot;
+    named.pop_back();
+    if (named.empty()) byName_.erase(it);
+}
+
 GameObject* Engine::Find(std::string_view name) const {
-    for (const auto& o : objects_)
-        if (o->activeInHierarchy() && !o->destroyPending_ && o->name() == name) return o.get();
-    return nullptr;
+    // The first live one in the registry's order, as a walk over all would find.
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    GameObject* first = nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy() && !o->destroyPending_ && (!first || o->engineIndex_ < first->engineIndex_))
+            first = o;
+    return first;
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
@@ -544,6 +568,7 @@ void Engine::DestroyNow(GameObject& obj) {
         size_t idx = o->engineIndex_;
         if (ENGINE_CHECK(idx < objects_.size() && objects_[idx].get() == o,
                          "a destroyed object is not where the registry keeps it")) {
+            Unname(*o);
             std::unique_ptr<GameObject> doomed = std::move(objects_[idx]);
             if (idx != objects_.size() - 1) {
                 objects_[idx] = std::move(objects_.back());

@@ -225,11 +225,21 @@ private:
     void DestroyComponentNow(Component& c);
     void UnloadScene();
     void WakeBuilt();
+    // Keep byName_ in step with an object's name.
+    void Name(GameObject& obj);
+    void Unname(GameObject& obj);
 
     // Every component by its class (Component::componentClass). Declared
     // before the objects so that it outlives them.
     std::vector<std::vector<Component*>> byClass_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // The live objects by name, so Find looks at those of one name only
+    // (and at none for a name nothing has).
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     std::vector<Transform*> roots_;
     std::vector<Ref<Transform>> movedTransforms_;
     std::vector<Component*> lists_[kListCount];

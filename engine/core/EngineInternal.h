@@ -19,6 +19,9 @@ public:
     static void SetComponentEnabled(Engine& e, Component& c, bool enabled) { e.SetComponentEnabled(c, enabled); }
     // The object's own active flag or its parent changed.
     static void ActiveChanged(Engine& e, GameObject& obj) { e.OnActiveChanged(obj); }
+    // The object is about to take another name, and has taken it.
+    static void Unname(Engine& e, GameObject& obj) { e.Unname(obj); }
+    static void Name(Engine& e, GameObject& obj) { e.Name(obj); }
     // Hands the service that mirrors transforms (physics) those recorded as
     // moved since the last call (see Transform::Watch) and starts a new list.
     static void TakeMovedTransforms(Engine& e, std::vector<MovedTransform>& out) { e.TakeMovedTransforms(out); }

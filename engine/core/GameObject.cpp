@@ -111,6 +111,13 @@ uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
+void GameObject::SetName(std::string name) {
+    if (name == name_) return;
+    if (engine_) EngineInternal::Unname(*engine_, *this);
+    name_ = std::move(name);
+    if (engine_) EngineInternal::Name(*engine_, *this);
+}
+
 GameObject::~GameObject() = default;
 
 void GameObject::SetTag(std::string_view tag) {

@@ -40,7 +40,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
 
     const std::string& tag() const { return Tags::Name(tag_); }
     int tagId() const { return tag_; }
@@ -136,6 +136,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     size_t engineIndex_ = 0;
+    size_t nameSlot_ = 0;  // its place among the engine's objects of its name
     // Sequences and scheduled calls on this object's components, so that
     // deactivating or destroying an object without any skips the search.
     int sequenceCount = 0;

@@ -209,6 +209,41 @@ TEST_F(CoreTest, ComponentLookupInChildrenAndParents) {
     EXPECT_EQ(root->transform().Find("mid/leaf"), &leaf->transform());
 }
 
+// Find by name answers as a walk over every object in the registry's order
+// would: the first live, active one of that name, following renames and
+// the holes destroyed objects leave.
+TEST_F(CoreTest, FindByNameFollowsRenamesActivityAndDestroys) {
+    GameObject* a = e.CreateObject("twin");
+    GameObject* b = e.CreateObject("twin");
+    GameObject* c = e.CreateObject("other");
+    EXPECT_EQ(e.Find("twin"), a);
+    EXPECT_EQ(e.Find("nobody"), nullptr);
+    a->SetActive(false);
+    EXPECT_EQ(e.Find("twin"), b);
+    a->SetActive(true);
+    c->SetName("twin");
+    EXPECT_EQ(e.Find("other"), nullptr);
+    EXPECT_EQ(e.Find("twin"), a);
+    a->SetName("first");
+    EXPECT_EQ(e.Find("first"), a);
+    EXPECT_EQ(e.Find("twin"), b);
+    // Destroying b moves the newest object into its place in the registry.
+    GameObject* d = e.CreateObject("twin");
+    e.Destroy(b);
+    e.Step(0.02f);
+    GameObject* found = e.Find("twin");
+    EXPECT_TRUE(found == c || found == d);
+    const auto& all = e.objects();
+    size_t at = 0;
+    while (at < all.size() && !(all[at]->name() == "twin")) ++at;
+    ASSERT_LT(at, all.size());
+    EXPECT_EQ(found, all[at].get()) << "the first of its name in the registry";
+    e.Destroy(c);
+    e.Destroy(d);
+    e.Step(0.02f);
+    EXPECT_EQ(e.Find("twin"), nullptr);
+}
+
 // Lookups by a base class: each class's answer is kept after the first
 // question, so every class must keep its own, whatever order they are met in.
 struct Shape : Component {};
