@@ -59,9 +59,12 @@ public:
 
     void Paint(std::vector<uint8_t>& out, int w, int h) const override {
         if (mask_.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return;
+        // A board without a name has no glow to blur.
         std::vector<float> halo = mask_;
-        Blur(halo, w, h, kGlowRadius);
-        Blur(halo, w, h, kGlowRadius);
+        if (std::any_of(mask_.begin(), mask_.end(), [](float m) { return m != 0; })) {
+            Blur(halo, w, h, kGlowRadius);
+            Blur(halo, w, h, kGlowRadius);
+        }
         auto to8 = [](float c) { return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
