@@ -32,8 +32,19 @@ void RectTransform::Stretch() {
     sizeDelta = {};
 }
 
+namespace {
+float UsableScale(float scale) { return scale > 1e-6f && std::isfinite(scale) ? scale : 1.0f; }
+}  // namespace
+
+float RectTransform::CanvasScaleOf(const GameObject& obj) {
+    const Canvas* root = nullptr;
+    for (const Transform* t = &obj.transform(); t; t = t->parent())
+        if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    return UsableScale(root ? root->scaleFactor() : 1.0f);
+}
+
 UIFrame RectTransform::ScreenFrame(float scale) {
-    if (!(scale > 1e-6f) || !std::isfinite(scale)) scale = 1.0f;
+    scale = UsableScale(scale);
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     UIFrame f;
     f.rect = {-w * 0.5f / scale, -h * 0.5f / scale, w / scale, h / scale};

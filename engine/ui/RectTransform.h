@@ -71,6 +71,8 @@ public:
     // The frame of any object below a canvas (the canvas itself covers the
     // screen). Without a canvas above, the screen at scale 1 is the root.
     static UIFrame FrameOf(const GameObject& obj);
+    // FrameOf(obj).canvasScale alone: the scale of the top-most canvas above.
+    static float CanvasScaleOf(const GameObject& obj);
     // The frame of a root canvas of the given scale: the whole screen.
     static UIFrame ScreenFrame(float scale);
 };

@@ -68,17 +68,20 @@ void BannerClearance::Apply() {
 void BannerClearance::MakeRoomBelow(engine::RectTransform& rt, float strip) {
     // No strip and nothing moved for one: nothing to lay out.
     if (strip <= 0 && offset_ == 0) return;
-    const engine::UIFrame frame = rt.frame();
-    const float unit = std::max(frame.canvasScale, 1e-4f);
     auto* slide = gameObject().GetComponent<engine::TweenPosition>();
     // The strip takes room from the top and the middle of the screen: what
     // is anchored from the middle up goes down by all of it, together, so
     // the elements keep their order; toward the bottom less and less, and
     // the bottom row stays. A sliding element has its whole way moved.
     float height = 0.5f * (rt.anchorMin.y + rt.anchorMax.y);
-    if (strip > 0 && !slide) {
-        // Placed high from a low anchor (a hint above the bottom row), it
-        // goes by where it is.
+    // Placed high from a low anchor (a hint above the bottom row), it goes
+    // by where it is, which takes its whole frame; anchored from the middle
+    // up it goes by all of the strip whatever its place.
+    const bool byPlace = strip > 0 && !slide && height < 0.5f;
+    const engine::UIFrame frame = byPlace ? rt.frame() : engine::UIFrame{};
+    const float unit =
+        std::max(byPlace ? frame.canvasScale : engine::RectTransform::CanvasScaleOf(gameObject()), 1e-4f);
+    if (byPlace) {
         const engine::Rect r = engine::RectTransform::ScreenRectOf(frame);
         const float sh = std::max(static_cast<float>(engine::Screen::height()), 1.0f);
         height = std::max(height, (r.y + r.height * 0.5f - offset_ * unit) / sh);
