@@ -49,6 +49,7 @@
 #include "content/hair/HairStyleGenerator.h"
 #include "content/salon/AfterTheGuide.h"
 #include "content/salon/BarberCameraGuard.h"
+#include "content/salon/CapeSurface.h"
 #include "content/salon/BarberView.h"
 #include "content/salon/CustomerFigure.h"
 #include "content/salon/FallingHair.h"
@@ -58,6 +59,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "src/frontend/Tutorial.h"
 #include "src/frontend/TweenImageFill.h"
@@ -370,7 +372,17 @@ GameObject* BuildApron(Engine& e, const HoldRing& ring) {
     MakePickable(a, 0, {0.5f, 0.62f, 0.4f}, {0, -0.28f, 0});
     // The yoke over the shoulders keeps its shape; the skirt below swings.
     a->AddComponent<Cloth>()->pinBand = 0.42f;
-    a->AddComponent<AdjustMe>();
+    auto* adjust = a->AddComponent<AdjustMe>();
+    // Cut hair lands on the cape as it hangs at rest; the cloth swings
+    // only a little from that.
+    GameObject* surface = e.CreateObject("CapeSurface", &a->transform());
+    auto* landing = surface->AddComponent<engine::MeshCollider>();
+    landing->SetSharedMesh(cape);
+    landing->SetEnabled(false);
+    auto* worn = surface->AddComponent<CapeSurface>();
+    worn->surface = R(landing);
+    adjust->OnAdjusted += engine::bind(worn, &CapeSurface::PutOn);
+    a->GetComponent<Pickable>()->OnPicked += engine::bind(worn, &CapeSurface::TakenOff);
     AddHold(e, a, ring);
     return a;
 }

@@ -6,10 +6,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "src/common/Layers.h"
+#include "src/common/Tags.h"
+#include "src/hair/HairStyle.h"
 
 namespace salon {
 
@@ -63,10 +66,27 @@ engine::Vec3 Thinnest(const std::vector<engine::Vec3>& verts, const engine::Tran
 std::size_t Clipping::LiveCount() { return Live().size(); }
 
 Clipping* Clipping::Release(engine::GameObject& piece) {
+    // The head it grew on: the object its style hangs from.
+    engine::Transform* head = nullptr;
+    if (const HairStyle* style = piece.GetComponentInParent<HairStyle>()) head = style->transform().parent();
     piece.transform().SetParent(nullptr);
     if (!piece.GetComponent<engine::Rigidbody>()) piece.AddComponent<engine::Rigidbody>();
     Clipping* c = piece.GetComponent<Clipping>();
-    return c ? c : piece.AddComponent<Clipping>();
+    if (!c) c = piece.AddComponent<Clipping>();
+    c->grewOn_ = head;
+    return c;
+}
+
+bool Clipping::LandsOn(const engine::Collider& c) const {
+    const engine::GameObject& o = c.gameObject();
+    // The head's colliders are the tools' working surface, a shell round
+    // the hair that hangs from it, not anything a tip could lie on.
+    if (const engine::Transform* head = grewOn_.get(); head && (&o.transform() == head || o.transform().IsChildOf(*head)))
+        return false;
+    // A thing lying about to be picked up has a grab box drawn generously
+    // round it for the pointer; the tip falls through that to the thing's
+    // own surface (the cape's) or past it.
+    return !o.CompareTag(Tags::Pickable);
 }
 
 void Clipping::Awake() {
@@ -95,7 +115,7 @@ void Clipping::Start() {
     const engine::Vec3 pivot = t.position();
     // The ray starts at the tip's lowest point, which hangs clear of the
     // head it grew from.
-    engine::Vec3 low = pivot;
+    engine::Vec3 low = pivot, high = pivot;
     if (auto* f = gameObject().GetComponent<engine::MeshFilter>(); f && f->sharedMesh()) {
         const engine::Mesh& mesh = *f->sharedMesh();
         middle_ = mesh.bounds().center;
@@ -103,16 +123,28 @@ void Clipping::Start() {
         for (const engine::Vec3& v : mesh.vertices) {
             const engine::Vec3 w = t.TransformPoint(v);
             if (first || w.y < low.y) low = w;
+            if (first || w.y > high.y) high = w;
             first = false;
         }
     }
     lowest_ = low.y - pivot.y;
+    // The tip comes down where its middle is, so that is where the ray
+    // looks. It starts over the tip's top: long hair hangs over the cape's
+    // shoulders and through its cloth, and a tip cut there lands on the
+    // cloth it hung through, not on the floor beneath it.
+    const engine::Vec3 mid = Middle();
     // What the hands carry is no floor; triggers are no floor either.
     const uint32_t solid = engine::LayerMask::kEverything & ~(1u << Layers::kCamera2);
-    engine::RaycastHit hit;
     auto* world = engine::PhysicsWorld::Of(gameObject().engine());
-    if (world && world->Raycast(engine::Ray{low + engine::Vec3{0, 0.002f, 0}, {0, -1, 0}}, 10.0f, hit, solid, false))
-        restY_ = hit.point.y;
+    if (!world) return;
+    const engine::Ray down{{mid.x, high.y + 0.002f, mid.z}, {0, -1, 0}};
+    for (const engine::RaycastHit& hit : world->RaycastAll(down, 10.0f, solid, false)) {
+        const engine::Collider* c = hit.collider.get();
+        if (c && LandsOn(*c)) {
+            restY_ = hit.point.y;
+            break;
+        }
+    }
 }
 
 engine::Vec3 Clipping::Middle() const { return transform().TransformPoint(middle_); }

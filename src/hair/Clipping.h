@@ -1,16 +1,23 @@
 #pragma once
 // A cut-off tip of hair. It falls as the strand it was (a body with nothing
-// solid, moved by the physics world itself), comes to rest on whatever lies
-// under it when it was cut (the cape over the lap, the chair, the floor),
-// lies down flat there for a few seconds, then shrinks away and is destroyed. The rest
-// height is found with one downward ray when the tip starts, so a falling
-// tip costs a comparison per frame. Only so many tips lie around at once:
-// when a new one would pass the limit, the oldest starts to fade.
+// solid, moved by the physics world itself), past the head it grew on, and
+// comes to rest on whatever lies under it when it was cut (the cape over
+// the shoulders and the lap, the chair, the floor), lies down flat there
+// for a few seconds, then shrinks away and is destroyed. The rest height is
+// found with one downward ray when the tip starts, so a falling tip costs a
+// comparison per frame. Only so many tips lie around at once: when a new
+// one would pass the limit, the oldest starts to fade.
 
 #include <cstddef>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Collider;
+class Transform;
+}  // namespace engine
 
 namespace salon {
 
@@ -37,6 +44,8 @@ public:
     static Clipping* Release(engine::GameObject& piece);
 
 private:
+    // Whether the tip may come to rest on what the ray met.
+    bool LandsOn(const engine::Collider& c) const;
     void Settle();
     void BeginFade();
     // Where the middle of the mesh is now, in the world.
@@ -52,6 +61,7 @@ private:
     engine::Vec3 scale_{1, 1, 1};
     engine::Vec3 middle_{};    // local middle of the mesh
     engine::Vec3 restMiddle_{};
+    engine::Ref<engine::Transform> grewOn_;
 };
 
 }  // namespace salon

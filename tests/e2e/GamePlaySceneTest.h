@@ -163,6 +163,23 @@ public:
         return Take(*tool, {at.x + 0.7f, 0, at.z});
     }
 
+    // Takes the apron from its hanger and drops it on the first chair's
+    // customer; true once the customer's adjusting point has caught it.
+    bool PutTheCapeOn() {
+        Pickable* apron = nullptr;
+        for (Pickable* p : engine.FindObjectsOfType<Pickable>())
+            if (p->gameObject().name() == "Apron") apron = p;
+        if (!apron) return false;
+        const engine::Vec3 hanger = M().apronHangingPoint->position();
+        if (!Take(*apron, {hanger.x - 0.6f, 0, hanger.z})) return false;
+        const engine::Vec3 point = Level()->sittingPositions[0]->apronAdjustingPosition->position();
+        StandAndAim({point.x + 0.65f, 0, point.z}, point);
+        engine::GameObject* pick = Named(content::ControlNames::PickRight);
+        if (!StepUntil([&] { return pick->activeInHierarchy(); }, 2.0f)) return false;
+        TapOn(*pick);
+        return StepUntil([&] { return !M().chefController->rightHandOccupied; }, 5.0f) && (StepSeconds(1.5f), true);
+    }
+
     // Walks into the first chair's volume with what the hands hold and taps
     // Start Cutting; true once in barber mode.
     bool SitDownToCut() {

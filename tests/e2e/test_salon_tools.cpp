@@ -13,10 +13,13 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "src/common/Tags.h"
 #include "src/hair/CameraMovement.h"
+#include "src/hair/Clipping.h"
 #include "src/hair/FoamChecker.h"
 #include "src/hair/HairScript.h"
 #include "src/hair/InstrumentController.h"
@@ -218,6 +221,58 @@ TEST_F(SalonTools, AStrokeFromTheRightSideLeavesTheViewOnThatSide) {
     float turned = std::fabs(yaw() - before);
     if (turned > 180.0f) turned = 360.0f - turned;
     EXPECT_LT(turned, 20.0f) << "the view stays on the customer's right";
+}
+
+// Long hair cut beside the neck of a caped customer falls past the head
+// and comes to rest on the cape, what misses it on the floor, never in the
+// air or inside the body; a few seconds later it is gone.
+TEST_F(SalonTools, ClippingsComeToRestOnTheCapeOrTheFloorAndThenGo) {
+    StartWithStyle("Mane");
+    ASSERT_TRUE(PutTheCapeOn());
+    GameObject* cape = Named("CapeSurface");
+    ASSERT_NE(cape, nullptr);
+    ASSERT_TRUE(TakeTool(0));
+    ASSERT_TRUE(SitDownToCut());
+    TurnTo(1);
+    float r = 0;
+    const Vec2 head = HeadOnScreen(&r);
+    for (float across : {-0.5f, 0.0f, 0.5f}) {
+        Stroke({head.x + across * r, head.y - 0.5f * r}, {head.x + across * r, head.y - 2.5f * r}, 10);
+        StepSeconds(0.3f);
+    }
+    StepSeconds(1.5f);
+    auto* world = engine::PhysicsWorld::Of(engine);
+    int onCape = 0, onFloor = 0, tips = 0;
+    for (Clipping* c : engine.FindObjectsOfType<Clipping>()) {
+        ++tips;
+        ASSERT_TRUE(c->settled()) << "a tip still falls or hangs in the air";
+        const auto& mesh = *c->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh();
+        float lo = 1e9f;
+        Vec3 mid{};
+        for (const Vec3& v : mesh.vertices) {
+            const Vec3 w = c->transform().TransformPoint(v);
+            lo = std::min(lo, w.y);
+            mid = mid + w * (1.0f / static_cast<float>(mesh.vertices.size()));
+        }
+        if (lo < 0.02f) {
+            ++onFloor;
+            continue;
+        }
+        // Straight above the cape's cloth where it lies, not under it.
+        bool found = false;
+        for (const engine::RaycastHit& hit : world->RaycastAll({{mid.x, mid.y + 0.5f, mid.z}, {0, -1, 0}}, 1.0f))
+            if (hit.collider && &hit.collider->gameObject() == cape) {
+                EXPECT_NEAR(lo, hit.point.y, 0.012f) << "a tip lies off the cape";
+                found = true;
+                break;
+            }
+        EXPECT_TRUE(found) << "a tip came to rest at " << lo << " m over neither the cape nor the floor";
+        onCape += found ? 1 : 0;
+    }
+    ASSERT_GT(tips, 0) << "the strokes cut nothing";
+    EXPECT_GT(onCape, onFloor) << "most of what is cut beside the neck lands on the cape";
+    StepSeconds(5.0f);
+    EXPECT_EQ(Clipping::LiveCount(), 0u);
 }
 
 }  // namespace

@@ -144,7 +144,6 @@ TEST_F(PieceTest, CutTipsFallLieOnWhatIsUnderThemFadeAndAreGone) {
     tips.clear();
     for (const auto& o : engine.objects())
         if (o->alive() && o->GetComponent<Clipping>()) tips.emplace_back(o.get(), o->transform().position());
-    size_t onLap = 0;
     for (const auto& [tip, was] : tips) {
         ASSERT_TRUE(tip->alive());
         const Clipping* c = tip->GetComponent<Clipping>();
@@ -159,12 +158,11 @@ TEST_F(PieceTest, CutTipsFallLieOnWhatIsUnderThemFadeAndAreGone) {
             lo = std::min(lo, y);
             hi = std::max(hi, y);
         }
-        EXPECT_GT(lo, lapTop - 0.01f);
-        EXPECT_LT(hi - lo, 0.02f);
-        onLap += hi < lapTop + 0.02f ? 1 : 0;
+        // Those cut over the crown too: they fall past the head they grew on.
+        EXPECT_NEAR(lo, lapTop, 0.01f);
+        // Lying down, however the strand curved over the head.
+        EXPECT_LT(hi - lo, 0.025f);
     }
-    // A few cut over the crown stay on the head.
-    EXPECT_GE(onLap * 10, tips.size() * 9);
     // A few seconds on they shrink away, and then nothing of them is left.
     StepSeconds(3.0f);
     for (const auto& [tip, was] : tips)
