@@ -1086,9 +1086,16 @@ void BuildGamePlayScene(Engine& e, const LaunchSettings& launch) {
 
     MarkWalkingTools(room);
     BarberRig rig = BuildBarberRig(e, screen, converter);
-    // The orbit keeps out of the chairs' backs, whichever chair it circles.
+    // The orbit keeps out of the chairs' backs, whichever chair it circles,
+    // and out of the seated customer's hair.
     auto* guard = rig.stage.camera->gameObject().AddComponent<BarberCameraGuard>();
     guard->orbit = R(rig.orbit);
+    rig.orbit->OnMoved += engine::bind(guard, &BarberCameraGuard::Keep);
+    guard->hair = [c = R(converter)]() -> Transform* {
+        const Customer* customer = c ? c->curCustomer.get() : nullptr;
+        HairStyle* style = customer ? customer->curHairStyle.get() : nullptr;
+        return style ? &style->transform() : nullptr;
+    };
     for (const ChairStation& st : room.chairs)
         for (Transform* part : st.chair->transform().children())
             if (part->gameObject().name() == "Back")

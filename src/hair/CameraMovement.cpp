@@ -49,7 +49,7 @@ void CameraMovement::LateUpdate() {
     const float dt = engine::Time::deltaTime();
     Rotate(dt);
     Zoom(dt);
-    Move();
+    if (Move()) OnMoved.Invoke();
 }
 
 void CameraMovement::Rotate(float dt) {
@@ -85,15 +85,16 @@ void CameraMovement::Zoom(float dt) {
     currentDistance = engine::Lerp(currentDistance, desiredDistance, dt * zoomDampening);
 }
 
-void CameraMovement::Move() {
+bool CameraMovement::Move() {
     engine::Transform* t = target.get();
     if (!t) {
         engine::Log::WarningOnce("CameraMovement on '" + gameObject().name() +
                                  "': its target is gone; the camera holds");
-        return;
+        return false;
     }
     position = t->position() - (rotation * Vec3::forward() * currentDistance + targetOffset);
     transform().SetPosition(position);
+    return true;
 }
 
 }  // namespace salon

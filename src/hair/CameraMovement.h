@@ -5,6 +5,7 @@
 // re-reads the camera's pose and puts it back at the farthest zoom.
 
 #include "engine/core/Component.h"
+#include "engine/core/EventList.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -35,6 +36,11 @@ public:
     engine::Quat desiredRotation;
     engine::Quat rotation;
     engine::Vec3 position;
+    // Raised once the camera has been moved for the frame. What keeps the
+    // camera out of the scene's things corrects the pose here, so it always
+    // sees the orbit's move of the same frame, whichever of the two the
+    // frame happens to run first.
+    engine::EventList<> OnMoved;
 
     void Init();
     // Wraps an angle once toward [-360, 360], then clamps it to [min, max].
@@ -47,7 +53,7 @@ public:
 private:
     void Rotate(float dt);
     void Zoom(float dt);
-    void Move();
+    bool Move();  // false when there is no target to move round
 };
 
 }  // namespace salon

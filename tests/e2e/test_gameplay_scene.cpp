@@ -38,6 +38,7 @@
 #include "src/frontend/ShopName.h"
 #include "src/frontend/WarningText.h"
 #include "src/gameplay/Manager.h"
+#include "src/hair/CameraMovement.h"
 #include "src/hair/HairStyle.h"
 #include "src/gameplay/TimerClock.h"
 #include "src/interaction/ChefController.h"
@@ -837,6 +838,68 @@ TEST_F(GamePlaySceneTest, TheBarberCameraSeesTheHeadPastTheChairFromEverySide) {
 }  // namespace
 
 namespace {
+
+// The nearest point of the hair ahead of the barber camera: its depth in
+// the view, which the near plane clips below.
+float NearestHairDepth(salon::HairStyle& style) {
+    const engine::Camera& cam = *engine::Camera::main();
+    const engine::Vec3 eye = cam.transform().position(), f = cam.transform().forward();
+    float nearest = 1e9f;
+    for (engine::MeshFilter* mf : style.gameObject().GetComponentsInChildren<engine::MeshFilter>()) {
+        const auto* r = mf->gameObject().GetComponent<engine::MeshRenderer>();
+        if (!r || !r->enabled() || !mf->sharedMesh()) continue;
+        const engine::Mat4 m = mf->transform().localToWorldMatrix();
+        for (const engine::Vec3& v : mf->sharedMesh()->vertices)
+            nearest = std::min(nearest, engine::Vec3::Dot(m.MultiplyPoint3x4(v) - eye, f));
+    }
+    return nearest;
+}
+
+// Zoomed all the way in and circled round a long-haired customer, low,
+// level and from above, the barber camera never has hair at or inside its
+// near plane: it neither stands in the hair nor clips it, however close
+// the zoom would take it.
+TEST_F(GamePlaySceneTest, TheBarberCameraKeepsOutOfLongHairAllTheWayRound) {
+    StartWithStyle("Mane");
+    ASSERT_TRUE(TakeTool(0));
+    ASSERT_TRUE(SitDownToCut());
+    salon::HairStyle& hair = *First()->curHairStyle;
+    const float nearPlane = engine::Camera::main()->nearClipPlane;
+    // A zoom that may come closer than the salon's own: the ends of the
+    // hair reach past it.
+    engine::Camera::main()->gameObject().GetComponent<salon::CameraMovement>()->minDistance = 0.15f;
+    // Two fingers apart, clear of the tool and the buttons, bring it closest.
+    for (int pinch = 0; pinch < 3; ++pinch) {
+        for (int i = 0; i <= 40; ++i) {
+            const float gap = 100.0f + 700.0f * static_cast<float>(i) / 40.0f;
+            TouchDown(0, {640 - gap * 0.5f, 360});
+            TouchDown(1, {640 + gap * 0.5f, 360});
+            Step();
+        }
+        Step(60);
+        TouchUp(0);
+        TouchUp(1);
+        Step(2);
+    }
+    float nearest = 1e9f;
+    for (float tilt : {-500.0f, 250.0f, 250.0f, 300.0f}) {
+        Drag({300, 400}, {300, 400 + tilt}, 20, 2);
+        for (int turn = 0; turn < 14; ++turn) {
+            // Across the screen beside the head: a turn of the orbit.
+            TouchDown(2, {200, 300});
+            Step();
+            for (int k = 1; k <= 8; ++k) {
+                TouchMove(2, {200.0f + 25.0f * static_cast<float>(k), 300});
+                Step();
+                nearest = std::min(nearest, NearestHairDepth(hair));
+            }
+            TouchUp(2);
+            Step(10);
+            nearest = std::min(nearest, NearestHairDepth(hair));
+        }
+    }
+    EXPECT_GT(nearest, nearPlane) << "hair reached the camera's near plane";
+}
 
 engine::BaseRenderer* RendererOf(engine::Transform& customer, const char* part) {
     engine::Transform* t = customer.Find(part);
