@@ -47,6 +47,7 @@
 #include "src/gameplay/TimerClock.h"
 #include "content/hair/BarberStage.h"
 #include "content/hair/HairStyleGenerator.h"
+#include "content/hair/HeadMesh.h"
 #include "content/salon/AfterTheGuide.h"
 #include "content/salon/BarberCameraGuard.h"
 #include "content/salon/CapeSurface.h"
@@ -389,6 +390,10 @@ GameObject* BuildApron(Engine& e, const HoldRing& ring) {
 
 // ----- the customers
 
+// The skull is taller than it is wide: the ball the tools slide over sits
+// this much above the head's centre, so its top is the crown.
+constexpr float kScalpRise = 0.11f * (content::kSkullHeight - 1.0f);
+
 struct CustomerLooks {
     engine::Color skin, shirt, trousers;
 };
@@ -475,9 +480,13 @@ engine::Template CustomerTemplate(const std::string& name, int look, float densi
             auto* faceMesh = head->AddComponent<engine::SkinnedMeshRenderer>();
             faceMesh->SetSharedMesh(headMeshes[static_cast<size_t>(look % 4)]);
             faceMesh->SetSharedMaterial(faceSkin);
-            // The scalp the barber-mode tools slide over.
+            // The scalp the barber-mode tools slide over: a ball as wide as
+            // the skull, raised so its top is the taller skull's crown, where
+            // the hair's roots are.
             head->SetTag(kHeadSurfaceTag);
-            head->AddComponent<engine::SphereCollider>()->SetRadius(0.11f);
+            auto* scalp = head->AddComponent<engine::SphereCollider>();
+            scalp->SetRadius(0.11f);
+            scalp->SetCenter({0, kScalpRise, 0});
             // Below the widest part of the head the tools ride over the hair that
             // hangs there, as over the scalp above it; the capsule keeps inside
             // the head's sphere except where it reaches down past it.
@@ -943,9 +952,10 @@ std::vector<ControllerConversionTrigger*> WireChairs(Engine& e, const SalonRoom&
         box->SetIsTrigger(true);
         auto* trig = st.volume->AddComponent<ControllerConversionTrigger>();
         trig->controllerConvertor = R(converter);
-        // The barber camera circles the seated customer's head.
+        // The barber camera circles the seated customer's head, about the
+        // middle of its dome, where the scalp's ball is centred.
         GameObject* headPoint = e.CreateObject("HeadPoint", st.seat);
-        headPoint->transform().SetLocalPosition({0, 0.72f, -0.03f});
+        headPoint->transform().SetLocalPosition({0, 0.72f + kScalpRise, -0.03f});
         trig->camTarget = R(&headPoint->transform());
         trig->customerSittingPosition = R(st.seat);
         trig->apronAdjustingPosition = R(st.apronPoint);

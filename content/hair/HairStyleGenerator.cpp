@@ -1,5 +1,6 @@
 #include "content/hair/HairStyleGenerator.h"
 
+#include "content/hair/HeadMesh.h"
 #include "content/salon/Shapes.h"
 
 #include <algorithm>
@@ -55,6 +56,9 @@ Vec3 ScalpDirection(Rng& rng) {
         d = d / m;
         if (d.y < -0.1f) continue;
         if (d.z > 0.35f && d.y < 0.55f) continue;  // forehead and face stay clear
+        // The hairline runs round above and behind the ears.
+        const Vec3 ear = Vec3{d.x < 0.0f ? -0.95f : 0.95f, -0.05f, -0.08f}.normalized();
+        if (Vec3::Dot(d, ear) > 0.93f) continue;
         return d;
     }
 }
@@ -64,6 +68,49 @@ struct StrandShape {
     Vec3 scalpNormal;
 };
 
+// Where a root sits: on the skull's surface in the scalp direction `n`.
+Vec3 RootAt(const Vec3& n, float radius, float lift = 1.01f) { return SkullPoint(n, radius) * lift; }
+
+// Keeps a point of hair off the head: out of the ears, out of the face,
+// and out of the skull's egg, lying on it at `lift` of its size. Hair
+// meeting the face is turned aside to the side `side` (-1 the customer's
+// left, +1 the right); from the temples down to the cheekbones it lies
+// back against the head. So long hair parts round the eyes, the cheeks and
+// the mouth and frames them, and seen from the side the face stays clear.
+Vec3 KeepOffHead(Vec3 p, float radius, float lift, float side) {
+    const float r = radius, h = kSkullHeight;
+    // The ears, a little larger than modelled so strands pass round them.
+    for (float sx : {-1.0f, 1.0f}) {
+        const Vec3 ear{sx * 0.95f * r, -0.05f * r, -0.08f * r}, reach{0.18f * r, 0.34f * r, 0.26f * r};
+        const Vec3 q{(p.x - ear.x) / reach.x, (p.y - ear.y) / reach.y, (p.z - ear.z) / reach.z};
+        const float rest = 1.0f - q.y * q.y - q.z * q.z;
+        if (rest > 0.0f && q.x * q.x < rest) p.x = ear.x + sx * reach.x * std::sqrt(rest);
+    }
+    // The face as seen from the front: from the hairline over the brows down
+    // to the chin, narrowing at both ends.
+    constexpr float kTop = 0.55f, kChin = -1.15f, kHalfWidth = 0.76f, kCheekbones = -0.3f;
+    if (p.z > 0.1f * r) {
+        const float cy = 0.5f * (kTop + kChin) * r, hh = 0.5f * (kTop - kChin) * r;
+        const float t = (p.y - cy) / hh;
+        bool against = p.y >= kCheekbones * r && p.y <= kTop * r;
+        if (t * t < 1.0f) {
+            const float w = kHalfWidth * r * std::sqrt(1.0f - t * t);
+            if (std::fabs(p.x) < w) {
+                p.x = side * w;
+                against = true;
+            }
+        }
+        if (against) {
+            // No further forward than the lifted egg's surface there.
+            const float rest = lift * lift - (p.x / r) * (p.x / r) - (p.y / (h * r)) * (p.y / (h * r));
+            p.z = std::min(p.z, r * (rest > 0.0f ? std::sqrt(rest) : 0.0f) + 0.02f * r);
+        }
+    }
+    const float e = std::sqrt(p.x * p.x + p.y * p.y / (h * h) + p.z * p.z) / r;
+    if (e < lift && e > 1e-6f) p = p * (lift / e);
+    return p;
+}
+
 // Hair lies along the scalp, combed down by its weight, and hangs free once
 // it passes below the widest part of the head. `fall` is how far (as a
 // share of the length) a strand stands off the scalp before it lies down:
@@ -72,8 +119,9 @@ StrandShape GrowStrand(const Vec3& n, float radius, float length, int segments, 
                        const Vec3& comb = Vec3::down()) {
     StrandShape s;
     s.scalpNormal = n;
-    const float lift = radius * 1.02f;
-    Vec3 p = n * (radius * 1.01f);
+    constexpr float kLift = 1.03f;
+    const float side = n.x < 0.0f ? -1.0f : 1.0f;
+    Vec3 p = RootAt(n, radius);
     s.spine.push_back(p);
     // Segments shorten towards the tip, where the strand curls and needs
     // them, so most of a strand's triangles lie in its outer part and a cut
@@ -86,7 +134,8 @@ StrandShape GrowStrand(const Vec3& n, float radius, float length, int segments, 
     float grown = 0.0f;
     for (int k = 1; k <= segments; ++k) {
         const float ds = length * std::pow(static_cast<float>(segments + 1 - k), kTaper) / weights;
-        const Vec3 out = p.normalized();
+        // Out of the skull's egg here, not out of a sphere.
+        const Vec3 out = Vec3{p.x, p.y / (kSkullHeight * kSkullHeight), p.z}.normalized();
         Vec3 d;
         if (p.y < 0.0f) {
             d = Vec3::down();  // below the widest part: hanging free
@@ -99,13 +148,7 @@ StrandShape GrowStrand(const Vec3& n, float radius, float length, int segments, 
             const float stand = std::max(0.0f, 1.0f - grown / std::max(1e-4f, fall * length));
             d = (along.normalized() * (1.0f - 0.7f * stand) + out * (0.7f * stand)).normalized();
         }
-        p = p + d * ds;
-        // Hair lies on the head rather than through it.
-        if (p.magnitude() < lift) p = p.normalized() * lift;
-        // It falls around the face, parted to the side it grows on, never
-        // over the eyes and mouth.
-        if (p.z > 0.2f * radius && p.y < 0.55f * radius && std::fabs(p.x) < 0.74f * radius)
-            p.x = (n.x < 0.0f ? -0.74f : 0.74f) * radius;
+        p = KeepOffHead(p + d * ds, radius, kLift, side);
         s.spine.push_back(p);
         grown += ds;
     }
@@ -184,7 +227,7 @@ GameObject* MakePiece(engine::Engine& engine, engine::Transform& parent, const s
 // splayed a little, as one piece. Its pivot is the root; +y points out.
 GameObject* MakeTuft(engine::Engine& engine, engine::Transform& parent, const std::string& name, const Vec3& n,
                      float radius, float length, float width, Rng& rng, const engine::MaterialPtr& material) {
-    const Vec3 root = n * (radius * 1.01f);
+    const Vec3 root = RootAt(n, radius);
     Vec3 fwd = Vec3::Cross(Vec3::right(), n);
     if (fwd.sqrMagnitude() < 1e-4f) fwd = Vec3::Cross(Vec3::forward(), n);
     const Quat rot = Quat::LookRotation(fwd.normalized(), n);
@@ -215,7 +258,7 @@ GameObject* MakeTuft(engine::Engine& engine, engine::Transform& parent, const st
 // around the scalp direction `n`. Its pivot is at the patch's centre.
 GameObject* MakePatch(engine::Engine& engine, engine::Transform& parent, const Vec3& n, float radius, float size,
                       const engine::MaterialPtr& material) {
-    const Vec3 centre = n * (radius * 1.012f);
+    const Vec3 centre = RootAt(n, radius, 1.012f);
     Vec3 right = Vec3::Cross(Vec3::up(), n).normalized();
     if (right.sqrMagnitude() < 0.5f) right = Vec3::right();
     const Vec3 up = Vec3::Cross(n, right).normalized();
@@ -231,7 +274,7 @@ GameObject* MakePatch(engine::Engine& engine, engine::Transform& parent, const V
         for (int i = 0; i <= kCells; ++i) {
             const float u = (static_cast<float>(i) / kCells - 0.5f) * size;
             const float v = (static_cast<float>(j) / kCells - 0.5f) * size;
-            const Vec3 p = (n * radius + right * u + up * v).normalized() * (radius * 1.012f);
+            const Vec3 p = RootAt(n * radius + right * u + up * v, radius, 1.012f);
             mesh->vertices.push_back(toLocal * (p - centre));
             mesh->uv.push_back({static_cast<float>(i) / kCells, static_cast<float>(j) / kCells});
         }
@@ -389,8 +432,8 @@ BuiltHairStyle BuildHairStyle(engine::Engine& engine, engine::Transform& head, c
                     const uint32_t b = static_cast<uint32_t>(cap->vertices.size());
                     for (const Vec3& u : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}) {
                         // Over the skull's own shape, a little taller than wide.
-                        cap->vertices.push_back(Vec3{u.x, u.y * 1.12f, u.z} * (r * 1.008f));
-                        cap->normals.push_back(Vec3{u.x, u.y / 1.12f, u.z}.normalized());
+                        cap->vertices.push_back(RootAt(u, r, 1.008f));
+                        cap->normals.push_back(Vec3{u.x, u.y / kSkullHeight, u.z}.normalized());
                         cap->colors.push_back({0.62f, 0.62f, 0.62f, 1.0f});
                         cap->uv.push_back({static_cast<float>(j) / kSegments, static_cast<float>(i) / kRings});
                     }

@@ -76,7 +76,30 @@ private:
     std::vector<Vec3> deltas_[5];
 };
 
+// The egg of the skull (radii r, kSkullHeight r, r) moved into the head's
+// shape: the lower front narrows to a jaw and a rounded chin, the brow
+// slopes back, the cheeks are a touch fuller.
+Vec3 ShapeSkull(Vec3 p, float r) {
+    const float below = Smooth(-0.05f * r, -1.05f * r, p.y);  // 0 above the cheekbones, 1 at the chin
+    const float front = Smooth(-0.6f * r, 0.5f * r, p.z);
+    p.x *= 1.0f - 0.3f * below * (0.55f + 0.45f * front);
+    p.z += 0.1f * r * below * front;                             // the chin comes forward
+    p.y -= 0.1f * r * below * front;                             // and a little down
+    p.z -= 0.06f * r * Smooth(0.4f * r, 1.1f * r, p.y) * front;  // the brow slopes back
+    p.x *= 1.0f + 0.05f * Smooth(0.3f * r, -0.2f * r, std::fabs(p.y + 0.25f * r)) * front;
+    return p;
+}
+
 }  // namespace
+
+Vec3 SkullPoint(const Vec3& direction, float radius) {
+    const Vec3 d = direction.normalized();
+    // Where the ray from the centre leaves the egg, then moved as the skull's
+    // points are.
+    const float h = kSkullHeight;
+    const float k = 1.0f / std::sqrt(d.x * d.x + d.y * d.y / (h * h) + d.z * d.z);
+    return ShapeSkull(d * (k * radius), radius);
+}
 
 engine::MeshPtr BuildHeadMesh(const HeadLook& look) {
     auto mesh = std::make_shared<engine::Mesh>();
@@ -90,17 +113,8 @@ engine::MeshPtr BuildHeadMesh(const HeadLook& look) {
     // The skull and face: an egg a little taller than wide whose lower front
     // narrows to a jaw and a rounded chin; cheeks a touch fuller.
     {
-        engine::MeshPtr skull = Ellipsoid({r, r * 1.12f, r}, 22, 32);
-        for (size_t i = 0; i < skull->vertices.size(); ++i) {
-            Vec3& p = skull->vertices[i];
-            const float below = Smooth(-0.05f * r, -1.05f * r, p.y);  // 0 above the cheekbones, 1 at the chin
-            const float front = Smooth(-0.6f * r, 0.5f * r, p.z);
-            p.x *= 1.0f - 0.3f * below * (0.55f + 0.45f * front);
-            p.z += 0.1f * r * below * front;                                  // the chin comes forward
-            p.y -= 0.1f * r * below * front;                                  // and a little down
-            p.z -= 0.06f * r * Smooth(0.4f * r, 1.1f * r, p.y) * front;       // the brow slopes back
-            p.x *= 1.0f + 0.05f * Smooth(0.3f * r, -0.2f * r, std::fabs(p.y + 0.25f * r)) * front;
-        }
+        engine::MeshPtr skull = Ellipsoid({r, r * kSkullHeight, r}, 22, 32);
+        for (Vec3& p : skull->vertices) p = ShapeSkull(p, r);
         skull->RecalculateNormals();
         const Face::Range head = f.Add(*skull, Mat4::Identity(), skin);
         // The cheeks carry a little colour.

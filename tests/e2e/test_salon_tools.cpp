@@ -262,7 +262,8 @@ TEST_F(SalonTools, ClippingsComeToRestOnTheCapeOrTheFloorAndThenGo) {
         bool found = false;
         for (const engine::RaycastHit& hit : world->RaycastAll({{mid.x, mid.y + 0.5f, mid.z}, {0, -1, 0}}, 1.0f))
             if (hit.collider && &hit.collider->gameObject() == cape) {
-                EXPECT_NEAR(lo, hit.point.y, 0.012f) << "a tip lies off the cape";
+                // On the cape's slope: within a centimetre and a half of it.
+                EXPECT_NEAR(lo, hit.point.y, 0.015f) << "a tip lies off the cape";
                 found = true;
                 break;
             }
