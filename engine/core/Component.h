@@ -28,6 +28,9 @@ enum CallbackBits : uint32_t {
     kCbLateUpdate = 1u << 2,
     kCbAnimatorIK = 1u << 3,
     kCbStart = 1u << 4,
+    // Any of the trigger callbacks: the physics world skips objects that
+    // have no component listening, which is most of a hairstyle's pieces.
+    kCbTrigger = 1u << 5,
 };
 
 class Component : public Object {
@@ -167,6 +170,11 @@ constexpr uint32_t CallbackMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kCbLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)>) m |= kCbAnimatorIK;
     if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) m |= kCbStart;
+    using TriggerCallback = void (Component::*)(Collider&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCallback> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), TriggerCallback> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), TriggerCallback>)
+        m |= kCbTrigger;
     return m;
 }
 

@@ -529,6 +529,7 @@ void Engine::DestroyComponentNow(Component& c) {
         if (it->get() == &c) {
             std::unique_ptr<Component> doomed = std::move(*it);
             obj.components_.erase(it);
+            if (c.state_.callbacks & kCbTrigger) --obj.triggerReceivers_;
             break;
         }
 }
@@ -576,6 +577,7 @@ void Engine::DestroyNow(GameObject& obj) {
             }
             objects_.pop_back();
             doomed->components_.clear();
+            doomed->triggerReceivers_ = 0;
         }
     }
 }

@@ -158,6 +158,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint32_t callbacks, uint32
     c->gameObject_ = this;
     c->state_.callbacks = callbacks;
     c->class_ = componentClass;
+    if (callbacks & kCbTrigger) ++triggerReceivers_;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (engine_) EngineInternal::ComponentAttached(*engine_, *raw);

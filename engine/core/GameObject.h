@@ -103,6 +103,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether any of its components has a trigger callback (destroyed ones
+    // count until they are gone).
+    bool hasTriggerReceivers() const { return triggerReceivers_ > 0; }
     // The place of one of its components in components().
     size_t IndexOf(const Component& c) const;
     Engine& engine() const { return *engine_; }
@@ -141,6 +144,7 @@ private:
     // deactivating or destroying an object without any skips the search.
     int sequenceCount = 0;
     int scheduledCount = 0;
+    int triggerReceivers_ = 0;  // components with kCbTrigger in components_
 };
 
 }  // namespace engine

@@ -897,7 +897,8 @@ Pair* PhysicsWorld::Impl::FindPair(uint64_t key) {
 }
 
 void PhysicsWorld::Impl::Notify(TriggerKind kind, GameObject* obj, Collider& other) {
-    if (!obj) return;
+    // A strand of hair has nothing listening: its components are not read.
+    if (!obj || !obj->hasTriggerReceivers()) return;
     Ref<GameObject> keep(obj);
     Ref<Collider> otherAlive(&other);
     const char* name = CallbackName(kind);
@@ -907,6 +908,7 @@ void PhysicsWorld::Impl::Notify(TriggerKind kind, GameObject* obj, Collider& oth
         const auto& comps = obj->components();
         if (i >= comps.size()) return;
         Component* c = comps[i].get();
+        if (!(c->engineState().callbacks & kCbTrigger)) continue;
         if (c->engineState().destroyPending || !c->alive()) continue;
         EngineInternal::Guard(*engine, c, name, [&] {
             switch (kind) {

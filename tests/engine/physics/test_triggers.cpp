@@ -110,6 +110,22 @@ TEST_F(TriggerTest, ReenabledColliderEntersAgain) {
     EXPECT_EQ(Take(), (Lines{"zone enter blade", "blade enter zone"}));
 }
 
+// Whether an object is told at all follows the listeners it has now: one
+// whose only listener went hears nothing (its pair goes on), and one given
+// a listener while inside hears from the next step.
+TEST_F(TriggerTest, ListenersThatComeAndGoWhileInsideAreHeardAccordingly) {
+    Overlap();
+    engine.Destroy(zone->GetComponent<Recorder>());
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"blade stay zone"}));
+    Record(zone);
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"zone stay blade", "blade stay zone"}));
+    MoveBladeTo(2);
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"zone exit blade", "blade exit zone"}));
+}
+
 TEST_F(TriggerTest, DeactivatingTheOtherSideInsideEnterEndsThePairCleanly) {
     zone->AddComponent<Deactivator>();
     MoveBladeTo(0);
