@@ -19,9 +19,18 @@ namespace salon {
 namespace {
 
 // Oldest first. Tips belong to their scene; each leaves the list as it is
-// destroyed, with its scene or on its own.
-std::vector<Clipping*>& Live() {
-    static std::vector<Clipping*> live;
+// destroyed, with its scene or on its own. A tip that starts to fade goes on
+// fading until it is gone, so the tips before `calmFrom` are all fading and
+// a new tip looks for the oldest calm one from there: a dense mane cut
+// leaves thousands of tips at once, and each new one would otherwise look
+// at every other.
+struct LiveTips {
+    std::vector<Clipping*> tips;
+    std::size_t calmFrom = 0;
+    std::size_t fading = 0;
+};
+LiveTips& Live() {
+    static LiveTips live;
     return live;
 }
 
@@ -63,7 +72,7 @@ engine::Vec3 Thinnest(const std::vector<engine::Vec3>& verts, const engine::Tran
 
 }  // namespace
 
-std::size_t Clipping::LiveCount() { return Live().size(); }
+std::size_t Clipping::LiveCount() { return Live().tips.size(); }
 
 Clipping* Clipping::Release(engine::GameObject& piece) {
     // The head it grew on: the object its style hangs from.
@@ -90,23 +99,27 @@ bool Clipping::LandsOn(const engine::Collider& c) const {
 }
 
 void Clipping::Awake() {
-    auto& live = Live();
+    LiveTips& live = Live();
     // Past the limit the oldest that is not yet going starts to go.
-    std::size_t going = 0;
-    for (Clipping* c : live) going += c->fading() ? 1 : 0;
-    for (Clipping* c : live) {
-        if (live.size() - going < kMostAtOnce) break;
-        if (!c->fading()) {
-            c->BeginFade();
-            ++going;
-        }
+    while (live.tips.size() - live.fading >= kMostAtOnce && live.calmFrom < live.tips.size()) {
+        Clipping* oldest = live.tips[live.calmFrom];
+        if (oldest->fading()) ++live.calmFrom;
+        else oldest->BeginFade();
     }
-    live.push_back(this);
+    live.tips.push_back(this);
+    inLive_ = true;
 }
 
 void Clipping::OnDestroy() {
-    auto& live = Live();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (!inLive_) return;
+    LiveTips& live = Live();
+    const auto at = std::find(live.tips.begin(), live.tips.end(), this);
+    if (at == live.tips.end()) return;
+    if (static_cast<std::size_t>(at - live.tips.begin()) < live.calmFrom) --live.calmFrom;
+    if (fading()) --live.fading;
+    live.tips.erase(at);
+    inLive_ = false;
+    while (live.calmFrom < live.tips.size() && live.tips[live.calmFrom]->fading()) ++live.calmFrom;
 }
 
 void Clipping::Start() {
@@ -189,7 +202,13 @@ void Clipping::Settle() {
 }
 
 void Clipping::BeginFade() {
-    if (fadeAge_ < 0.0f) fadeAge_ = 0.0f;
+    if (fadeAge_ >= 0.0f) return;
+    fadeAge_ = 0.0f;
+    if (!inLive_) return;
+    LiveTips& live = Live();
+    ++live.fading;
+    // The first calm tip may be this one: those fading from there on are passed by.
+    while (live.calmFrom < live.tips.size() && live.tips[live.calmFrom]->fading()) ++live.calmFrom;
 }
 
 void Clipping::Update() {

@@ -58,6 +58,7 @@ private:
     bool settled_ = false;
     float age_ = 0.0f;
     float fadeAge_ = -1.0f;
+    bool inLive_ = false;  // in the list of live tips (from Awake to OnDestroy)
     engine::Vec3 scale_{1, 1, 1};
     engine::Vec3 middle_{};    // local middle of the mesh
     engine::Vec3 restMiddle_{};
