@@ -51,8 +51,10 @@ enum class Role : uint8_t { Static, Kinematic, Dynamic };
 //
 // A blade sweeping a dense hairstyle meets hundreds of pieces a step, each
 // for the first time in a while, so what a box test reads is one block of
-// memory, front to back: this header, each triangle's box, the indices and
-// the vertices.
+// memory, front to back: the counts and the run boxes (the first two cache
+// lines, the block starting on one), each triangle's box, the indices and
+// the vertices. Most pieces a blade comes near are turned away by the run
+// boxes, having cost those two lines.
 struct MeshTriangles {
     struct Free {
         void operator()(MeshTriangles* t) const;
@@ -63,22 +65,24 @@ struct MeshTriangles {
 
     float margin = 0;  // the shape's collision margin
     int triangles = 0;
+    int blocksPerRun = 1;
     int vertexCount = 0;
+    int* indices = nullptr;     // three per triangle
+    float* vertices = nullptr;  // x, y, z of each vertex
+    // A block of the form of the triangles' boxes (below) whose lanes bound
+    // runs of `blocksPerRun` blocks, so that a query box reads only the
+    // blocks of the stretch of a strand it comes near.
+    alignas(16) float runs[24] = {};
+    btVector3 lo, hi;  // the box of the vertices the triangles use
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    bool tree = false;  // the shape's triangle tree is built
     // Each triangle's box, four triangles to a block of 24 floats: the
     // smallest x, y and z of the four, then the largest, one lane each (a
     // short last block has empty boxes), so that one pass of 4-wide
-    // instructions picks which of four triangles a query box meets.
-    float* boxes = nullptr;
-    // A block of the same form before them whose lanes bound runs of
-    // `blocksPerRun` blocks, so that a query box reads only the blocks of
-    // the stretch of a strand it comes near.
-    float* runs = nullptr;
-    int blocksPerRun = 1;
-    int* indices = nullptr;     // three per triangle
-    float* vertices = nullptr;  // x, y, z of each vertex
-    btVector3 lo, hi;           // the box of the vertices the triangles use
-    std::unique_ptr<btTriangleIndexVertexArray> array;
-    bool tree = false;  // the shape's triangle tree is built
+    // instructions picks which of four triangles a query box meets. They
+    // follow this header in the same block.
+    float* boxes();
+    const float* boxes() const { return const_cast<MeshTriangles*>(this)->boxes(); }
     int triangleCount() const { return triangles; }
     int blockCount() const { return (triangles + 3) / 4; }
     btVector3 Vertex(int i) const {
@@ -86,6 +90,11 @@ struct MeshTriangles {
         return {v[0], v[1], v[2]};
     }
 };
+
+inline constexpr size_t kMeshTrianglesHead = (sizeof(MeshTriangles) + 15) / 16 * 16;
+inline float* MeshTriangles::boxes() {
+    return reinterpret_cast<float*>(reinterpret_cast<std::byte*>(this) + kMeshTrianglesHead);
+}
 
 struct alignas(64) ColliderEntry {
     // What the trigger step reads of a piece a blade comes near (a mesh

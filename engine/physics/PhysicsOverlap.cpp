@@ -229,7 +229,7 @@ bool BoxMesh(const ColliderEntry& boxEntry, const ColliderEntry& meshEntry) {
         const int first = __builtin_ctz(static_cast<unsigned>(runs)) * tris.blocksPerRun;
         const int last = std::min(blocks, first + tris.blocksPerRun);
         for (int b = first; b < last; ++b) {
-            const float* block = tris.boxes + static_cast<size_t>(b) * 24;
+            const float* block = tris.boxes() + static_cast<size_t>(b) * 24;
             for (int lanes = meets(block); lanes; lanes &= lanes - 1) {
                 const int* index =
                     &tris.indices[3 * static_cast<size_t>(4 * b + __builtin_ctz(static_cast<unsigned>(lanes)))];

@@ -107,7 +107,7 @@ void BuildMesh(ColliderEntry& e, const Vec3& scale) {
     tris->hi = hi;
     const int count = tris->triangleCount();
     for (int k = 0; k < tris->blockCount() * 4; ++k) {
-        float* block = &tris->boxes[static_cast<size_t>(k / 4) * 24];
+        float* block = &tris->boxes()[static_cast<size_t>(k / 4) * 24];
         const int lane = k % 4;
         for (int a = 0; a < 3; ++a) {
             float l = BT_LARGE_FLOAT, h = -BT_LARGE_FLOAT;
@@ -128,8 +128,8 @@ void BuildMesh(ColliderEntry& e, const Vec3& scale) {
             float l = BT_LARGE_FLOAT, h = -BT_LARGE_FLOAT;
             for (int b = first; b < last; ++b)
                 for (int lane = 0; lane < 4; ++lane) {
-                    l = std::min(l, tris->boxes[static_cast<size_t>(b) * 24 + 4 * a + lane]);
-                    h = std::max(h, tris->boxes[static_cast<size_t>(b) * 24 + 12 + 4 * a + lane]);
+                    l = std::min(l, tris->boxes()[static_cast<size_t>(b) * 24 + 4 * a + lane]);
+                    h = std::max(h, tris->boxes()[static_cast<size_t>(b) * 24 + 12 + 4 * a + lane]);
                 }
             tris->runs[4 * a + run] = l;
             tris->runs[12 + 4 * a + run] = h;
@@ -149,21 +149,21 @@ void BuildMesh(ColliderEntry& e, const Vec3& scale) {
 }  // namespace
 
 MeshTriangles::Ptr MeshTriangles::Make(int triangleCount, int vertexCount) {
-    // The header, then the arrays, each on a 16-byte boundary.
+    static_assert(offsetof(MeshTriangles, runs) == 32 && sizeof(float[24]) == 96,
+                  "the counts and the run boxes fill the block's first two cache lines");
+    // The header on a cache line, then the arrays, each on a 16-byte boundary.
     constexpr size_t kAlign = 16;
     auto up = [](size_t n) { return (n + kAlign - 1) / kAlign * kAlign; };
     const size_t blocks = static_cast<size_t>(triangleCount + 3) / 4;
-    const size_t head = up(sizeof(MeshTriangles));
-    const size_t boxBytes = (1 + blocks) * 24 * sizeof(float);
+    const size_t head = kMeshTrianglesHead;
+    const size_t boxBytes = blocks * 24 * sizeof(float);
     const size_t indexBytes = up(3 * static_cast<size_t>(triangleCount) * sizeof(int));
     const size_t vertexBytes = 3 * static_cast<size_t>(vertexCount) * sizeof(float);
     std::byte* raw =
-        static_cast<std::byte*>(::operator new (head + boxBytes + indexBytes + vertexBytes, std::align_val_t{kAlign}));
+        static_cast<std::byte*>(::operator new (head + boxBytes + indexBytes + vertexBytes, std::align_val_t{64}));
     Ptr t(new (raw) MeshTriangles());
     t->triangles = triangleCount;
     t->vertexCount = vertexCount;
-    t->runs = reinterpret_cast<float*>(raw + head);
-    t->boxes = t->runs + 24;
     t->blocksPerRun = static_cast<int>(std::max<size_t>(1, (blocks + 3) / 4));
     t->indices = reinterpret_cast<int*>(raw + head + boxBytes);
     t->vertices = reinterpret_cast<float*>(raw + head + boxBytes + indexBytes);
@@ -172,7 +172,7 @@ MeshTriangles::Ptr MeshTriangles::Make(int triangleCount, int vertexCount) {
 
 void MeshTriangles::Free::operator()(MeshTriangles* t) const {
     t->~MeshTriangles();
-    ::operator delete (static_cast<void*>(t), std::align_val_t{16});
+    ::operator delete (static_cast<void*>(t), std::align_val_t{64});
 }
 
 void BuildShape(ColliderEntry& e, const Vec3& lossyScale) {
