@@ -3,17 +3,26 @@
 // hairstyle; the level script asks it for the triangle accuracy when the
 // customer is handed in, and the progress display reads the same measure.
 //
-// The triangle measure is the number of triangle indices left in the meshes
-// of the removing hairs. Slicing lowers it by what it cuts away; a piece a
-// tool takes off whole (the trimmer's tufts, the razor's patches) switches
-// itself off and counts for nothing. Pieces hidden only because their side
-// of the head or their style is not shown count in full.
+// The triangle measure is the number of triangle indices the removing hairs
+// had when the customer arrived, less what the haircut took of them. A cut
+// splits the triangles it crosses into smaller ones; those count as the share
+// of the triangle they came from that is left, not as whole triangles, so
+// trimming a tip always lowers the measure (the new faces of a cut count for
+// nothing). A piece a tool takes off whole (the trimmer's tufts, the razor's
+// patches) switches itself off and counts for nothing. Pieces hidden only
+// because their side of the head or their style is not shown count in full.
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+
+namespace engine {
+class Mesh;
+}
 
 namespace salon {
 
@@ -47,6 +56,19 @@ public:
     }
 
 private:
+    // Each removing hair as it arrived (in RemovingHairs order, from the last
+    // AssignTotalTrisCount), and what was left of it when it was last looked
+    // at with another mesh.
+    struct Piece {
+        const engine::GameObject* object = nullptr;
+        std::shared_ptr<const engine::Mesh> grown;
+        uint64_t grownVersion = 0;
+        std::weak_ptr<const engine::Mesh> seen;
+        uint64_t seenVersion = 0;
+        double left = 0;
+    };
+    mutable std::vector<Piece> pieces_;
+
     engine::Ref<engine::Component> owner_;
     bool hasOwner_ = false;
 };

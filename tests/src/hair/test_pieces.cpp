@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,8 +17,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ObjectSlicer.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/Slider.h"
+#include "src/common/AccuracyCalculator.h"
 #include "src/common/Tags.h"
 #include "src/hair/CheckHairTris.h"
 #include "src/hair/Clipping.h"
@@ -99,6 +102,53 @@ TEST_F(PieceTest, AFastScissorStrokeSlicesStrandsAndTheirTipsFallAway) {
         ++checked;
     }
     EXPECT_GT(checked, 10);
+}
+
+// A cut splits the triangles it crosses, and the piece that stays can hold
+// more triangles than it had: a trim of the tip must still count as what it
+// took, the share of the strand's starting triangles now gone.
+TEST_F(PieceTest, ACutCountsTheShareOfTheStartingTrianglesItTook) {
+    // A strip of three square-ended segments up +y, two triangles each.
+    auto strip = std::make_shared<engine::Mesh>();
+    for (int k = 0; k <= 3; ++k)
+        for (float x : {-0.005f, 0.005f}) strip->vertices.push_back({x, 0.01f * static_cast<float>(k), 0.0f});
+    std::vector<uint32_t> tris;
+    for (uint32_t k = 0; k < 3; ++k) {
+        const uint32_t a = 2 * k, b = a + 1, c = a + 2, d = a + 3;
+        tris.insert(tris.end(), {a, c, d, a, d, b});
+    }
+    strip->SetTriangles(tris);
+    engine::GameObject* piece = engine.CreateObject("Strand");
+    piece->AddComponent<engine::MeshFilter>()->SetMesh(strip);
+    AccuracyCalculator calc;
+    calc.RemovingHairs.emplace_back(piece);
+    calc.AssignTotalTrisCount();
+    ASSERT_EQ(calc.totalTrisCount, 18);
+
+    struct Cut {
+        float height;     // where the blade crosses, the tip above it falling
+        int measure;      // indices of the starting triangles left
+        const char* why;
+    };
+    const Cut cuts[] = {
+        {0.029f, 17, "a tenth of the last segment trimmed"},
+        {0.0245f, 15, "again, lower: what is left of the trimmed piece"},
+        {0.015f, 9, "half the strand"},
+        {0.015f, 9, "the same plane again takes nothing more"},
+        {0.004f, 2, "down to under a seventh"},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.why);
+        const size_t before = piece->GetComponent<engine::MeshFilter>()->sharedMesh()->indexCount();
+        auto [kept, tip] = engine::SliceObject(*piece, {0, c.height, 0}, {0, 1, 0}, nullptr);
+        if (tip) engine.Destroy(tip);
+        const size_t after = piece->GetComponent<engine::MeshFilter>()->sharedMesh()->indexCount();
+        if (&c == &cuts[0]) EXPECT_GT(after, before) << "the trim left more triangles than the strand had";
+        EXPECT_EQ(calc.CalculateTrisCount(), c.measure);
+    }
+    // Switched off, it counts for nothing.
+    piece->SetActive(false);
+    EXPECT_EQ(calc.CalculateTrisCount(), 0);
 }
 
 TEST_F(PieceTest, CutTipsFallLieOnWhatIsUnderThemFadeAndAreGone) {
