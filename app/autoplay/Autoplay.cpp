@@ -29,6 +29,7 @@
 #include "src/frontend/AdsManagerWrapper.h"
 #include "src/frontend/Global.h"
 #include "src/frontend/PrefKeys.h"
+#include "src/frontend/RewardedInterPanel.h"
 #include "src/gameplay/ControllerConversionTrigger.h"
 #include "src/gameplay/ControllerConverter.h"
 #include "src/gameplay/Customer.h"
@@ -766,7 +767,11 @@ struct Autoplay::State {
     bool Adverts() {
         AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get();
         if (!ads) return false;
-        const bool up = ads->fullScreenShowing() || Shown(ControlNames::AdCountdownPanel);
+        // The countdown card is asked of the service itself: looked up by
+        // name it may be seen only some frames after it came up, and a tap
+        // meant for the results beneath would land on it.
+        const bool countdown = ads->RewardPanel && ads->RewardPanel->gameObject().activeInHierarchy();
+        const bool up = ads->fullScreenShowing() || countdown;
         if (!up) return false;
         axes.clear();
         look.down = false;
