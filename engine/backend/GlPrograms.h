@@ -1,8 +1,9 @@
 #pragma once
 // The two shader programs and where their uniforms are: the mesh program
 // (matrix palette, one directional light, mirror surfaces, a clip plane for
-// reflections) and the interface program (screen-space triangles). Private
-// to the backend; needs a current GL 3.3 context.
+// reflections, hair strands lit along their grain) and the interface
+// program (screen-space triangles). Private to the backend; needs a current
+// GL 3.3 context.
 
 #include <string>
 
@@ -18,7 +19,7 @@ struct MeshProgram {
 
     GLuint program = 0;
     GLint palette = -1, viewProj = -1, uvST = -1, clipPlane = -1, color = -1, tex = -1, reflection = -1, lit = -1,
-          mirror = -1, lightDir = -1, lightColor = -1, ambient = -1;
+          mirror = -1, lightDir = -1, lightColor = -1, ambient = -1, eye = -1;
 
     // Compiles and links; false with `error`.
     bool Init(std::string& error);

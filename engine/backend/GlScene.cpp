@@ -75,7 +75,7 @@ struct GlScene::State {
         gl::Uniform4f(mesh.color, m.color.r, m.color.g, m.color.b, m.color.a);
         gl::Uniform4f(mesh.uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                       m.mainTextureOffset.y);
-        gl::Uniform1i(mesh.lit, m.shading == ShadingKind::Lit ? 1 : 0);
+        gl::Uniform1i(mesh.lit, m.shading == ShadingKind::Lit ? 1 : m.shading == ShadingKind::Strands ? 2 : 0);
         gl::Uniform1i(mesh.mirror, mirrorSurface ? 1 : 0);
         gl::ActiveTexture(GL_TEXTURE0 + MeshProgram::kTextureUnit);
         gl::BindTexture(GL_TEXTURE_2D, textures.For(m.mainTexture));
@@ -158,6 +158,7 @@ struct GlScene::State {
         gl::Uniform3f(mesh.lightDir, light.direction.x, light.direction.y, light.direction.z);
         gl::Uniform3f(mesh.lightColor, light.color.x, light.color.y, light.color.z);
         gl::Uniform3f(mesh.ambient, light.ambient.x, light.ambient.y, light.ambient.z);
+        gl::Uniform3f(mesh.eye, v.eye.x, v.eye.y, v.eye.z);
         if (v.reflection) gl::Enable(GL_CLIP_DISTANCE0);
         else gl::Disable(GL_CLIP_DISTANCE0);
         // A reflection mirrors the image, which turns clockwise faces round.

@@ -20,6 +20,13 @@ enum class ShadingKind : uint8_t {
     Unlit,        // colour times texture, no lighting
     Lit,          // one directional light plus ambient
     Transparent,  // unlit, alpha blended, drawn back to front after opaque work
+    // Lit along the surface's grain rather than its normal: hair strips,
+    // whose v texture coordinate runs root to tip and whose u runs across.
+    // The integer part of u numbers the strand (its fibres and highlight
+    // differ from its neighbours'), the fraction is the place across it.
+    // A vertex colour's alpha of 0 draws fibres with gaps and soft edges,
+    // cut out without blending so nothing needs sorting; 1 draws it solid.
+    Strands,
 };
 
 class Material {

@@ -485,6 +485,108 @@ TEST_F(Backend, SnapshotDrawsItsSubjectsIntoItsTextureOnce) {
     EXPECT_TRUE(Near(PixelAt(img, middle.r, middle.g), {255, 0, 0}, 12));
 }
 
+// A strip drawn as hair: u across (its integer part the strand's number), v
+// from root to tip, a colour alpha of 0 for fibres with gaps and soft
+// edges, 1 for solid. It stands in the camera's view, root at the top.
+MeshPtr StrandStrip(float alpha) {
+    auto m = std::make_shared<Mesh>();
+    constexpr int kSegments = 12;
+    for (int k = 0; k <= kSegments; ++k) {
+        const float v = static_cast<float>(k) / kSegments;
+        for (float x : {-0.5f, 0.5f}) {
+            m->vertices.push_back({x, 1.5f - 3.0f * v, 0});
+            m->uv.push_back({x < 0 ? 7.0f : 8.0f, v});
+            m->colors.push_back({1, 1, 1, alpha});
+        }
+    }
+    for (uint32_t k = 0; k < kSegments; ++k) {
+        const uint32_t a = 2 * k;
+        m->subMeshes[0].insert(m->subMeshes[0].end(), {a, a + 2, a + 3, a, a + 3, a + 1});
+    }
+    m->RecalculateNormals();
+    return m;
+}
+
+struct StripPixels {
+    double covered = 0;  // share of the pixels drawn (not background)
+    double mean = 0;     // mean brightness (0..255) of those drawn
+    int peak = 0;
+};
+
+// The strip's pixels between two shares of its width and of its length.
+StripPixels Measure(const RgbaImage& img, const Camera& cam, float u0, float u1, float v0, float v1) {
+    const Vec3 a = cam.WorldToScreenPoint({-0.5f + u0, 1.5f - 3.0f * v0, 0});
+    const Vec3 b = cam.WorldToScreenPoint({-0.5f + u1, 1.5f - 3.0f * v1, 0});
+    StripPixels out;
+    long n = 0, drawn = 0;
+    double sum = 0;
+    for (int y = static_cast<int>(std::min(a.y, b.y)) + 1; y < static_cast<int>(std::max(a.y, b.y)); ++y)
+        for (int x = static_cast<int>(std::min(a.x, b.x)) + 1; x < static_cast<int>(std::max(a.x, b.x)); ++x) {
+            const Rgb p = PixelAt(img, x, y);
+            ++n;
+            if (Near(p, kBg, 2)) continue;
+            ++drawn;
+            const int lum = (p.r + p.g + p.b) / 3;
+            sum += lum;
+            out.peak = std::max(out.peak, lum);
+        }
+    out.covered = n ? static_cast<double>(drawn) / static_cast<double>(n) : 0;
+    out.mean = drawn ? sum / static_cast<double>(drawn) : 0;
+    return out;
+}
+
+TEST_F(Backend, StrandsShowFibresSoftEdgesAndTipsAndAreLitAlongTheirGrainFromEitherSide) {
+    GameObject* sun = engine.CreateObject("sun");
+    sun->AddComponent<Light>();
+    GameObject* strip = engine.CreateObject("strip");
+    auto* filter = strip->AddComponent<MeshFilter>();
+    auto hair = std::make_shared<Material>("hair", ShadingKind::Strands, Color{0.3f, 0.3f, 0.3f, 1});
+    hair->doubleSided = true;
+    auto* renderer = strip->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(hair);
+    const auto light_from = [&](const Vec3& travel) { sun->transform().SetRotation(Quat::LookRotation(travel)); };
+
+    // Fibres and soft edges: gaps in the strip, more of them toward its
+    // edges and its tip; a solid strip covers all of itself.
+    light_from({0, 0, 1});
+    filter->SetSharedMesh(StrandStrip(1.0f));
+    RgbaImage img = Frame();
+    EXPECT_GT(Measure(img, *camera, 0.05f, 0.95f, 0.1f, 0.9f).covered, 0.98);
+    filter->SetSharedMesh(StrandStrip(0.0f));
+    img = Frame();
+    const StripPixels middle = Measure(img, *camera, 0.2f, 0.8f, 0.1f, 0.6f);
+    const StripPixels edges = Measure(img, *camera, 0.0f, 0.08f, 0.1f, 0.6f);
+    const StripPixels tip = Measure(img, *camera, 0.1f, 0.9f, 0.9f, 1.0f);
+    EXPECT_GT(middle.covered, 0.45);
+    EXPECT_LT(middle.covered, 0.97);
+    EXPECT_LT(edges.covered, middle.covered * 0.8);
+    EXPECT_LT(tip.covered, middle.covered * 0.8);
+
+    // A highlight where the grain is square to the half vector, brighter
+    // than a plain lit surface of the same colour can be.
+    const int strandPeak = middle.peak;
+    renderer->SetSharedMaterial(std::make_shared<Material>("plain", ShadingKind::Lit, hair->color));
+    filter->SetSharedMesh(StrandStrip(1.0f));
+    const int plainPeak = Measure(Frame(), *camera, 0.2f, 0.8f, 0.1f, 0.6f).peak;
+    EXPECT_GT(strandPeak, plainPeak * 1.4) << "plain " << plainPeak;
+    renderer->SetSharedMaterial(hair);
+    filter->SetSharedMesh(StrandStrip(0.0f));
+
+    // Light across the grain lights the strand; light along it hardly does.
+    light_from({1, 0, 0.2f});
+    const double across = Measure(Frame(), *camera, 0.2f, 0.8f, 0.1f, 0.6f).mean;
+    light_from({0, -1, 0.2f});
+    const double along = Measure(Frame(), *camera, 0.2f, 0.8f, 0.1f, 0.6f).mean;
+    EXPECT_GT(across, along * 1.3) << "along " << along;
+
+    // Turned round, the strip's back is lit as its front was.
+    light_from({0.3f, -0.4f, 1});
+    const double front = Measure(Frame(), *camera, 0.2f, 0.8f, 0.1f, 0.6f).mean;
+    strip->transform().SetRotation(Quat::Euler(0, 180, 0));
+    const double back = Measure(Frame(), *camera, 0.2f, 0.8f, 0.1f, 0.6f).mean;
+    EXPECT_NEAR(back, front, front * 0.1);
+}
+
 TEST_F(Backend, AFrameOfRecordsDrawsWithNoSceneBehindIt) {
     // A frame made by hand: one quad filling the view through an identity
     // camera. Its GPU copy is made again only when the mesh's version moves.
