@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <unordered_map>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -155,32 +156,96 @@ StrandShape GrowStrand(const Vec3& n, float radius, float length, int segments, 
     return s;
 }
 
-// A strand's own shade, from where it grows: neighbours differ a little,
-// so the hair reads as many strands rather than one sheet, and a strand
-// keeps its shade however often it is rebuilt.
-float StrandShade(const Vec3& root) {
-    const float h = std::sin(root.x * 1271.3f + root.y * 3117.9f + root.z * 2269.1f) * 43758.547f;
-    return 0.84f + 0.28f * (h - std::floor(h));
+// Hair lies in clumps: strands growing close together gather toward the
+// first of them that grew there, more toward the tip than at the root, so
+// a head shows locks rather than an even fleece. Clumps are the cells of a
+// grid over the scalp directions sized for a handful of strands each, never
+// across the parting (the middle of the head, x = 0).
+class Clumps {
+public:
+    Clumps(int strands, float pull) : pull_(pull) {
+        // The scalp is about seven square units of the unit sphere.
+        cell_ = std::sqrt(7.0f * kPerClump / static_cast<float>(std::max(strands, 1)));
+    }
+
+    void Gather(StrandShape& s, float radius) {
+        if (pull_ <= 0.0f) return;
+        const Vec3& n = s.scalpNormal;
+        const auto q = [this](float v) { return static_cast<int64_t>(std::floor(v / cell_)) & 0xfffff; };
+        const int64_t key = (q(n.x) << 40) | (q(n.y) << 20) | q(n.z) | (n.x < 0.0f ? (int64_t{1} << 61) : 0);
+        auto [it, first] = leaders_.try_emplace(key, s.spine);
+        if (first) return;
+        const std::vector<Vec3>& lead = it->second;
+        const size_t count = std::min(lead.size(), s.spine.size());
+        if (count < 2) return;
+        const Vec3 offset = s.spine.front() - lead.front();
+        const float lift = radius * 1.02f;
+        for (size_t k = 1; k < count; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(count - 1);
+            // Toward the leader's own point, with the roots' offset fading out.
+            const Vec3 target = lead[k] + offset * (1.0f - t);
+            Vec3& p = s.spine[k];
+            p = p + (target - p) * (pull_ * std::pow(t, 1.3f));
+            if (p.magnitude() < lift) p = p.normalized() * lift;
+        }
+    }
+
+private:
+    static constexpr float kPerClump = 6.0f;
+    float pull_;
+    float cell_ = 0.1f;
+    std::unordered_map<int64_t, std::vector<Vec3>> leaders_;
+};
+
+// A number in [0, 1) from where a strand grows: neighbours differ, and a
+// strand keeps its draw however often it is rebuilt.
+float RootHash(const Vec3& root, float salt) {
+    const float h = std::sin(root.x * 1271.3f + root.y * 3117.9f + root.z * 2269.1f + salt) * 43758.547f;
+    return h - std::floor(h);
 }
 
+// A strand's own shade and tint: a little lighter or darker than its
+// neighbours and a touch warmer or cooler, so the hair reads as many strands
+// rather than one sheet.
+engine::Color StrandTint(const Vec3& root) {
+    const float shade = 0.84f + 0.28f * RootHash(root, 0.0f);
+    const float warm = (RootHash(root, 17.0f) - 0.5f) * 0.08f;
+    return {shade * (1.0f + warm), shade, shade * (1.0f - warm), 1.0f};
+}
+
+// How many strands the drawing tells apart by number (the integer part of u).
+constexpr float kStrandNumbers = 251.0f;
+
 // The strip around a spine, in head space, tapering to the tip; darker at
-// the root, where the hair above shades it, lighter toward the tip.
+// the root, where the hair above shades it, lighter toward the tip. Its v
+// runs with the length from root (0) to tip (1), its u across the strip
+// from the strand's number to the next, and its colours carry the strand's
+// tint with an alpha of 0: drawn as fibres with soft edges (see
+// ShadingKind::Strands).
 void AppendStrip(const StrandShape& s, float width, Mesh& out, const Quat& toLocal, const Vec3& origin) {
     const uint32_t base = static_cast<uint32_t>(out.vertices.size());
     const size_t n = s.spine.size();
-    const float shade = StrandShade(s.spine.front());
+    const engine::Color tint = StrandTint(s.spine.front());
+    const float number = std::floor(RootHash(s.spine.front(), 5.0f) * kStrandNumbers);
     if (out.colors.size() < out.vertices.size()) out.colors.resize(out.vertices.size(), engine::Color::white());
+    float total = 0.0f;
+    for (size_t k = 1; k < n; ++k) total += (s.spine[k] - s.spine[k - 1]).magnitude();
+    total = std::max(total, 1e-6f);
+    float run = 0.0f;
     for (size_t k = 0; k < n; ++k) {
+        if (k > 0) run += (s.spine[k] - s.spine[k - 1]).magnitude();
         Vec3 d = k + 1 < n ? s.spine[k + 1] - s.spine[k] : s.spine[k] - s.spine[k - 1];
         Vec3 side = Vec3::Cross(d, s.scalpNormal).normalized();
         if (side.sqrMagnitude() < 0.5f) side = Vec3::Cross(d, Vec3::right()).normalized();
-        float w = width * (1.0f - 0.7f * static_cast<float>(k) / static_cast<float>(n - 1)) * 0.5f;
-        float v = static_cast<float>(k) / static_cast<float>(n - 1);
-        const float g = std::min(1.0f, shade * (0.7f + 0.38f * v));
+        const float v = run / total;
+        // Full width over most of the length, narrowing to a fine tip.
+        const float w = width * (1.0f - 0.82f * std::pow(v, 1.6f)) * 0.5f;
+        const float g = 0.7f + 0.36f * v;
+        const engine::Color c{std::min(1.0f, tint.r * g), std::min(1.0f, tint.g * g), std::min(1.0f, tint.b * g), 0.0f};
         for (float sgn : {-1.0f, 1.0f}) {
             out.vertices.push_back(toLocal * (s.spine[k] + side * (sgn * w) - origin));
-            out.uv.push_back({sgn < 0 ? 0.0f : 1.0f, v});
-            out.colors.push_back({g, g, g, 1.0f});
+            out.uv.push_back({number + (sgn < 0 ? 0.0f : 1.0f), v});
+            out.colors.push_back(c);
         }
     }
     auto& tris = out.subMeshes[0];
@@ -298,7 +363,7 @@ bool InClipperBand(const Vec3& n, const HairStyleRecipe& r) {
     return r.clipperAround || std::fabs(n.x) > 0.6f;
 }
 
-engine::MaterialPtr Named(const char* name, engine::Color c, engine::ShadingKind k = engine::ShadingKind::Lit) {
+engine::MaterialPtr Named(const char* name, engine::Color c, engine::ShadingKind k) {
     auto m = std::make_shared<engine::Material>(name, k, c);
     m->doubleSided = true;
     return m;
@@ -308,10 +373,11 @@ engine::MaterialPtr Named(const char* name, engine::Color c, engine::ShadingKind
 
 HairMaterials HairMaterials::Default() {
     HairMaterials m;
-    m.hair = Named("Hair", {0.35f, 0.22f, 0.12f, 1});
-    m.cap = Named("HairCut", {0.30f, 0.20f, 0.12f, 1});
-    m.styling = Named("HairStyled", {0.30f, 0.19f, 0.10f, 1});
-    m.stubble = Named("Stubble", {0.45f, 0.36f, 0.30f, 1});
+    using engine::ShadingKind;
+    m.hair = Named("Hair", {0.35f, 0.22f, 0.12f, 1}, ShadingKind::Strands);
+    m.cap = Named("HairCut", {0.30f, 0.20f, 0.12f, 1}, ShadingKind::Lit);
+    m.styling = Named("HairStyled", {0.30f, 0.19f, 0.10f, 1}, ShadingKind::Strands);
+    m.stubble = Named("Stubble", {0.45f, 0.36f, 0.30f, 1}, ShadingKind::Lit);
     // Lather reads white whatever the light.
     m.foam = Named("Foam", {0.98f, 0.98f, 1.0f, 1}, engine::ShadingKind::Unlit);
     return m;
@@ -359,6 +425,7 @@ BuiltHairStyle BuildHairStyle(engine::Engine& engine, engine::Transform& head, c
             }
         }
 
+        Clumps clumps(recipe.strands, recipe.clumping);
         // Strands, dealt to their sides. In a tufted style the first group
         // holds an anchor per tuft with one strand, the other three groups
         // one strand each, gathered under the anchors at start.
@@ -369,6 +436,7 @@ BuiltHairStyle BuildHairStyle(engine::Engine& engine, engine::Transform& head, c
             const int side = SideOf(n);
             const float len = recipe.length * (1.0f + rng.Range(-recipe.lengthJitter, recipe.lengthJitter));
             StrandShape s = GrowStrand(n, r, len, segments, recipe.fall, recipe.comb.normalized());
+            clumps.Gather(s, r);
             const size_t si = static_cast<size_t>(side);
             engine::Transform* parent = &out.multiMesh[si]->transform();
             if (recipe.tufts) {
@@ -430,12 +498,16 @@ BuiltHairStyle BuildHairStyle(engine::Engine& engine, engine::Transform& head, c
                     const Vec3 d = (at(i, j) + at(i + 1, j) + at(i, j + 1) + at(i + 1, j + 1)).normalized();
                     if (d.y < -0.1f || (d.z > 0.35f && d.y < 0.55f) || InClipperBand(d, recipe)) continue;
                     const uint32_t b = static_cast<uint32_t>(cap->vertices.size());
-                    for (const Vec3& u : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}) {
+                    const int corners[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+                    for (const auto& [ci, cj] : corners) {
+                        const Vec3 u = at(ci, cj);
                         // Over the skull's own shape, a little taller than wide.
                         cap->vertices.push_back(RootAt(u, r, 1.008f));
                         cap->normals.push_back(Vec3{u.x, u.y / kSkullHeight, u.z}.normalized());
                         cap->colors.push_back({0.62f, 0.62f, 0.62f, 1.0f});
-                        cap->uv.push_back({static_cast<float>(j) / kSegments, static_cast<float>(i) / kRings});
+                        // Drawn as solid strands combed down from the crown,
+                        // three to a column of the grid.
+                        cap->uv.push_back({static_cast<float>(3 * cj), static_cast<float>(ci) / kRings});
                     }
                     tris.insert(tris.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
                 }

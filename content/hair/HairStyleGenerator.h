@@ -53,6 +53,7 @@ struct HairStyleRecipe {
     float width = 0.009f;
     float fall = 0.1f;                         // share of the length a strand stands off the scalp before lying down
     engine::Vec3 comb = engine::Vec3::down();  // the way strands lie along the scalp
+    float clumping = 0.6f;                     // how far neighbouring strands gather into locks at the tip, 0 to 1
     int stylingPieces = 120;
     // Hair only the trimmer takes off, in short tufts: fuzz at the nape,
     // sideburns in front of each ear, and the clipper band of a short back
@@ -67,7 +68,7 @@ struct HairStyleRecipe {
 };
 
 struct HairMaterials {
-    engine::MaterialPtr hair;  // shared by every strand: its colour is the style's random colour
+    engine::MaterialPtr hair;  // shared by every strand, drawn as strands: its colour is the customer's hair colour
     engine::MaterialPtr cap;   // faces of cuts (none on flat strips, kept for thicker pieces)
     engine::MaterialPtr styling;
     engine::MaterialPtr stubble;  // unfoamed shaving patch

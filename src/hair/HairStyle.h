@@ -1,8 +1,9 @@
 #pragma once
 // One target hairstyle of a customer: its hair pieces, the accuracy record
 // measured on them, and the material the pieces share. Each new customer
-// wearing it gets a random hair colour, which the short styled pieces that
-// stay after the cut take too.
+// wearing it gets a hair colour drawn from the natural ones (blacks, browns,
+// reds, blondes, greys), which the short styled pieces that stay after the
+// cut take too.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -15,6 +16,7 @@ class HairStyle : public engine::Component {
 public:
     AccuracyCalculator accuracyCalculator;
     // The colour drawn at the start; `colourChosen` until then is false.
+    // Content that sets both before the first frame keeps its colour.
     engine::Color color;
     bool colourChosen = false;
     engine::MaterialPtr hairMaterial;
@@ -24,6 +26,11 @@ public:
 
     void Awake() override;
     void Start() override;
+
+    // A natural hair colour from three numbers in [0, 1]: which shade (the
+    // common ones more often), how much lighter or darker, how much warmer
+    // or cooler than that shade's own.
+    static engine::Color NaturalColour(float pick, float lightness, float warmth);
 };
 
 }  // namespace salon
