@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 
 #include "engine/storage/Png.h"
+#include "tests/support/GoldenImage.h"
 
 namespace {
 
@@ -29,33 +30,6 @@ std::string TempDir() {
     return d ? std::string(d) : std::string();
 }
 
-struct Difference {
-    double mean = 0;      // mean absolute difference of a channel, 0..255
-    double changed = 0;   // share of pixels with a channel off by more than kChangedBy
-};
-constexpr int kChangedBy = 48;
-
-Difference Compare(const engine::RgbaImage& a, const engine::RgbaImage& b, engine::RgbaImage& diff) {
-    Difference d;
-    diff = a;
-    long long sum = 0, changed = 0;
-    const size_t pixels = static_cast<size_t>(a.width) * static_cast<size_t>(a.height);
-    for (size_t i = 0; i < pixels; ++i) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) {
-            const int v = std::abs(int(a.rgba[i * 4 + c]) - int(b.rgba[i * 4 + c]));
-            sum += v;
-            worst = std::max(worst, v);
-        }
-        changed += worst > kChangedBy;
-        for (int c = 0; c < 3; ++c) diff.rgba[i * 4 + c] = static_cast<uint8_t>(std::min(255, worst * 4));
-        diff.rgba[i * 4 + 3] = 255;
-    }
-    d.mean = static_cast<double>(sum) / static_cast<double>(pixels * 3);
-    d.changed = static_cast<double>(changed) / static_cast<double>(pixels);
-    return d;
-}
-
 TEST(Storyboard, TheFirstMomentsOfLevelOneLookAsTheyDid) {
     const std::string dir = TempDir(), frames = dir + "/frames";
     ASSERT_FALSE(dir.empty());
@@ -65,7 +39,7 @@ TEST(Storyboard, TheFirstMomentsOfLevelOneLookAsTheyDid) {
                             " --storyboard " + frames + " --data-dir " + dir + "/data >" + dir + "/log 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << dir << "/log";
-    const bool update = std::getenv("SALON_UPDATE_GOLDEN") != nullptr;
+    const bool update = salon::testing::UpdatingGoldenImages();
     for (const char* name : kFrames) {
         SCOPED_TRACE(name);
         engine::RgbaImage shot, golden, diff;
@@ -81,10 +55,8 @@ TEST(Storyboard, TheFirstMomentsOfLevelOneLookAsTheyDid) {
         ASSERT_TRUE(engine::ReadPngFile(reference, golden)) << reference;
         ASSERT_EQ(golden.width, kWidth);
         ASSERT_EQ(golden.height, kHeight);
-        const Difference d = Compare(shot, golden, diff);
-        // A driver's rounding moves a few edges by a pixel; a change of look
-        // moves whole parts of the picture.
-        const bool same = d.mean < 4.0 && d.changed < 0.02;
+        const salon::testing::ImageDifference d = salon::testing::CompareImages(shot, golden, diff);
+        const bool same = d.same();
         if (!same) engine::WritePngFile(dir + "/diff-" + name, diff);
         EXPECT_TRUE(same) << "mean difference " << d.mean << ", " << d.changed * 100
                           << " % of pixels changed; the new picture and the difference are in " << frames << " and "

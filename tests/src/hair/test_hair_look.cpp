@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/hair/BarberStage.h"
@@ -33,13 +35,14 @@
 #include "src/frontend/Global.h"
 #include "src/hair/HairStyle.h"
 #include "tests/src/hair/HairStageTest.h"
+#include "tests/support/GoldenImage.h"
 
 namespace salon {
 namespace {
 
 using engine::Vec3;
 
-constexpr int kW = 480, kH = 360;
+constexpr int kW = 320, kH = 240;
 
 // ----- what the strands carry
 
@@ -228,9 +231,13 @@ protected:
         engine::Log::SetEcho(true);
     }
 
-    content::BuiltHairStyle Grow(const content::HairStyleRecipe& r) {
+    content::BuiltHairStyle Grow(const content::HairStyleRecipe& r, const engine::Color* colour = nullptr) {
         content::BuiltHairStyle built =
             content::BuildHairStyle(engine, stage.head->transform(), r, content::HairMaterials::Default());
+        if (colour) {
+            built.style->color = *colour;
+            built.style->colourChosen = true;
+        }
         built.root->SetActive(true);
         engine.Step(1.0f / 60.0f);
         return built;
@@ -298,6 +305,51 @@ TEST_F(HairLook, EveryStyleFromEachSideBeforeAndAfterACut) {
         ++row;
     }
     if (const char* dir = std::getenv("SALON_HAIR_LOOK_DIR")) engine::WritePngFile(std::string(dir) + "/sheet.png", sheet);
+}
+
+
+// A short style from the front, a long one from behind and the long one
+// cut, held against reference pictures: fibres, locks, highlights and cut
+// ends that change show here. After a change of look that is meant,
+// `scripts/storyboard --golden` stores the new pictures.
+TEST_F(HairLook, AShortAndALongStyleAndACutLookAsTheyDid) {
+    const std::vector<content::HairStyleRecipe> styles = content::StandardHairStyles();
+    const auto find = [&](const char* name) {
+        for (const content::HairStyleRecipe& r : styles)
+            if (r.name == name) return r;
+        ADD_FAILURE() << "no style " << name;
+        return styles.front();
+    };
+    const engine::Color brown{0.32f, 0.21f, 0.12f, 1}, auburn{0.46f, 0.17f, 0.09f, 1};
+    std::vector<std::pair<std::string, engine::RgbaImage>> shots;
+    content::BuiltHairStyle crop = Grow(find("Crop"), &auburn);
+    shots.emplace_back("hair-crop-front.png", Look(2, "golden-crop-front"));
+    crop.root->SetActive(false);
+    content::BuiltHairStyle bob = Grow(find("Bob"), &brown);
+    shots.emplace_back("hair-bob-back.png", Look(3, "golden-bob-back"));
+    CutSide(bob, 0.02f);
+    shots.emplace_back("hair-bob-cut.png", Look(0, "golden-bob-cut"));
+    for (const auto& [name, shot] : shots) {
+        SCOPED_TRACE(name);
+        const std::string reference = std::string(SALON_GOLDEN_DIR) + "/" + name;
+        if (salon::testing::UpdatingGoldenImages()) {
+            ASSERT_TRUE(engine::WritePngFile(reference, shot));
+            std::printf("stored %s\n", reference.c_str());
+            continue;
+        }
+        engine::RgbaImage golden, diff;
+        ASSERT_TRUE(engine::ReadPngFile(reference, golden)) << reference;
+        ASSERT_EQ(golden.width, shot.width);
+        ASSERT_EQ(golden.height, shot.height);
+        const salon::testing::ImageDifference d = salon::testing::CompareImages(shot, golden, diff);
+        const std::string kept = ::testing::TempDir() + name;
+        if (!d.same()) {
+            engine::WritePngFile(kept, shot);
+            engine::WritePngFile(::testing::TempDir() + "diff-" + name, diff);
+        }
+        EXPECT_TRUE(d.same()) << "mean difference " << d.mean << ", " << d.changed * 100
+                              << " % of pixels changed; the new picture is " << kept;
+    }
 }
 
 }  // namespace
