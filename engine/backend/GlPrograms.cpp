@@ -98,13 +98,13 @@ vec4 Strand() {
     float seed = id * 7.13 + cell * 1.37;
     float widthPx = 1.0 / max(fwidth(across), 1e-4);
     float detail = clamp((widthPx - 2.0) / 6.0, 0.0, 1.0);
-    float halfWidth = 0.28 + 0.2 * Hash(seed + 0.5);
+    float halfWidth = 0.34 + 0.16 * Hash(seed + 0.5);
     float dist = abs(fract(f) - 0.5);
     float aa = max(fwidth(f), 1e-3);
     float fibre = clamp((halfWidth - dist) / aa + 0.5, 0.0, 1.0);
     // The outer fibres are thinner, so the strip's edge is soft.
     float edge = min(across, 1.0 - across) * 2.0;
-    fibre *= clamp(edge * 3.0 + 0.15, 0.0, 1.0);
+    fibre *= clamp(edge * 4.0 + 0.3, 0.0, 1.0);
     // Fibres end at lengths of their own over the last stretch of the tip.
     float end = 1.0 - 0.3 * Hash(seed + 3.7);
     fibre *= clamp((end - along) / max(fwidth(along), 1e-4) + 0.5, 0.0, 1.0);

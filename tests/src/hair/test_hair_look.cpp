@@ -231,7 +231,9 @@ protected:
         engine::Log::SetEcho(true);
     }
 
-    content::BuiltHairStyle Grow(const content::HairStyleRecipe& r, const engine::Color* colour = nullptr) {
+    // The style as a level of density 1 grows it on a customer.
+    content::BuiltHairStyle Grow(content::HairStyleRecipe r, const engine::Color* colour = nullptr) {
+        r.strands = std::max(200, r.strands / 4);
         content::BuiltHairStyle built =
             content::BuildHairStyle(engine, stage.head->transform(), r, content::HairMaterials::Default());
         if (colour) {
