@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -35,20 +36,34 @@ constexpr std::array<NaturalShade, 14> kNaturalShades{{
     {{0.84f, 0.84f, 0.83f, 1}, 0.2f},  // silver
 }};
 
+// The shade the customer before came in, so the next one looks different.
+int& PreviousShade() {
+    static int previous = -1;
+    return previous;
+}
+
 }  // namespace
 
 engine::Color HairStyle::NaturalColour(float pick, float lightness, float warmth) {
     float total = 0.0f;
     for (const NaturalShade& s : kNaturalShades) total += s.weight;
     float at = pick * total;
-    const NaturalShade* chosen = &kNaturalShades.back();
-    for (const NaturalShade& s : kNaturalShades) {
-        if (at < s.weight) {
-            chosen = &s;
+    int index = static_cast<int>(kNaturalShades.size()) - 1;
+    for (int i = 0; i < static_cast<int>(kNaturalShades.size()); ++i) {
+        const float w = kNaturalShades[static_cast<size_t>(i)].weight;
+        if (at < w) {
+            index = i;
             break;
         }
-        at -= s.weight;
+        at -= w;
     }
+    // Two customers in a row never share a shade or its neighbours: the
+    // second moves half the range on, as a style drawn twice moves past.
+    const int n = static_cast<int>(kNaturalShades.size());
+    int& previous = PreviousShade();
+    if (previous >= 0 && std::abs(index - previous) <= 1) index = (index + n / 2) % n;
+    previous = index;
+    const NaturalShade* chosen = &kNaturalShades[static_cast<size_t>(index)];
     // Each head of a shade differs a little: a tenth lighter or darker, a
     // touch warmer or cooler, still red over green over blue as hair is.
     const float l = 0.9f + 0.2f * lightness, w = (warmth - 0.5f) * 0.1f;

@@ -29,7 +29,8 @@ public:
 
     // A natural hair colour from three numbers in [0, 1]: which shade (the
     // common ones more often), how much lighter or darker, how much warmer
-    // or cooler than that shade's own.
+    // or cooler than that shade's own. A shade next to the one it gave last
+    // is moved half the range on, so customers in a row look different.
     static engine::Color NaturalColour(float pick, float lightness, float warmth);
 };
 
