@@ -270,6 +270,7 @@ engine::Sequence LevelManager::CustomerCompleteChecking() {
     // A "Time Up" still waiting behind another message would come up over
     // the results; the clock it spoke of has been handed in.
     if (WarningText* toaster = WarningText::warning.get()) toaster->Withdraw(TimerClock::kTimeUpMessage);
+    mgr->WithdrawGetMoreTimeOffer();
     engine::Time::SetTimeScale(1.0f);
     if (Fade::Do) Fade::Do->FadeIn(3.5f);
     co_await TakeScreenshot();

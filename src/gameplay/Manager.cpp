@@ -393,6 +393,8 @@ void Manager::PlaceGetMoreTimeOffer() {
         engine::Log::WarningOnce("Manager: the more-time offer dialog GetMoreTimeDlgTween is not set");
         return;
     }
+    // The time is up or a hand-in is being judged: more time would come too late.
+    if (Global::timeUp) return;
     SetPanel(engine::Ref<engine::GameObject>(&tween->gameObject()), true, "Manager", "GetMoreTimeDlgTween");
     ReplayForward(*tween);
     Invoke(&Manager::RemoveGetMoreTimeOffer, 8.0f, "RemoveGetMoreTimeOffer");
@@ -403,6 +405,14 @@ void Manager::RemoveGetMoreTimeOffer() {
     if (!tween) return;
     tween->PlayReverse();
     engine::Trace::Emit("panel", engine::JsonObject().Str("name", tween->gameObject().name()).Bool("shown", false));
+}
+
+void Manager::WithdrawGetMoreTimeOffer() {
+    engine::TweenPosition* tween = GetMoreTimeDlgTween.get();
+    // Up means placed, not yet sent away by its timer, its No or its reward.
+    if (!tween || !tween->forward() || !IsInvoking(&Manager::RemoveGetMoreTimeOffer)) return;
+    CancelInvoke(&Manager::RemoveGetMoreTimeOffer);
+    RemoveGetMoreTimeOffer();
 }
 
 void Manager::WatchVideoForCoins() {

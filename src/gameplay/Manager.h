@@ -158,6 +158,9 @@ public:
     // ----- the more-time offer the clock opens, and rewarded videos
     void PlaceGetMoreTimeOffer();
     void RemoveGetMoreTimeOffer();
+    // A hand-in takes down an offer still up: taken over the results, it
+    // would hide them and leave the game waiting on a panel nobody sees.
+    void WithdrawGetMoreTimeOffer();
     // The coin video (+500, stored at once) and the video that takes back a
     // failed level; both do nothing when no video is ready.
     void WatchVideoForCoins();

@@ -89,6 +89,26 @@ TEST_F(RewardVideos, TheMoreTimeOfferTakenPutsTheRingBackToAboutHalf) {
     EXPECT_EQ(TimeUps(), 0u);
 }
 
+// Done pressed while the offer is up: the offer goes before the results come,
+// so it cannot be taken over them and hide them.
+TEST_F(RewardVideos, AHandInTakesDownTheMoreTimeOffer) {
+    StartPlaying();
+    engine::TweenPosition* offer = M().GetMoreTimeDlgTween.get();
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return CountTraced("panel", {{"name", "GetMoreTimeDlg"}, {"shown", true}}) > 0; },
+                          200.0f));
+    StepSeconds(0.5f);  // it slides in
+    ASSERT_TRUE(offer->forward());
+    M().DoneBtn->SetActive(true);
+    Step();
+    ASSERT_TRUE(TapNamed(CN::DoneButton));
+    ASSERT_TRUE(StepUntil([&] { return M().LevelEndPanel->activeSelf(); }, 15.0f));
+    EXPECT_FALSE(offer->forward()) << "the offer slid away with the hand-in";
+    StepSeconds(10.0f);
+    EXPECT_TRUE(M().LevelEndPanel->activeSelf()) << "the results stay until the player leaves them";
+    EXPECT_EQ(CountTraced("panel", {{"name", "GetMoreTimeDlg"}, {"shown", true}}), 1u) << "and no new offer came";
+}
+
 TEST_F(RewardVideos, AReviveAfterATimeUpRunsTheClockAgainUntilTheRingFills) {
     FailByTheClock();
     if (HasFatalFailure()) return;
