@@ -372,7 +372,7 @@ bool ReadMp4Facts(const ReadAt& read, uint64_t fileSize, VideoFacts& out, std::s
                 return false;
             }
             std::vector<uint8_t> body(static_cast<size_t>(n));
-            if (!read(at + header, body.data(), body.size())) break;
+            if (!body.empty() && !read(at + header, body.data(), body.size())) break;
             return Facts(Span{body.data(), body.size()}, fileSize, out, why);
         }
         at += size;
