@@ -395,6 +395,19 @@ void GlScene::Release() {
 
 void GlScene::DrawFrame(const RenderFrame& frame, int w, int h, RenderStats& stats) {
     State& s = *s_;
+    // A driver draws queued frames behind the program's back, and nothing
+    // bounds its queue when no swap waits for the screen (offscreen, or a
+    // window without vertical sync). Mesa's software rasteriser keeps each
+    // queued frame's binned triangles, tens of megabytes for a head of hair,
+    // so a program running ahead of it piles them up. The last frame is
+    // waited for here, once this frame's game work is done and before its
+    // drawing starts: the two still overlap, and at most one frame is queued.
+    if (s.lastFrameDone) {
+        // A driver that never signals costs a second a frame, not a hang.
+        gl::ClientWaitSync(s.lastFrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        gl::DeleteSync(s.lastFrameDone);
+        s.lastFrameDone = nullptr;
+    }
     // The per-material counts keep their entries from frame to frame, so a
     // steady scene counts without allocating; what was not drawn is dropped.
     auto perMaterial = std::move(stats.perMaterialAndCamera);
@@ -426,20 +439,9 @@ void GlScene::PresentToWindow() {
 
 void GlScene::EndFrame() {
     State& s = *s_;
-    // A driver draws queued frames behind the program's back, and nothing
-    // bounds its queue when no swap waits for the screen (offscreen, or a
-    // window without vertical sync). Mesa's software rasteriser keeps every
-    // queued frame's binned triangles, so a program running ahead of it
-    // piles them up by the hundred megabytes. Waiting for the frame before
-    // this one still lets the CPU build a frame while the last one draws.
-    GLsync done = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (s.lastFrameDone) gl::DeleteSync(s.lastFrameDone);
+    s.lastFrameDone = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     gl::Flush();
-    if (s.lastFrameDone) {
-        // A driver that never signals costs a second a frame, not a hang.
-        gl::ClientWaitSync(s.lastFrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
-        gl::DeleteSync(s.lastFrameDone);
-    }
-    s.lastFrameDone = done;
 }
 
 bool GlScene::hasFrame() const { return s_->frameDrawn && s_->target.fbo; }

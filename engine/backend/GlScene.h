@@ -26,12 +26,13 @@ public:
     // Frees every GL object (the context must still be current).
     void Release();
 
-    // Draws `frame` at w x h pixels into the frame buffer.
+    // Draws `frame` at w x h pixels into the frame buffer, once the frame
+    // before it has been drawn.
     void DrawFrame(const RenderFrame& frame, int w, int h, RenderStats& stats);
     // Copies the frame to the window's back buffer.
     void PresentToWindow();
-    // Hands the frame's commands to the driver and waits until the frame
-    // before it is drawn, so at most two frames are ever queued.
+    // Hands the frame's commands to the driver; the next DrawFrame waits
+    // until they are drawn.
     void EndFrame();
     // The frame as drawn, rows top to bottom.
     bool ReadFrame(RgbaImage& out);
