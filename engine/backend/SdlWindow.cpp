@@ -169,8 +169,11 @@ bool SdlWindow::Open(const RendererSettings& settings, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The scene and interface are drawn into framebuffers of our own and
+    // copied to the window to be shown; a window that is never shown needs
+    // neither a back buffer nor depth (at 1280x720, 7 MB saved).
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, settings.headless ? 0 : 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, settings.headless ? 0 : 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
